@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Lays out the demo drive C: in a writable folder and starts the system on it.
+# usage: demo/start.sh BUILD_DIR RUN_DIR
+set -euo pipefail
+build=$1 run=$2
+here=$(cd "$(dirname "$0")" && pwd)
+c="$run/c"
+mkdir -p "$c"
+# The drive's files are copied once; the links into the build are renewed each start.
+[ -e "$c/AUTOEXEC.BAT" ] || cp -R "$here/drive/." "$c/"
+mkdir -p "$c/TALM/BIN" "$c/TEMP"
+[ -x "$build/bin/command" ] && ln -sfn "$build/bin/command" "$c/COMMAND.COM"
+[ -x "$build/bin/tarven" ] && ln -sfn "$build/bin/tarven" "$c/TALM/BIN/TARVEN.EXE"
+[ -x "$build/bin/krload" ] && ln -sfn "$build/bin/krload" "$c/TALM/BIN/KR.EXE"
+export TALMORA_DRIVES="C=$c"
+cd "$c"
+if [ -x "$build/bin/command" ]; then
+  exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \
+    DOSDIR='C:\TALM' TEMP='C:\TEMP' PATH='C:\TALM\BIN' COMSPEC='C:\COMMAND.COM' \
+    "$build/bin/command" /P
+fi
+echo "The shell is not built yet; showing the machine instead."
+exec "$build/test-bin/probe_mem"

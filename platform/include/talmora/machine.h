@@ -26,3 +26,24 @@ uint16_t psp();
 [[noreturn]] void halt(const char *text);
 
 }  // namespace machine
+
+namespace dos { struct regs; }
+
+namespace machine {
+
+// The machine's clock (what DATE and TIME show), as a host time_t in local
+// time conventions: host time plus the machine's offset, or the fixed clock.
+long long clock_now();
+
+// Raises interrupt n in this program: calls the handler its vector leads to
+// (a native handler of this program, or the machine's default). Returns
+// false when no handler answers; r carries the registers both ways.
+bool call_interrupt(uint8_t n, dos::regs &r);
+
+// Raw storage inside the shared machine for the file-system state (drive
+// table, current drive and per-drive directories). Before start() it is a
+// process-local buffer, so the file code works without a machine in tests.
+constexpr unsigned fs_area_size = 64 * 1024;
+uint8_t *fs_area();
+
+}  // namespace machine

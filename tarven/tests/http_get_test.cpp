@@ -225,16 +225,22 @@ TEST_F(http_get_test, stopped_server_and_unwritable_file)
 TEST_F(http_get_test, a_stalled_server_times_out)
 {
     setenv("TALMORA_SOCKDELAY", "1", 1);
-    static const struct { const char *name; const char *reply; } cases[] = {
-        {"silent", ""},
-        {"inside the status line", "HTTP/1.0 2"},
-        {"inside the headers", "HTTP/1.0 200 OK\r\nContent-"},
-        {"inside the body", "HTTP/1.0 200 OK\r\n\r\npart of it"},
+    static const struct { const char *name; const char *reply; long result; } cases[] = {
+        {"silent", "", -1},
+        {"inside the status line", "HTTP/1.0 2", -1},
+        {"inside the headers", "HTTP/1.0 200 OK\r\nContent-", -1},
+        {"inside the body", "HTTP/1.0 200 OK\r\n\r\npart of it", -1},
+        {"short of its length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nbod", -1},
+        // Keeps the connection open, but the announced body is all there.
+        {"after its length", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody", 4},
     };
     for (const auto &c : cases) {
         download_peer peer({{c.reply, true}});
-        EXPECT_EQ(http_get(peer.url("x").c_str(), "C:\\out.bin", nullptr, 0, nullptr), -1) << c.name;
-        EXPECT_FALSE(exists("out.bin")) << c.name;
+        EXPECT_EQ(http_get(peer.url("x").c_str(), "C:\\out.bin", nullptr, 0, nullptr), c.result) << c.name;
+        if (c.result < 0)
+            EXPECT_FALSE(exists("out.bin")) << c.name;
+        else
+            EXPECT_EQ(host_file("out.bin"), "body") << c.name;
     }
     unsetenv("TALMORA_SOCKDELAY");
 }

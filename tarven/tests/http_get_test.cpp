@@ -18,7 +18,7 @@ namespace fsys = std::filesystem;
 namespace {
 
 // C: is a fresh scratch directory for the whole test process, with a hosts
-// file so that names resolve without DNS.
+// file so that names resolve without DNS; D: is a full disk.
 struct scratch_drive : testing::Environment {
     static inline fsys::path root;
     void SetUp() override
@@ -26,7 +26,8 @@ struct scratch_drive : testing::Environment {
         root = fsys::temp_directory_path() / ("tarven-net-" + std::to_string(getpid()));
         fsys::create_directories(root);
         std::ofstream(root / "hosts") << "127.0.0.1 repo.test\n";
-        setenv("TALMORA_DRIVES", ("C=" + root.string()).c_str(), 1);
+        fsys::create_directories(root / "full");
+        setenv("TALMORA_DRIVES", ("C=" + root.string() + ";D=" + (root / "full").string() + ",full").c_str(), 1);
     }
     void TearDown() override { fsys::remove_all(root); }
 };
@@ -174,12 +175,12 @@ TEST_F(http_get_test, progress_line_at_the_close)
         const char *shown;
     } cases[] = {
         {"with a length", ok_reply(std::string(1000, 'x')), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 1000 bytes [100%]\n"},
+         "\rDownloading pkg.zip... 1000 bytes [100%]\r\n"},
         {"without a length", "HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x'), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 1000 bytes\n"},
+         "\rDownloading pkg.zip... 1000 bytes\r\n"},
         {"length of 100", ok_reply(std::string(100, 'x')), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 100 bytes\n"},
-        {"length of 101", ok_reply(std::string(101, 'x')), "%s:%ld", "\rpkg.zip:101 [101%]\n"},
+         "\rDownloading pkg.zip... 100 bytes\r\n"},
+        {"length of 101", ok_reply(std::string(101, 'x')), "%s:%ld", "\rpkg.zip:101 [101%]\r\n"},
         {"no format", ok_reply("x"), nullptr, ""},
     };
     for (const auto &c : cases) {
@@ -207,7 +208,7 @@ TEST_F(http_get_test, refused_before_any_connection)
     EXPECT_FALSE(exists("out.bin"));
 }
 
-TEST_F(http_get_test, stopped_server_and_unwritable_file)
+TEST_F(http_get_test, stopped_server_and_unwritable_files)
 {
     uint16_t port;
     {
@@ -218,8 +219,10 @@ TEST_F(http_get_test, stopped_server_and_unwritable_file)
     EXPECT_EQ(http_get(url.c_str(), "C:\\out.bin", nullptr, 0, nullptr), -1);
     EXPECT_EQ(http_get("http://127.0.0.1:8000/x", "C:\\out.bin", "127.0.0.1", port, nullptr), -1) << "proxy stopped";
 
-    download_peer peer({{ok_reply("abc")}});
+    download_peer peer({{ok_reply("abc")}, {ok_reply(pattern(100000))}});
     EXPECT_EQ(http_get(peer.url("x").c_str(), "C:\\NODIR\\out.bin", nullptr, 0, nullptr), -1);
+    EXPECT_EQ(http_get(peer.url("x").c_str(), "D:\\out.bin", nullptr, 0, nullptr), -1) << "disk full";
+    EXPECT_FALSE(fsys::exists(scratch_drive::root / "full" / "out.bin"));
 }
 
 TEST_F(http_get_test, a_stalled_server_times_out)

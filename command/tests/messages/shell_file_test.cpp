@@ -79,6 +79,8 @@ TEST_F(shell_file_test, the_shell_carries_every_message)
     EXPECT_EQ(r.err, "X.TXT: Permission denied\r\n");
     r = probe({"C:\\COMMAND.COM", "show", "242", "12"});
     EXPECT_EQ(r.out, "copied 12KB/?KB\r");      // the second argument was never given
+    r = probe({"C:\\COMMAND.COM", "show", "245"});   // the same text as the built-in copy
+    EXPECT_NE(r.out.find("pointed to in %COMSPEC% seems to be invalid."), std::string::npos) << r.out;
     r = probe({"C:\\COMMAND.COM", "show", "254"});
     EXPECT_EQ(r.out, "String #254\r\n");
 }

@@ -1,0 +1,94 @@
+// The hand-over from the front end to the modules that own each action.
+#include "actions.h"
+
+#include "frontend.h"
+#include "talmora/crt.h"
+#include "talmora/tcpkit.h"
+
+namespace {
+
+void not_built(const char *what)
+{
+    crt::printf("The %s action is not built yet.\n", what);
+}
+
+}  // namespace
+
+void run_search(tarven_run &, const char *, int verbose)
+{
+    not_built(verbose ? "vsearch" : "search");
+}
+
+void run_install(tarven_run &, const char *)
+{
+    not_built("install");
+}
+
+void run_install_local(tarven_run &, const char *, const char *)
+{
+    not_built("install");
+}
+
+void run_remove(tarven_run &, const char *)
+{
+    not_built("remove");
+}
+
+void run_update_one(tarven_run &, const char *)
+{
+    not_built("update");
+}
+
+void run_update_all(tarven_run &)
+{
+    not_built("update");
+}
+
+void run_listlocal(tarven_run &, const char *)
+{
+    not_built("listlocal");
+}
+
+void run_listfiles(tarven_run &, const char *)
+{
+    not_built("listfiles");
+}
+
+void run_checkupdates(tarven_run &)
+{
+    not_built("checkupdates");
+}
+
+namespace {
+
+int silent(const char *)
+{
+    return 0;
+}
+
+}  // namespace
+
+int start_network()
+{
+    static int started = 0;
+    if (!started) {
+        tcpkit::set_print_hook(silent);
+        started = tcpkit::sock_init(tcpkit::tcp_record_size, tcpkit::udp_record_size) == 0 ? 1 : -1;
+    }
+    return started > 0 ? 0 : -1;
+}
+
+int load_database(tarven_run &)
+{
+    return 0;
+}
+
+void free_database(tarven_run &run)
+{
+    run.db = nullptr;
+}
+
+const char *network_version_text()
+{
+    return tcpkit::version_text();
+}

@@ -1,0 +1,238 @@
+// Fetching one URL into one file: the request, the reply head, the body and
+// the progress line.
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <strings.h>
+
+#include "download.h"
+#include "net.h"
+#include "talmora/crt.h"
+
+namespace {
+
+constexpr size_t work_size = 4096;
+
+// Reads from one connection, giving up when nothing arrives for the kit's
+// socket delay: a stalled server must not hold the program for ever.
+struct reply_reader {
+    net_conn *conn;
+    unsigned idle_ms;
+    tcpkit::timer idle_until;
+};
+
+void reader_start(reply_reader &r, net_conn *c)
+{
+    r.conn = c;
+    r.idle_ms = static_cast<unsigned>(tcpkit::sock_delay()) * 1000;
+    r.idle_until = tcpkit::set_timeout(r.idle_ms);
+}
+
+// Up to capacity bytes: the count (at least 1), 0 once the connection is
+// closed, -1 when the server stalled.
+int reader_read(reply_reader &r, void *buf, size_t capacity)
+{
+    for (;;) {
+        int n = net_recv(r.conn, buf, capacity);
+        if (n > 0) {
+            r.idle_until = tcpkit::set_timeout(r.idle_ms);
+            return n;
+        }
+        if (n < 0)
+            return 0;
+        if (tcpkit::chk_timeout(r.idle_until))
+            return -1;
+    }
+}
+
+// One line of the reply head, byte by byte: CR dropped, LF or the close ends
+// it, and it ends by itself after capacity - 1 characters. 0, or -1 when the
+// server stalled.
+int read_head_line(reply_reader &r, char *line, size_t capacity)
+{
+    size_t len = 0;
+    while (len + 1 < capacity) {
+        char ch;
+        int n = reader_read(r, &ch, 1);
+        if (n < 0)
+            return -1;
+        if (n == 0 || ch == '\n')
+            break;
+        if (ch != '\r')
+            line[len++] = ch;
+    }
+    line[len] = '\0';
+    return 0;
+}
+
+// A decimal number as atol reads it, saturating instead of overflowing.
+long head_number(const char *p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    long v = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        v = v > (LONG_MAX - 9) / 10 ? LONG_MAX : v * 10 + (*p - '0');
+    return negative ? -v : v;
+}
+
+// Reads the status line and the headers: 0 with the expected length (0 when
+// unknown), or -1 for a status other than 200 or a stalled server.
+int read_reply_head(reply_reader &r, char *line, long &expected)
+{
+    expected = 0;
+    if (read_head_line(r, line, work_size) != 0 || line[0] == '\0')
+        return -1;
+    if (strncasecmp(line, "HTTP/1.0 200", 12) != 0 && strncasecmp(line, "HTTP/1.1 200", 12) != 0)
+        return -1;
+    for (;;) {
+        if (read_head_line(r, line, work_size) != 0)
+            return -1;
+        if (line[0] == '\0')
+            return 0;
+        if (strncasecmp(line, "CONTENT-LENGTH:", 15) == 0) {
+            long v = head_number(line + 15);
+            expected = v < 1 ? 0 : v;
+        }
+    }
+}
+
+// The request for the URL as one block in buf: its length, or -1 when it
+// does not fit.
+int format_request(char *buf, int protocol, bool via_proxy, const std::string &host, int32_t port,
+                   const std::string &path)
+{
+    int len;
+    if (protocol == url_gopher)
+        len = std::snprintf(buf, work_size, "%s\r\n", path.c_str());
+    else if (via_proxy)
+        len = std::snprintf(buf, work_size,
+                            "GET http://%s:%d/%s HTTP/1.1\r\nHOST: %s\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n",
+                            host.c_str(), static_cast<int>(port), path.c_str(), host.c_str());
+    else
+        len = std::snprintf(buf, work_size,
+                            "GET /%s HTTP/1.1\r\nHOST: %s\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n",
+                            path.c_str(), host.c_str());
+    return len < 0 || static_cast<size_t>(len) >= work_size ? -1 : len;
+}
+
+net_conn *connect_to(const std::string &host, int32_t port)
+{
+    if (port < 1 || port > 65535)
+        return nullptr;
+    uint32_t ip = dns_resolve(host.c_str());
+    if (ip == 0)
+        return nullptr;
+    return net_connect(ip, static_cast<uint16_t>(port));
+}
+
+// The progress line: the label, the bytes so far and, with an expected
+// length above 100, the percentage.
+void show_progress(const char *format, const char *label, long received, long expected, bool last)
+{
+    crt::printf("\r");
+    crt::printf(format, label, received);
+    if (expected > 100)
+        crt::printf(" [%ld%%]", received / (expected / 100));
+    if (last)
+        crt::printf("\n");
+    crt::fflush(crt::c_stdout);
+}
+
+// Receives the body into f until the server closes: the byte count, or -1
+// when the server stalled or the file could not take the bytes.
+long receive_body(reply_reader &r, crt::FILE *f, char *buf, long expected, const char *progress,
+                  const char *label, time_t start)
+{
+    long received = 0;
+    time_t clock = start + 1;
+    for (;;) {
+        int n = reader_read(r, buf, work_size);
+        if (n < 0)
+            return -1;
+        if (progress) {
+            time_t now = crt::time(nullptr);
+            if (n == 0)
+                show_progress(progress, label, received, expected, true);
+            else if (now >= clock + 2) {
+                show_progress(progress, label, received, expected, false);
+                clock = now;
+            }
+        }
+        if (n == 0)
+            return received;
+        if (crt::fwrite(buf, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n))
+            return -1;
+        received += n;
+    }
+}
+
+}  // namespace
+
+long http_get(const char *url, const char *out_path, const char *proxy_host, int32_t proxy_port,
+              const char *progress)
+{
+    if (!url || !out_path)
+        return -1;
+    const char *last_slash = std::strrchr(url, '/');
+    const char *label = last_slash ? last_slash + 1 : url;
+    time_t start = crt::time(nullptr);
+
+    size_t url_len = std::strlen(url);
+    std::unique_ptr<char[]> url_copy(new (std::nothrow) char[url_len + 1]);
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[work_size]);
+    if (!url_copy)
+        return -2;
+    if (!buf)
+        return -1;
+    std::memcpy(url_copy.get(), url, url_len + 1);
+    std::string host, path;
+    int32_t port;
+    int protocol = parse_url(url_copy.get(), host, port, path);
+    if (protocol != url_http && protocol != url_gopher)
+        return -1;
+
+    bool via_proxy = protocol == url_http && proxy_host && *proxy_host;
+    int request_len = format_request(buf.get(), protocol, via_proxy, host, port, path);
+    if (request_len < 0)
+        return -1;
+    net_conn *c = via_proxy ? connect_to(proxy_host, proxy_port) : connect_to(host, port);
+    if (!c)
+        return -1;
+    if (net_send(c, buf.get(), static_cast<size_t>(request_len)) < request_len) {
+        net_abort(c);
+        return -1;
+    }
+
+    reply_reader r;
+    reader_start(r, c);
+    long expected = 0;
+    if (protocol == url_http && read_reply_head(r, buf.get(), expected) != 0) {
+        net_abort(c);
+        return -1;
+    }
+    crt::FILE *f = crt::fopen(out_path, "wb");
+    if (!f) {
+        net_abort(c);
+        return -1;
+    }
+    long received = receive_body(r, f, buf.get(), expected, progress, label, start);
+    if (received > 0)
+        net_close(c);
+    else
+        net_abort(c);
+    bool closed = crt::fclose(f) == 0;
+    // A body cut short of its announced length is a failed download, not a
+    // damaged file for the caller to find.
+    if (received < 0 || !closed || (expected > 0 && received < expected)) {
+        crt::remove(out_path);
+        return -1;
+    }
+    return received;
+}

@@ -1,0 +1,170 @@
+// Checks and output of the message compiler.
+#include "strings_build.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "message_format.h"
+
+namespace {
+
+std::string where(const message_file &f, const message_entry &e)
+{
+    return f.name + ":" + std::to_string(e.line) + ": ";
+}
+
+// The stored form of a message: a prompt's key count, keys and answers
+// lead its question.
+std::string stored_text(const message_entry &e)
+{
+    if (!e.prompt) return e.text;
+    std::string out(1, char(e.keys.size()));
+    return out + e.keys + e.answers + e.text;
+}
+
+void put16(std::string &s, unsigned v)
+{
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+
+const uint16_t builtin_table_ids[] = {17, 60, 244, 24};
+
+std::string c_literal(const std::string &bytes)
+{
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '\n') out += "\\n";
+        else if (c == '"' || c == '\\') { out += '\\'; out += char(c); }
+        else if (c >= 0x20 && c < 0x7F && c != '?') out += char(c);
+        else {
+            char buf[8];
+            snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+int strings_check(const message_file &build, const message_file &master, std::vector<std::string> &errors)
+{
+    size_t before = errors.size();
+    auto entry = [](const message_file &f, size_t id) -> const message_entry * {
+        return id < f.messages.size() && f.messages[id].present ? &f.messages[id] : nullptr;
+    };
+    size_t last = std::max(build.messages.size(), size_t(required_message_count));
+    for (size_t id = 0; id < last; id++) {
+        const message_entry *e = entry(build, id), *m = entry(master, id);
+        if (!e) {
+            if (id < required_message_count)
+                errors.push_back(build.name + ": message " + std::to_string(id) + " is missing");
+            continue;
+        }
+        std::string at = where(build, *e);
+        if (!m) {
+            errors.push_back(at + "message " + std::to_string(id) + " is not in the master file");
+            continue;
+        }
+        if (e->prompt != m->prompt) {
+            errors.push_back(at + "message " + std::to_string(id) +
+                             (m->prompt ? " must be a prompt (keys line)" : " is no prompt in the master file"));
+            continue;
+        }
+        if (e->prompt) {
+            if (e->keys.size() > 255)
+                errors.push_back(at + "message " + std::to_string(id) + ": more than 255 keys");
+            for (size_t k = 0; k < e->keys.size(); k++)
+                if (e->keys.find(e->keys[k], k + 1) != std::string::npos)
+                    errors.push_back(at + "message " + std::to_string(id) + ": a key appears twice");
+            if (e->text.empty())
+                errors.push_back(at + "message " + std::to_string(id) + ": a prompt needs its question");
+        }
+        std::string sig = format_signature(e->text), want = format_signature(m->text);
+        if (sig != want)
+            errors.push_back(at + "message " + std::to_string(id) + " takes the arguments \"" + sig +
+                             "\" but the master's take \"" + want + "\"");
+    }
+    for (size_t k = 0; k < critical_text_count; k++) {
+        const message_entry &e = build.critical[k];
+        if (!e.present) {
+            errors.push_back(build.name + ": critical text " + std::to_string(k) + " is missing");
+            continue;
+        }
+        if ((k == critical_key_set) != e.prompt)
+            errors.push_back(where(build, e) + "critical text " + std::to_string(k) +
+                             (e.prompt ? " takes no keys" : " is the key set and needs a keys line"));
+        if (k == critical_key_set && e.keys.size() > 255)
+            errors.push_back(where(build, e) + "critical key set: more than 255 keys");
+    }
+    if (!build.terminating.present)
+        errors.push_back(build.name + ": the text ':terminating' is missing");
+    return int(errors.size() - before);
+}
+
+std::string strings_resource(const message_file &build, std::vector<std::string> &errors)
+{
+    size_t count = build.messages.size();
+    std::string index, texts;
+    for (size_t id = 0; id < count; id++) {
+        const message_entry &e = build.messages[id];
+        if (!e.present) {
+            put16(index, 0);
+            put16(index, 0);
+            continue;
+        }
+        std::string t = stored_text(e) + '\0';
+        put16(index, unsigned(texts.size()) & 0xFFFF);
+        put16(index, unsigned(t.size()) & 0xFFFF);
+        texts += t;
+    }
+    size_t total = 26 + index.size() + texts.size();
+    if (count > 0xFFFF || total > 0xFFFF) {
+        errors.push_back(build.name + ": the texts take " + std::to_string(total) +
+                         " bytes; a strings resource holds at most 65535");
+        return {};
+    }
+    std::string out = "Talmora STRINGS v3";
+    out += "\r\n\x1a";
+    out += '\0';
+    put16(out, unsigned(count));
+    put16(out, unsigned(texts.size()));
+    return out + index + texts;
+}
+
+std::string critical_module(const message_file &build)
+{
+    std::string out(26, '\0');
+    put16(out, 0x1E);
+    out += "\xF9\xCB";          // set carry, far return
+    out += "\xB0\x03\xCF";      // AL := 3 (fail), interrupt return
+    out += char(critical_text_count - 1);
+    for (const message_entry &e : build.critical)
+        out += stored_text(e) + '\0';
+    return out;
+}
+
+std::string builtin_source(const message_file &build, const message_file &master)
+{
+    auto text = [](const message_file &f, size_t id) {
+        return id < f.messages.size() ? stored_text(f.messages[id]) : std::string();
+    };
+    std::string s = "// Generated by mkstrings from " + build.name + "; do not edit.\n";
+    s += "#include \"builtin_texts.h\"\n\n";
+    s += "const uint16_t builtin_codepage = " + std::to_string(build.codepage) + ";\n\n";
+    s += "const builtin_text builtin_table[] = {\n";
+    for (uint16_t id : builtin_table_ids)
+        s += "    {" + std::to_string(id) + ", " + c_literal(text(build, id)) + "},\n";
+    s += "    {0xFFFF, nullptr},\n};\n\n";
+    s += "const char builtin_message_177[] = " + c_literal(text(build, 177)) + ";\n";
+    s += "const char builtin_message_178[] = " + c_literal(text(build, 178)) + ";\n";
+    // 245 asks for the shell's file in every build, in English
+    s += "const char builtin_message_245[] = " + c_literal(text(master, 245)) + ";\n";
+    s += "const char builtin_terminating[] = " + c_literal(stored_text(build.terminating)) + ";\n\n";
+    s += "const char *const critical_texts[" + std::to_string(critical_text_count) + "] = {\n";
+    for (const message_entry &e : build.critical)
+        s += "    " + c_literal(stored_text(e)) + ",\n";
+    s += "};\n";
+    return s;
+}

@@ -2,6 +2,7 @@
 #include "actions.h"
 
 #include "frontend.h"
+#include "net.h"
 #include "talmora/crt.h"
 #include "talmora/tcpkit.h"
 
@@ -59,23 +60,9 @@ void run_checkupdates(tarven_run &)
     not_built("checkupdates");
 }
 
-namespace {
-
-int silent(const char *)
-{
-    return 0;
-}
-
-}  // namespace
-
 int start_network()
 {
-    static int started = 0;
-    if (!started) {
-        tcpkit::set_print_hook(silent);
-        started = tcpkit::sock_init(tcpkit::tcp_record_size, tcpkit::udp_record_size) == 0 ? 1 : -1;
-    }
-    return started > 0 ? 0 : -1;
+    return net_init() == 0 ? 0 : -1;
 }
 
 int load_database(tarven_run &)

@@ -16,8 +16,10 @@ export TALMORA_DRIVES="C=$c"
 cd "$c"
 if [ -x "$build/bin/command" ]; then
   exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \
-    DOSDIR='C:\TALM' TEMP='C:\TEMP' PATH='C:\TALM\BIN' COMSPEC='C:\COMMAND.COM' \
+    DOSDIR='C:\TALM' TEMP='C:\TEMP' TALMORA_PATH='C:\TALM\BIN' COMSPEC='C:\COMMAND.COM' \
     "$build/bin/command" /P
 fi
 echo "The shell is not built yet; showing the machine instead."
-exec "$build/test-bin/probe_mem"
+exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \
+  DOSDIR='C:\TALM' TEMP='C:\TEMP' TALMORA_PATH='C:\TALM\BIN' COMSPEC='C:\COMMAND.COM' \
+  "$build/test-bin/probe_mem"

@@ -1,0 +1,40 @@
+// Prints the MCB chain as DOS programs see it: from the word before the
+// list of lists, one line per block, and this program's PSP.
+#include <cstdio>
+#include <cstring>
+
+#include "talmora/dos.h"
+#include "talmora/machine.h"
+#include "talmora/memory.h"
+
+int main(int argc, char **argv) {
+    if (machine::start(argc, argv) != 0)
+        return 1;
+    mem::far_ptr lol = dos::list_of_lists();
+    uint16_t seg = mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off - 2)));
+    std::printf("PSP %04X\n", dos::get_psp());
+    std::printf("MCB   TYPE OWNER SIZE  NAME\n");
+    for (unsigned steps = 0; steps < 0x10000; steps++) {
+        const uint8_t *m = mem::at(mem::make_far(seg, 0), 16);
+        if (!m || (m[0] != 'M' && m[0] != 'Z')) {
+            std::printf("%04X  chain damaged\n", seg);
+            return 2;
+        }
+        uint16_t owner = uint16_t(m[1] | m[2] << 8), size = uint16_t(m[3] | m[4] << 8);
+        char name[9] = {};
+        std::memcpy(name, m + 8, 8);
+        for (char &c : name)
+            if (c && (c < 0x20 || c > 0x7E))
+                c = '.';
+        std::printf("%04X  %c    %04X  %04X  %s\n", seg, m[0], owner, size, owner ? name : "");
+        if (m[0] == 'Z')
+            return 0;
+        uint32_t next = uint32_t(seg) + size + 1;
+        if (next > 0xFFFF || next <= seg) {
+            std::printf("%04X  chain damaged\n", seg);
+            return 2;
+        }
+        seg = uint16_t(next);
+    }
+    return 2;
+}

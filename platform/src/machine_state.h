@@ -1,0 +1,92 @@
+// The record the machine keeps in its shared memory object, and the
+// process-local facts about the program that runs on it. Internal.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "talmora/machine.h"
+#include "talmora/memory.h"
+
+namespace machine {
+
+constexpr uint32_t state_version = 1;
+
+// Fixed places in the memory image.
+constexpr uint16_t dos_data_seg = 0x0070;      // the list of lists lives here
+constexpr uint16_t lol_offset = 0x0026;        // ES:BX of 52h
+constexpr uint16_t first_mcb_seg = 0x0100;     // the system data block
+constexpr uint16_t first_free_seg = 0x0200;    // first block programs get
+constexpr uint16_t bios_seg = 0xF000;
+constexpr uint16_t iret_stub_off = 0xFF53;     // an IRET byte every default vector leads to
+constexpr uint16_t native_stub_off = 0xE000;   // + 4 * n: vector n set to a native handler
+
+constexpr unsigned max_umb_regions = 8;
+
+struct umb_range {
+    uint16_t first;     // MCB segment
+    uint16_t last;      // last paragraph of the region
+};
+
+// The settings a fresh machine is made from.
+struct layout_settings {
+    uint16_t conventional_kb = 640;
+    unsigned umb_count = 2;
+    umb_range umb[max_umb_regions] = {{0xC800, 0xD7FF}, {0xE000, 0xEFFF}};
+};
+
+struct state {
+    char magic[8];
+    uint32_t version;
+    uint32_t size;
+
+    uint8_t image[mem::image_size];
+    uint8_t fs[fs_area_size];
+
+    // Clock: the machine's time is (fixed base or host time) + offset.
+    int64_t clock_offset;
+    int64_t clock_base;
+    uint8_t clock_fixed;
+
+    uint8_t break_on;
+    uint8_t verify_on;
+    uint8_t boot_drive;         // 1 = A:
+    uint16_t strategy;
+    uint8_t umb_link;
+    uint8_t umb_count;          // regions present (0: no upper memory)
+    uint16_t last_conv_mcb;     // the "SC" block that links conventional memory to the UMBs
+    uint16_t conv_end;          // first paragraph past conventional memory
+
+    uint16_t current_psp;
+    uint16_t return_code;       // 4Dh: AH type, AL code
+
+    // EXEC hand-over: the PSP prepared for the child process exec_pid.
+    uint8_t exec_pending;
+    int32_t exec_pid;
+    uint16_t exec_psp;
+
+    // How the last process that ended said it ended (31h, int 23h abort).
+    int32_t term_pid;
+    uint8_t term_type;
+
+    // Vector n leads to a native handler of process native_pid[n].
+    int32_t native_pid[256];
+};
+
+// The machine this process runs on: the shared one after start(), a
+// process-local default machine before.
+state &st();
+bool started();
+
+// Builds a fresh memory image and machine record from the settings; s must
+// be the record st() returns.
+void build_fresh(state &s, const layout_settings &ls);
+
+// Rebuilds the process-local machine (tests).
+void reset_local(const layout_settings &ls);
+
+// Reads TALMORA_MEMORY and TALMORA_UMB; prints the reason and returns -1 on a bad value.
+int read_layout_settings(layout_settings &ls);
+// Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.
+int read_clock_setting(state &s);
+
+}  // namespace machine

@@ -1,0 +1,77 @@
+// Programs started from Linux get a fresh machine: the default chain, a PSP
+// with the command tail, and an environment block built from the host's.
+#include <gtest/gtest.h>
+
+#include "probe_run.h"
+
+namespace {
+
+TEST(fresh_machine, default_chain_has_the_program_and_upper_memory_link) {
+    std::string out;
+    ASSERT_EQ(probe::run({}, {probe::bin("probe_mem")}, out), 0) << out;
+    EXPECT_EQ(out,
+              "PSP 0204\n"
+              "MCB   TYPE OWNER SIZE  NAME\n"
+              "0100  M    0008  00FF  SD\n"
+              "0200  M    0204  0002  PROBE_ME\n"
+              "0203  M    0204  0010  PROBE_ME\n"
+              "0214  M    0000  9DEA  \n"
+              "9FFF  Z    0008  2800  SC\n");
+}
+
+TEST(fresh_machine, environment_block_hides_settings_and_host_path) {
+    std::string out;
+    ASSERT_EQ(probe::run({"HOME=/home/u", "PATH=/usr/bin:/bin", "TALMORA_PATH=C:\\TALM\\BIN;C:\\BIN",
+                          "TALMORA_UMB=none", "Lower=case"},
+                         {probe::bin("probe_psp"), "one", "two three", ""}, out),
+              0)
+        << out;
+    EXPECT_NE(out.find("TAIL [ one \"two three\" \"\"]\nCR yes\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  HOME=/home/u\n  Lower=case\n  PATH=C:\\TALM\\BIN;C:\\BIN\nSTRINGS 1\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("TALMORA"), std::string::npos) << out;
+    EXPECT_EQ(out.find("/usr/bin"), std::string::npos) << out;
+}
+
+TEST(fresh_machine, empty_environment_is_two_nuls_and_the_name) {
+    std::string out;
+    ASSERT_EQ(probe::run({}, {probe::bin("probe_psp")}, out), 0) << out;
+    EXPECT_NE(out.find("TAIL []\nCR yes\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ENV 0201\nSTRINGS 1\nNAME "), std::string::npos) << out;
+    EXPECT_NE(out.find("PROBE_PSP\n"), std::string::npos) << out;
+}
+
+TEST(fresh_machine, bad_settings_are_refused_with_a_reason) {
+    struct bad_case {
+        const char *setting;
+        const char *reason;
+    } cases[] = {
+        {"TALMORA_MEMORY=1024", "TALMORA_MEMORY=1024: conventional memory must be 64 to 640"},
+        {"TALMORA_MEMORY=lots", "TALMORA_MEMORY=lots"},
+        {"TALMORA_UMB=D000-C800", "TALMORA_UMB=D000-C800: expected"},
+        {"TALMORA_UMB=C800-D7FF,D000-DFFF", "TALMORA_UMB=C800-D7FF,D000-DFFF: expected"},
+        {"TALMORA_UMB=9000-9FFF", "TALMORA_UMB=9000-9FFF: expected"},
+        {"TALMORA_CLOCK=2024-02-30", "TALMORA_CLOCK=2024-02-30: expected"},
+        {"TALMORA_CLOCK=yesterday", "TALMORA_CLOCK=yesterday: expected"},
+    };
+    for (const bad_case &c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::string out;
+        EXPECT_NE(probe::run({c.setting}, {probe::bin("probe_mem")}, out), 0);
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+    }
+}
+
+TEST(fresh_machine, an_environment_too_large_for_dos_is_refused) {
+    std::string out;
+    EXPECT_NE(probe::run({"BIG=" + std::string(40000, 'x')}, {probe::bin("probe_mem")}, out), 0);
+    EXPECT_NE(out.find("more than the 32768"), std::string::npos) << out;
+}
+
+TEST(fresh_machine, settings_shape_the_chain) {
+    std::string out;
+    ASSERT_EQ(probe::run({"TALMORA_MEMORY=256", "TALMORA_UMB=none"}, {probe::bin("probe_mem")}, out), 0);
+    EXPECT_NE(out.find("0214  Z    0000  3DEB  \n"), std::string::npos) << out;
+}
+
+}  // namespace

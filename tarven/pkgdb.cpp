@@ -1,0 +1,226 @@
+// Package database: the sorted package list and the repository index reader.
+#include "pkgdb.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "catalogue.h"
+#include "line_reader.h"
+#include "talmora/crt.h"
+
+namespace {
+
+constexpr size_t name_length = 8;
+constexpr size_t description_keep = 76;   // of a description over 78 characters
+constexpr size_t description_limit = 78;
+const char index_header[] = "QZ-REPOv1";
+
+std::string name_key(const char *name)
+{
+    std::string key(name, strnlen(name, name_length));
+    for (char &c : key)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+char *copy_description(const char *text)
+{
+    size_t len = strlen(text);
+    bool cut = len > description_limit;
+    size_t keep = cut ? description_keep : len;
+    char *copy = static_cast<char *>(malloc(keep + (cut ? 4 : 1)));
+    if (copy == nullptr)
+        return nullptr;
+    memcpy(copy, text, keep);
+    strcpy(copy + keep, cut ? "..." : "");
+    return copy;
+}
+
+void free_versions(pkgdb_version *v)
+{
+    while (v != nullptr) {
+        pkgdb_version *next = v->next;
+        delete v;
+        v = next;
+    }
+}
+
+// Ends the field at *p (TAB, CR, LF or NUL), cuts its trailing blanks and
+// returns it; *p moves to the next field, or to nullptr when none follows.
+char *next_field(char **p)
+{
+    char *start = *p;
+    char *end = start + strcspn(start, "\t\r\n");
+    *p = *end == '\t' ? end + 1 : nullptr;
+    *end = '\0';
+    while (end > start && (end[-1] == ' ' || end[-1] == '\t'))
+        *--end = '\0';
+    return start;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+pkgdb *pkgdb_new()
+{
+    pkgdb *db = new (std::nothrow) pkgdb;
+    if (db == nullptr)
+        return nullptr;
+    db->root = pkgdb_package{};
+    return db;
+}
+
+void pkgdb_free(pkgdb **db)
+{
+    if (*db == nullptr)
+        return;
+    pkgdb_package *p = (*db)->root.next;
+    while (p != nullptr) {
+        pkgdb_package *next = p->next;
+        free_versions(p->versions);
+        free(p->description);
+        delete p;
+        p = next;
+    }
+    delete *db;
+    *db = nullptr;
+}
+
+pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *name,
+                                 const char *description)
+{
+    pkgdb_package *pkg = new (std::nothrow) pkgdb_package{};
+    if (pkg == nullptr)
+        return nullptr;
+    snprintf(pkg->name, sizeof pkg->name, "%s", name);
+    pkg->description = copy_description(description);
+    if (pkg->description == nullptr) {
+        delete pkg;
+        return nullptr;
+    }
+    try {
+        db->by_name.emplace(name_key(pkg->name), pkg);
+    } catch (const std::bad_alloc &) {
+        free(pkg->description);
+        delete pkg;
+        return nullptr;
+    }
+    pkg->next = after->next;
+    after->next = pkg;
+    return pkg;
+}
+
+pkgdb_package *pkgdb_find(pkgdb *db, const char *name, pkgdb_package **previous)
+{
+    std::string key = name_key(name);
+    auto it = db->by_name.lower_bound(key);
+    if (previous != nullptr)
+        *previous = it == db->by_name.begin() ? &db->root : std::prev(it)->second;
+    if (it != db->by_name.end() && it->first == key)
+        return it->second;
+    return nullptr;
+}
+
+bool pkgdb_add_version(pkgdb_package *pkg, int repository, const char *version, uint32_t crc)
+{
+    pkgdb_version *v = new (std::nothrow) pkgdb_version{};
+    if (v == nullptr)
+        return false;
+    v->repository = static_cast<uint8_t>(repository);
+    snprintf(v->version, sizeof v->version, "%s", version);
+    v->crc = crc;
+    v->next = pkg->versions;
+    pkg->versions = v;
+    return true;
+}
+
+int pkgdb_parse_index_line(char *line, index_line *out)
+{
+    char *p = line;
+    char *fields[4];
+    for (int i = 0; i < 4; i++) {
+        if (p == nullptr)
+            return -1;
+        fields[i] = next_field(&p);
+    }
+    uint32_t crc = 0;
+    for (int i = 0; i < 8; i++) {
+        int d = hex_digit(fields[3][i]);
+        if (d < 0)
+            return -1;
+        crc = crc << 4 | static_cast<uint32_t>(d);
+    }
+    out->name = fields[0];
+    out->version = fields[1];
+    out->description = fields[2];
+    out->crc = crc;
+    return 0;
+}
+
+int pkgdb_load_index(pkgdb *db, const char *path, int repository)
+{
+    crt::FILE *f = crt::fopen(path, "r");
+    if (f == nullptr) {
+        catalogue_printf(6, 3, "Error: Could not open the datafile at '%s'", path);
+        crt::printf("\n");
+        return -1;
+    }
+    char *line = nullptr;
+    size_t size = 0;
+    int result = 0;
+    if (read_line_alloc(&line, &size, '\n', f) < 0) {
+        catalogue_puts(6, 0, "Error: invalid index file (bad header)! Repository skipped.");
+        result = -6;
+    } else {
+        char *p = line;
+        if (strcmp(next_field(&p), index_header) != 0) {
+            catalogue_puts(6, 0, "Error: invalid index file (bad header)! Repository skipped.");
+            result = -7;
+        }
+    }
+    while (result == 0 && read_line_alloc(&line, &size, '\n', f) >= 0) {
+        if (line[0] == '\0' || line[0] == '\r' || line[0] == '\n')
+            continue;
+        index_line entry;
+        if (pkgdb_parse_index_line(line, &entry) != 0) {
+            catalogue_puts(6, 1, "Error: invalid index file! Repository skipped.");
+            result = -7;
+            break;
+        }
+        char name[name_length + 1];
+        snprintf(name, sizeof name, "%s", entry.name);
+        pkgdb_package *previous;
+        pkgdb_package *pkg = pkgdb_find(db, name, &previous);
+        if (pkg == nullptr)
+            pkg = pkgdb_add_package(db, previous, name, entry.description);
+        if (pkg == nullptr) {
+            catalogue_puts(6, 2, "Error: Out of memory while loading package database!");
+            result = -1;
+            break;
+        }
+        if (!pkgdb_add_version(pkg, repository, entry.version, entry.crc)) {
+            catalogue_puts(6, 2, "Out of memory while loading package database!");
+            result = -1;
+            break;
+        }
+    }
+    if (result == 0 && !crt::feof(f)) {
+        // read_line_alloc stopped without reaching the end: memory ran out.
+        catalogue_puts(6, 2, "Out of memory while loading package database!");
+        result = -1;
+    }
+    free(line);
+    crt::fclose(f);
+    return result;
+}

@@ -3,6 +3,7 @@
 
 #include "frontend.h"
 #include "net.h"
+#include "pkgdb.h"
 #include "talmora/crt.h"
 #include "talmora/tcpkit.h"
 
@@ -15,9 +16,9 @@ void not_built(const char *what)
 
 }  // namespace
 
-void run_search(tarven_run &, const char *, int verbose)
+void run_search(tarven_run &run, const char *text, int verbose)
 {
-    not_built(verbose ? "vsearch" : "search");
+    search_packages(run.db, text, verbose, run.cfg.repositories);
 }
 
 void run_install(tarven_run &, const char *)
@@ -63,16 +64,6 @@ void run_checkupdates(tarven_run &)
 int start_network()
 {
     return net_init() == 0 ? 0 : -1;
-}
-
-int load_database(tarven_run &)
-{
-    return 0;
-}
-
-void free_database(tarven_run &run)
-{
-    run.db = nullptr;
 }
 
 const char *network_version_text()

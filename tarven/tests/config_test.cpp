@@ -21,7 +21,10 @@ loaded load(const std::string &text)
     testing::internal::CaptureStdout();
     l.result = load_config_text(text, l.cfg);
     crt::fflush(crt::c_stdout);
-    l.output = testing::internal::GetCapturedStdout();
+    // Standard output is a DOS text stream: CR LF line ends.
+    for (char c : testing::internal::GetCapturedStdout())
+        if (c != '\r')
+            l.output += c;
     return l;
 }
 

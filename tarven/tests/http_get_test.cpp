@@ -27,8 +27,6 @@ struct scratch_drive : testing::Environment {
         fsys::create_directories(root);
         std::ofstream(root / "hosts") << "127.0.0.1 repo.test\n";
         setenv("TALMORA_DRIVES", ("C=" + root.string()).c_str(), 1);
-        setenv("TALMORA_HOSTS", (root / "hosts").c_str(), 1);
-        unsetenv("TALMORA_SOCKDELAY");
     }
     void TearDown() override { fsys::remove_all(root); }
 };
@@ -65,6 +63,8 @@ class http_get_test : public testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("TALMORA_HOSTS", (scratch_drive::root / "hosts").c_str(), 1);
+        unsetenv("TALMORA_SOCKDELAY");
         ASSERT_EQ(net_init(), 0);
         dns_cache_clear();
         fsys::remove(scratch_drive::root / "out.bin");

@@ -68,5 +68,12 @@ std::string console_of(F f)
     testing::internal::CaptureStdout();
     f();
     crt::fflush(crt::c_stdout);
-    return testing::internal::GetCapturedStdout();
+    // Standard output is a DOS text stream: its CR LF line ends read as LF.
+    std::string out;
+    for (char c : testing::internal::GetCapturedStdout()) {
+        if (c == '\n' && !out.empty() && out.back() == '\r')
+            out.pop_back();
+        out += c;
+    }
+    return out;
 }

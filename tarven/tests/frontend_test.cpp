@@ -19,8 +19,9 @@ TEST(frontend, local_zip_arguments)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(is_local_zip(c.arg), c.zip) << c.arg;
-        if (c.zip)
+        if (c.zip) {
             EXPECT_EQ(local_zip_package_name(c.arg), c.package) << c.arg;
+        }
     }
 }
 

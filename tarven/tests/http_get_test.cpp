@@ -174,12 +174,12 @@ TEST_F(http_get_test, progress_line_at_the_close)
         const char *shown;
     } cases[] = {
         {"with a length", ok_reply(std::string(1000, 'x')), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 1000 bytes [100%]\n"},
+         "\rDownloading pkg.zip... 1000 bytes [100%]\r\n"},
         {"without a length", "HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x'), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 1000 bytes\n"},
+         "\rDownloading pkg.zip... 1000 bytes\r\n"},
         {"length of 100", ok_reply(std::string(100, 'x')), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 100 bytes\n"},
-        {"length of 101", ok_reply(std::string(101, 'x')), "%s:%ld", "\rpkg.zip:101 [101%]\n"},
+         "\rDownloading pkg.zip... 100 bytes\r\n"},
+        {"length of 101", ok_reply(std::string(101, 'x')), "%s:%ld", "\rpkg.zip:101 [101%]\r\n"},
         {"no format", ok_reply("x"), nullptr, ""},
     };
     for (const auto &c : cases) {

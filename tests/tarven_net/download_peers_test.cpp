@@ -67,7 +67,7 @@ TEST_F(download_peers, python_http_server_in_both_versions)
         std::string shown = testing::internal::GetCapturedStdout();
         EXPECT_EQ(got, static_cast<long>(index.size())) << protocol;
         EXPECT_TRUE(fetched() == index) << protocol;
-        EXPECT_EQ(shown, "\rDownloading index.gz... 300000 bytes [100%]\n") << protocol;
+        EXPECT_EQ(shown, "\rDownloading index.gz... 300000 bytes [100%]\r\n") << protocol;
 
         EXPECT_EQ(http_get(http_url(server.port, "repo/missing.gz").c_str(), "C:\\X.GZ", nullptr, 0, nullptr), -1)
             << protocol << " 404";

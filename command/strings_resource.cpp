@@ -209,7 +209,8 @@ uint16_t strings_load()
             if (status == strings_no_memory) crt::puts(builtin_out_of_memory);
         }
         if (strings_segment) break;
-        crt::fputs(builtin_message_245, crt::c_stdout);
+        std::string ask = format_message(builtin_message_245, nullptr, 0);
+        crt::fwrite(ask.data(), 1, ask.size(), crt::c_stdout);
         crt::fflush(crt::c_stdout);
         std::string answer;
         // the end of input counts as an empty answer, so this never loops on it

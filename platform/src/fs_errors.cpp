@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "fs_state.h"
+#include "machine_state.h"
 #include "talmora/machine.h"
 
 namespace fs {
@@ -88,8 +90,12 @@ int critical_error(int drive, uint8_t code, bool writing, uint8_t area) {
         set_extended(0x53);
         return crit_failed;
     }
-    // Abort (2, or any other answer): the program ends as after 4Ch.
-    dos::terminate(0);
+    // Abort (2, or any other answer): the program ends; its parent's 4Dh
+    // sees termination type 2.
+    machine::state &s = machine::st();
+    s.term_pid = getpid();
+    s.term_type = 2;
+    std::exit(0);
 }
 
 int drive_ready(int n, bool writing) {

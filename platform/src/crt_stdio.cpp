@@ -45,22 +45,48 @@ FILE *setup_std(FILE &f, uint16_t h, bool in) {
     return &f;
 }
 
-bool flush_write(FILE *f) {
+// Writes len bytes to the stream's handle; false (error set) when DOS
+// refused or the disk is full.
+bool write_handle(FILE *f, const uint8_t *data, size_t len) {
     size_t done = 0;
-    while (done < f->wbuf.size()) {
-        uint16_t chunk = uint16_t(std::min<size_t>(f->wbuf.size() - done, 0x8000));
+    while (done < len) {
+        uint16_t chunk = uint16_t(std::min<size_t>(len - done, 0x8000));
         uint16_t written = 0;
-        dos::err e = dos::write(f->handle, f->wbuf.data() + done, chunk, written);
+        dos::err e = dos::write(f->handle, data + done, chunk, written);
         if (e || written == 0) {
             f->error = true;
             errno = e ? errno_of(e) : ENOSPC;
-            f->wbuf.clear();
             return false;
         }
         done += written;
     }
-    f->wbuf.clear();
     return true;
+}
+
+bool flush_write(FILE *f) {
+    bool ok = write_handle(f, f->wbuf.data(), f->wbuf.size());
+    f->wbuf.clear();
+    return ok;
+}
+
+// Binary output to a file, in blocks: whole 4 KiB blocks go straight to the
+// handle when the buffer is empty, the rest through the buffer, flushed as
+// fputc would flush it. Returns the bytes taken.
+size_t write_binary(FILE *f, const uint8_t *in, size_t total) {
+    size_t i = 0;
+    while (i < total) {
+        if (f->wbuf.empty() && total - i >= 4096) {
+            size_t len = (total - i) & ~size_t(4095);
+            if (!write_handle(f, in + i, len)) return i;
+            i += len;
+            continue;
+        }
+        size_t take = std::min(total - i, 4096 - f->wbuf.size());
+        f->wbuf.insert(f->wbuf.end(), in + i, in + i + take);
+        i += take;
+        if (f->wbuf.size() >= 4096 && !flush_write(f)) return i - 1;
+    }
+    return total;
 }
 
 // Drops read-ahead, putting the handle's position back where the caller is.
@@ -198,6 +224,9 @@ size_t fwrite(const void *buf, size_t size, size_t n, FILE *f) {
     if (!f || !size || !n) return 0;
     const auto *in = static_cast<const uint8_t *>(buf);
     size_t total = size * n, i = 0;
+    if (f->writable && !f->text && !f->unbuffered && !f->append && f->rpos >= f->rbuf.size()
+        && f->pushed < 0 && !is_device(f))
+        return write_binary(f, in, total) / size;
     for (; i < total; ++i)
         if (fputc(in[i], f) == EOF) break;
     if (f->unbuffered && !f->wbuf.empty()) flush_write(f);

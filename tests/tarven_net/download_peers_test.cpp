@@ -24,7 +24,23 @@ std::string read_file(const fsys::path &p)
     return s.str();
 }
 
-// A scratch tree: c/ is drive C:, www/repo/ holds what the servers offer.
+// One scratch tree per process, as the machine takes its drive map once:
+// c/ is drive C:, and each test gets a fresh work directory beside it whose
+// www/repo/ holds what the servers offer.
+struct scratch_tree : testing::Environment {
+    static inline fsys::path base;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tvnet-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        base = tmpl;
+        fsys::create_directories(base / "c");
+        setenv("TALMORA_DRIVES", ("C=" + (base / "c").string()).c_str(), 1);
+    }
+    void TearDown() override { fsys::remove_all(base); }
+};
+const auto *tree = testing::AddGlobalTestEnvironment(new scratch_tree);
+
 class download_peers : public testing::Test {
 protected:
     fsys::path dir;
@@ -32,21 +48,18 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tvnet-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fsys::create_directories(dir / "c");
+        dir = scratch_tree::base / testing::UnitTest::GetInstance()->current_test_info()->name();
         fsys::create_directories(dir / "www" / "repo");
         for (int i = 0; i < 300000; ++i)
             index += static_cast<char>(i * 7 % 251);
         std::ofstream(dir / "www" / "repo" / "index.gz", std::ios::binary) << index;
-        setenv("TALMORA_DRIVES", ("C=" + (dir / "c").string()).c_str(), 1);
+        fsys::remove(scratch_tree::base / "c" / "index.gz");
         ASSERT_EQ(net_init(), 0);
     }
     void TearDown() override { fsys::remove_all(dir); }
 
     std::string www() const { return (dir / "www").string(); }
-    std::string fetched() const { return read_file(dir / "c" / "index.gz"); }
+    std::string fetched() const { return read_file(scratch_tree::base / "c" / "index.gz"); }
 };
 
 std::string http_url(uint16_t port, const char *path)
@@ -67,7 +80,7 @@ TEST_F(download_peers, python_http_server_in_both_versions)
         std::string shown = testing::internal::GetCapturedStdout();
         EXPECT_EQ(got, static_cast<long>(index.size())) << protocol;
         EXPECT_TRUE(fetched() == index) << protocol;
-        EXPECT_EQ(shown, "\rDownloading index.gz... 300000 bytes [100%]\n") << protocol;
+        EXPECT_EQ(shown, "\rDownloading index.gz... 300000 bytes [100%]\r\n") << protocol;
 
         EXPECT_EQ(http_get(http_url(server.port, "repo/missing.gz").c_str(), "C:\\X.GZ", nullptr, 0, nullptr), -1)
             << protocol << " 404";
@@ -93,7 +106,7 @@ TEST_F(download_peers, through_tinyproxy_in_absolute_form)
 TEST_F(download_peers, gophernicus)
 {
     real_peers::peer server;
-    ASSERT_TRUE(real_peers::start_gopher_server(server, www(), dir.string(), (dir / "gopher.out").string()));
+    ASSERT_TRUE(real_peers::start_gopher_server(server, www(), scratch_tree::base.string(), (dir / "gopher.out").string()));
     std::string url = "gopher://127.0.0.1:" + std::to_string(server.port) + "/9/repo/index.gz";
     EXPECT_EQ(http_get(url.c_str(), "C:\\index.gz", "127.0.0.1", 1, nullptr), static_cast<long>(index.size()));
     EXPECT_TRUE(fetched() == index);

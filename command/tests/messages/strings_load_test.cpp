@@ -174,6 +174,21 @@ TEST_F(strings_load_test, release_gives_the_block_back)
     EXPECT_EQ(text, "text 200\n");
 }
 
+TEST_F(strings_load_test, the_block_goes_to_upper_memory_unless_low)
+{
+    put_file("GOOD.COM", shell_file(strings_resource_of(texts_upto(254))));
+    use("C:\\GOOD.COM");
+    for (uint8_t low : {0, 1}) {
+        strings_release();
+        keep_data_low = low;
+        uint16_t seg = strings_load();
+        ASSERT_NE(seg, 0);
+        if (low) EXPECT_LT(seg, 0xA000);
+        else EXPECT_GE(seg, 0xA000) << "the machine's default layout has upper memory";
+    }
+    keep_data_low = 0;
+}
+
 TEST_F(strings_load_test, walk_sees_only_the_resources_behind_the_last_damaged_trailer)
 {
     std::string strings = strings_resource_of(texts_upto(3));

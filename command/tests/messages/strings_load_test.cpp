@@ -2,6 +2,8 @@
 // foreign file leads to.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "message_fixture.h"
 #include "messages.h"
 #include "resource_format.h"
@@ -187,6 +189,24 @@ TEST_F(strings_load_test, the_block_goes_to_upper_memory_unless_low)
         else EXPECT_GE(seg, 0xA000) << "the machine's default layout has upper memory";
     }
     keep_data_low = 0;
+}
+
+TEST_F(strings_load_test, a_swap_name_is_read_first_while_its_file_exists)
+{
+    put_file("SHELL.COM", shell_file(strings_resource_of({"from com\n"})));
+    put_file("SHELL.SWP", shell_file(strings_resource_of({"from swp\n"})));
+    use("C:\\SHELL.COM");
+    strings_swp_position = 9;       // where "COM" stands in the location
+    EXPECT_EQ(strings_file_name(), "C:\\SHELL.SWP");
+    std::string text;
+    ASSERT_TRUE(message_text(0, text));
+    EXPECT_EQ(text, "from swp\n");
+    strings_release();
+    std::remove((scratch_root() + "/SHELL.SWP").c_str());
+    EXPECT_EQ(strings_file_name(), "C:\\SHELL.COM");
+    ASSERT_TRUE(message_text(0, text));
+    EXPECT_EQ(text, "from com\n");
+    strings_swp_position = 0;
 }
 
 TEST_F(strings_load_test, walk_sees_only_the_resources_behind_the_last_damaged_trailer)

@@ -63,7 +63,7 @@ struct Install : ::testing::Test {
             EXPECT_EQ(zf, nullptr);
         }
         crt::fflush(crt::c_stdout);
-        printed = testing::internal::GetCapturedStdout();
+        printed = console_text(testing::internal::GetCapturedStdout());
         return rc;
     }
 };
@@ -77,7 +77,7 @@ TEST_F(Install, info_zip_package_installs_with_list_and_launcher)
     EXPECT_NE(printed.find(" links\\foo.bat -> " + t + "\\links\\\n"), std::string::npos);
     EXPECT_NE(printed.find("Package foo installed: 3 files extracted, 0 errors.\n"), std::string::npos);
 
-    EXPECT_EQ(read_file(drive / "talm/bin/foo.exe"), pattern(40000));
+    EXPECT_TRUE(read_file(drive / "talm/bin/foo.exe") == pattern(40000)) << "content differs";
     EXPECT_EQ(read_file(drive / "talm/links/foo.bat"),
               "@ECHO OFF\r\nREM TARVEN link file\r\n" + t + "\\bin\\foo.exe %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
     // Entry-list order: the reverse of the archive.

@@ -18,7 +18,7 @@ struct LocalPackages : ::testing::Test {
     std::string capture_end()
     {
         crt::fflush(crt::c_stdout);
-        return testing::internal::GetCapturedStdout();
+        return console_text(testing::internal::GetCapturedStdout());
     }
     void lst(const std::string &name, const std::string &text) { write_file(drive / ("talm/packages/" + name), text); }
     void lsm(const std::string &name, const std::string &text) { write_file(drive / ("talm/appinfo/" + name), text); }

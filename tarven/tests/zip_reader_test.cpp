@@ -105,7 +105,7 @@ TEST_F(ZipReader, info_zip_archive_lists_members_in_reverse_order)
     EXPECT_EQ(extract("bin/foo.exe", dir / "out/foo.exe"), -2) << "no such folder yet";
     ASSERT_TRUE(run("mkdir '" + (dir / "out") + "'"));
     EXPECT_EQ(extract("bin/foo.exe", dir / "out/foo.exe"), 0);
-    EXPECT_EQ(read_file(dir / "out/foo.exe"), big);
+    EXPECT_TRUE(read_file(dir / "out/foo.exe") == big) << "content differs";
     struct stat a, b;
     ASSERT_EQ(stat((dir / "src/bin/foo.exe").c_str(), &a), 0);
     ASSERT_EQ(stat((dir / "out/foo.exe").c_str(), &b), 0);
@@ -152,7 +152,7 @@ TEST_F(ZipReader, lzma_members_from_7zip_and_python_extract)
             }
             std::string out = dir / ("x-" + e->name);
             EXPECT_EQ(zip_extract_entry(zip, e, dos_path(out).c_str()), 0);
-            EXPECT_EQ(read_file(out), read_file(dir / ("src/" + e->name)));
+            EXPECT_TRUE(read_file(out) == read_file(dir / ("src/" + e->name))) << "content differs";
         }
         TearDown();
         zip = nullptr;
@@ -217,7 +217,7 @@ TEST_F(ZipReader, unusable_archives_are_refused)
         std::string z = c.make(*this);
         testing::internal::CaptureStdout();
         EXPECT_EQ(scan(z), nullptr);
-        std::string printed = testing::internal::GetCapturedStdout();
+        std::string printed = console_text(testing::internal::GetCapturedStdout());
         EXPECT_EQ(printed.substr(0, std::string(c.printed).size()), c.printed);
         if (!*c.printed) {
             EXPECT_EQ(printed, "");

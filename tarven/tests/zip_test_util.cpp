@@ -12,9 +12,30 @@ namespace ziptest {
 
 namespace fsys = std::filesystem;
 
+namespace {
+
+// The host folder of C:: what TALMORA_DRIVES maps it to (a test environment
+// may set it for the whole process), else the host root.
+std::string c_root()
+{
+    std::string root = "/";
+    if (const char *drives = std::getenv("TALMORA_DRIVES")) {
+        std::string d = drives;
+        size_t at = d.rfind("C=", 0) == 0 ? 0 : d.find(";C=");
+        if (at != std::string::npos) {
+            size_t start = d[at] == ';' ? at + 3 : at + 2;
+            root = d.substr(start, d.find_first_of(";,", start) - start);
+        }
+    }
+    return root;
+}
+
+}  // namespace
+
 scratch_dir::scratch_dir()
 {
-    std::string tmpl = (fsys::temp_directory_path() / "tarven-zip-XXXXXX").string();
+    std::string root = c_root();
+    std::string tmpl = (root == "/" ? fsys::temp_directory_path().string() : root) + "/tarven-zip-XXXXXX";
     char *made = mkdtemp(tmpl.data());
     path = made ? made : "";
 }
@@ -28,11 +49,20 @@ scratch_dir::~scratch_dir()
 
 std::string dos_path(const std::string &host)
 {
-    std::string p = "C:" + host;
+    std::string p = "C:\\" + fsys::relative(host, c_root()).string();
     for (char &c : p)
         if (c == '/')
             c = '\\';
     return p;
+}
+
+std::string console_text(const std::string &captured)
+{
+    std::string out;
+    for (size_t i = 0; i < captured.size(); i++)
+        if (!(captured[i] == '\r' && i + 1 < captured.size() && captured[i + 1] == '\n'))
+            out += captured[i];
+    return out;
 }
 
 bool run(const std::string &command)

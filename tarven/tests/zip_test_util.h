@@ -6,7 +6,8 @@
 
 namespace ziptest {
 
-// A fresh host folder under the system's temporary directory, removed at the end.
+// A fresh host folder on drive C: (under the system's temporary folder when C:
+// is the host root), removed at the end.
 struct scratch_dir {
     std::string path;
     scratch_dir();
@@ -14,8 +15,11 @@ struct scratch_dir {
     std::string operator/(const std::string &rel) const { return path + "/" + rel; }
 };
 
-// The DOS path of a host path on drive C: (mapped to the host root).
+// The DOS path of a host path below the host folder of drive C:.
 std::string dos_path(const std::string &host);
+
+// Console output as captured, its CR LF line ends made LF.
+std::string console_text(const std::string &captured);
 
 // Runs a shell command line; true when it exits with 0.
 bool run(const std::string &command);

@@ -8,7 +8,7 @@ struct install_drive {
     std::string base;            // host folder of the run
     std::string c, d;            // host folders of C: and D:
 
-    install_drive();             // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP, D:\
+    install_drive();             // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP and D:
     ~install_drive();
     install_drive(const install_drive &) = delete;
     install_drive &operator=(const install_drive &) = delete;

@@ -145,17 +145,37 @@ void show_progress(const char *format, const char *label, long received, long ex
     crt::fflush(crt::c_stdout);
 }
 
+// The body goes to the file in blocks of this size: the reads stay at the
+// work buffer's size, the file sees a few large writes.
+constexpr size_t file_block = 64 * 1024;
+
 // Receives the body into f until the server closes: the byte count, or -1
-// when the server stalled or the file could not take the bytes.
-long receive_body(reply_reader &r, crt::FILE *f, char *buf, long expected, const char *progress,
-                  const char *label, time_t start)
+// when the server stalled or the file could not take the bytes. A server
+// that stalls after the whole announced length instead of closing has
+// delivered the body (stalled is set; the connection is then to be aborted).
+long receive_body(reply_reader &r, crt::FILE *f, long expected, const char *progress, const char *label,
+                  time_t start, bool &stalled)
 {
+    stalled = false;
+    std::unique_ptr<char[]> block(new (std::nothrow) char[file_block]);
+    if (!block)
+        return -1;
+    size_t held = 0;
     long received = 0;
     time_t clock = start + 1;
     for (;;) {
-        int n = reader_read(r, buf, work_size);
-        if (n < 0)
-            return -1;
+        if (held + work_size > file_block) {
+            if (crt::fwrite(block.get(), 1, held, f) != held)
+                return -1;
+            held = 0;
+        }
+        int n = reader_read(r, block.get() + held, work_size);
+        if (n < 0) {
+            if (expected == 0 || received < expected)
+                return -1;
+            stalled = true;
+            n = 0;
+        }
         if (progress) {
             time_t now = crt::time(nullptr);
             if (n == 0)
@@ -166,11 +186,13 @@ long receive_body(reply_reader &r, crt::FILE *f, char *buf, long expected, const
             }
         }
         if (n == 0)
-            return received;
-        if (crt::fwrite(buf, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n))
-            return -1;
+            break;
+        held += static_cast<size_t>(n);
         received += n;
     }
+    if (held > 0 && crt::fwrite(block.get(), 1, held, f) != held)
+        return -1;
+    return received;
 }
 
 }  // namespace
@@ -222,8 +244,9 @@ long http_get(const char *url, const char *out_path, const char *proxy_host, int
         net_abort(c);
         return -1;
     }
-    long received = receive_body(r, f, buf.get(), expected, progress, label, start);
-    if (received > 0)
+    bool stalled;
+    long received = receive_body(r, f, expected, progress, label, start, stalled);
+    if (received > 0 && !stalled)
         net_close(c);
     else
         net_abort(c);

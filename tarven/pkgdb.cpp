@@ -216,8 +216,10 @@ int pkgdb_load_index(pkgdb *db, const char *path, int repository)
         }
     }
     if (result == 0 && !crt::feof(f)) {
-        // read_line_alloc stopped without reaching the end: memory ran out.
-        catalogue_puts(6, 2, "Out of memory while loading package database!");
+        // Stopped short of the end: a read error (the caller reports the
+        // code), or no memory to grow the line.
+        if (!crt::ferror(f))
+            catalogue_puts(6, 2, "Out of memory while loading package database!");
         result = -1;
     }
     free(line);

@@ -14,3 +14,8 @@ bool dos_path_of_host(const std::string &host_path, std::string &dos_path) __att
 namespace dos {
 err truename(const char *path, std::string &out) __attribute__((weak));
 }
+
+namespace dos {
+err read(uint16_t handle, void *buf, uint16_t count, uint16_t &got) __attribute__((weak));
+err write(uint16_t handle, const void *buf, uint16_t count, uint16_t &written) __attribute__((weak));
+}

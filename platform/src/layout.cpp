@@ -19,9 +19,9 @@ static void build_vectors() {
     for (unsigned n = 0; n < 256; n++)
         mem::poke32(make_far(0, uint16_t(4 * n)), uint32_t(bios_seg) << 16 | iret_stub_off);
     mem::poke8(make_far(bios_seg, iret_stub_off), 0xCF);
-    // Native handler addresses: an IRET each, so a far pointer to them looks like a handler.
-    for (unsigned n = 0; n < 256; n++)
-        mem::poke8(make_far(bios_seg, uint16_t(native_stub_off + 4 * n)), 0xCF);
+    // Native handler addresses hold an IRET each, so a far pointer to them looks like a handler.
+    if (uint8_t *stubs = mem::at(make_far(native_seg, 0), native_slots * 0x400))
+        std::memset(stubs, 0xCF, native_slots * 0x400);
 }
 
 static void build_bios_data(const layout_settings &ls) {

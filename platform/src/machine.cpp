@@ -251,6 +251,9 @@ static void release_own_psp() {
 
 void start_signals();
 
+// A resident program's blocks outlive it.
+void keep_own_blocks() { own_psp = false; }
+
 int start(int argc, char **argv) {
     if (shared)
         return 0;

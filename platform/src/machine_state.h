@@ -18,7 +18,11 @@ constexpr uint16_t first_mcb_seg = 0x0100;     // the system data block
 constexpr uint16_t first_free_seg = 0x0200;    // first block programs get
 constexpr uint16_t bios_seg = 0xF000;
 constexpr uint16_t iret_stub_off = 0xFF53;     // an IRET byte every default vector leads to
-constexpr uint16_t native_stub_off = 0xE000;   // + 4 * n: vector n set to a native handler
+// Native handlers: process slot k owns the 256 IRET stubs at
+// (native_seg + 40h * k):(4 * n); a vector leads to a native handler when
+// it points at one of them.
+constexpr uint16_t native_seg = 0xF100;
+constexpr unsigned native_slots = 56;
 
 constexpr unsigned max_umb_regions = 8;
 
@@ -68,8 +72,8 @@ struct state {
     int32_t term_pid;
     uint8_t term_type;
 
-    // Vector n leads to a native handler of process native_pid[n].
-    int32_t native_pid[256];
+    // The process that owns each native-handler slot (0: free).
+    int32_t native_slot_pid[native_slots];
 };
 
 // The machine this process runs on: the shared one after start(), a

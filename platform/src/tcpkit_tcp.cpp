@@ -103,6 +103,11 @@ bool tcp_tick(tcp_socket *s)
 {
     if (s->fd < 0 || s->failed || s->peer_closed)
         return false;
+    // While data streams in, the next read finds it (or the end) without a wait.
+    if (s->backlog) {
+        s->backlog = false;
+        return true;
+    }
     short ev = wait_for(s->fd, POLLIN, set_timeout(tick_wait_ms));
     // Readable covers both data and the end of stream: the end is only
     // reported once sock_fastread has taken every byte before it.
@@ -145,8 +150,10 @@ int sock_fastread(tcp_socket *s, void *buf, size_t len)
     if (s->fd < 0 || s->failed || s->peer_closed || len == 0)
         return 0;
     ssize_t n = ::recv(s->fd, buf, len, MSG_DONTWAIT);
-    if (n > 0)
+    if (n > 0) {
+        s->backlog = static_cast<size_t>(n) == len;
         return static_cast<int>(n);
+    }
     if (n == 0)
         s->peer_closed = true;
     else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "machine_state.h"
@@ -13,23 +15,40 @@ namespace machine {
 
 namespace {
 dos::native_handler handlers[256];
+int my_slot = -1;
 volatile sig_atomic_t break_pending = 0;
 volatile sig_atomic_t in_exec = 0;
 }
 
-static mem::far_ptr native_address(uint8_t n) { return mem::make_far(bios_seg, uint16_t(native_stub_off + 4 * n)); }
+// This process's slot of native-handler addresses; a slot of a process that
+// has ended is taken over.
+static int slot() {
+    if (my_slot >= 0)
+        return my_slot;
+    state &s = st();
+    pid_t me = getpid();
+    for (unsigned k = 0; k < native_slots; k++) {
+        pid_t owner = s.native_slot_pid[k];
+        if (owner == me || owner == 0 || (kill(owner, 0) != 0 && errno == ESRCH)) {
+            s.native_slot_pid[k] = me;
+            my_slot = int(k);
+            return my_slot;
+        }
+    }
+    return -1;
+}
 
-// The native handler of this process that vector n leads to, if any.
-static dos::native_handler own_handler(uint8_t n) {
-    mem::far_ptr v = dos::get_vector(n);
-    mem::far_ptr mine = native_address(n);
-    if (v.seg != mine.seg || v.off != mine.off || st().native_pid[n] != getpid())
+// The native handler of this process that a vector value leads to, if any.
+static dos::native_handler handler_at(mem::far_ptr v) {
+    if (my_slot < 0 || v.seg != uint16_t(native_seg + 0x40 * my_slot) || (v.off & 3) || v.off >= 0x400)
         return nullptr;
-    return handlers[n];
+    if (st().native_slot_pid[my_slot] != getpid())
+        return nullptr;
+    return handlers[v.off / 4];
 }
 
 bool call_interrupt(uint8_t n, dos::regs &r) {
-    if (dos::native_handler fn = own_handler(n)) {
+    if (dos::native_handler fn = handler_at(dos::get_vector(n))) {
         fn(r);
         return true;
     }
@@ -38,7 +57,7 @@ bool call_interrupt(uint8_t n, dos::regs &r) {
 
 void set_exec_wait(bool waiting) { in_exec = waiting; }
 
-// Ends the program as the default int 23h does: termination type 1.
+// Ends the program as DOS does after int 23h asked for it: termination type 1.
 [[noreturn]] static void break_terminate() {
     state &s = st();
     s.term_pid = getpid();
@@ -46,14 +65,14 @@ void set_exec_wait(bool waiting) { in_exec = waiting; }
     std::exit(0);
 }
 
-// Runs int 23h for a pending Ctrl-C: a native handler returning carry set
-// ends the program; one without carry lets the interrupted call go on.
-void deliver_break() {
+void poll_break() {
     if (!break_pending)
         return;
     break_pending = 0;
+    std::fputs("^C\r\n", stdout);
+    std::fflush(stdout);
     dos::regs r;
-    if (dos::native_handler fn = own_handler(0x23)) {
+    if (dos::native_handler fn = handler_at(dos::get_vector(0x23))) {
         fn(r);
         if (r.flags & 1)
             break_terminate();
@@ -62,12 +81,16 @@ void deliver_break() {
     break_terminate();
 }
 
-bool break_was_pending() { return break_pending != 0; }
+// A Ctrl-C read from the console input counts as a break at once.
+void raise_break() {
+    break_pending = 1;
+    poll_break();
+}
 
 static void on_break_signal(int sig) {
     if (in_exec)
-        return;     // the child in EXEC gets it; the parent waits
-    if (own_handler(0x23)) {
+        return;     // the program running in EXEC gets it; its parent waits
+    if (handler_at(dos::get_vector(0x23))) {
         break_pending = 1;
         return;
     }
@@ -80,7 +103,7 @@ void start_signals() {
     struct sigaction sa = {};
     sa.sa_handler = on_break_signal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;   // interrupt a waiting read so the break is seen at once
+    sa.sa_flags = 0;   // no restart: a waiting read returns so the break is seen at once
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGQUIT, &sa, nullptr);
 }
@@ -99,9 +122,13 @@ mem::far_ptr get_vector(uint8_t n) {
 }
 
 void set_vector_native(uint8_t n, native_handler fn) {
+    int k = machine::slot();
+    if (k < 0) {
+        std::fputs("machine: too many programs with native interrupt handlers\n", stderr);
+        return;
+    }
     machine::handlers[n] = fn;
-    machine::st().native_pid[n] = getpid();
-    set_vector(n, machine::native_address(n));
+    set_vector(n, mem::make_far(uint16_t(machine::native_seg + 0x40 * k), uint16_t(4 * n)));
 }
 
 }  // namespace dos

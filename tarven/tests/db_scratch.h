@@ -60,7 +60,8 @@ struct db_scratch {
     bool exists(const std::string &name) const { return std::filesystem::exists(host / name); }
 };
 
-// What the C runtime printed to standard output while f ran.
+// What the C runtime printed to standard output while f ran, with the
+// console's CR LF line ends as LF.
 template <class F>
 std::string console_of(F f)
 {
@@ -68,5 +69,9 @@ std::string console_of(F f)
     testing::internal::CaptureStdout();
     f();
     crt::fflush(crt::c_stdout);
-    return testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStdout(), lf;
+    for (size_t i = 0; i < out.size(); i++)
+        if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n'))
+            lf += out[i];
+    return lf;
 }

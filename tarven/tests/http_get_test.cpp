@@ -18,7 +18,7 @@ namespace fsys = std::filesystem;
 namespace {
 
 // C: is a fresh scratch directory for the whole test process, with a hosts
-// file so that names resolve without DNS.
+// file so that names resolve without DNS; D: is a full disk.
 struct scratch_drive : testing::Environment {
     static inline fsys::path root;
     void SetUp() override
@@ -26,9 +26,8 @@ struct scratch_drive : testing::Environment {
         root = fsys::temp_directory_path() / ("tarven-net-" + std::to_string(getpid()));
         fsys::create_directories(root);
         std::ofstream(root / "hosts") << "127.0.0.1 repo.test\n";
-        setenv("TALMORA_DRIVES", ("C=" + root.string()).c_str(), 1);
-        setenv("TALMORA_HOSTS", (root / "hosts").c_str(), 1);
-        unsetenv("TALMORA_SOCKDELAY");
+        fsys::create_directories(root / "full");
+        setenv("TALMORA_DRIVES", ("C=" + root.string() + ";D=" + (root / "full").string() + ",full").c_str(), 1);
     }
     void TearDown() override { fsys::remove_all(root); }
 };
@@ -65,6 +64,8 @@ class http_get_test : public testing::Test {
 protected:
     void SetUp() override
     {
+        setenv("TALMORA_HOSTS", (scratch_drive::root / "hosts").c_str(), 1);
+        unsetenv("TALMORA_SOCKDELAY");
         ASSERT_EQ(net_init(), 0);
         dns_cache_clear();
         fsys::remove(scratch_drive::root / "out.bin");
@@ -174,12 +175,12 @@ TEST_F(http_get_test, progress_line_at_the_close)
         const char *shown;
     } cases[] = {
         {"with a length", ok_reply(std::string(1000, 'x')), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 1000 bytes [100%]\n"},
+         "\rDownloading pkg.zip... 1000 bytes [100%]\r\n"},
         {"without a length", "HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x'), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 1000 bytes\n"},
+         "\rDownloading pkg.zip... 1000 bytes\r\n"},
         {"length of 100", ok_reply(std::string(100, 'x')), "Downloading %s... %ld bytes",
-         "\rDownloading pkg.zip... 100 bytes\n"},
-        {"length of 101", ok_reply(std::string(101, 'x')), "%s:%ld", "\rpkg.zip:101 [101%]\n"},
+         "\rDownloading pkg.zip... 100 bytes\r\n"},
+        {"length of 101", ok_reply(std::string(101, 'x')), "%s:%ld", "\rpkg.zip:101 [101%]\r\n"},
         {"no format", ok_reply("x"), nullptr, ""},
     };
     for (const auto &c : cases) {
@@ -207,7 +208,7 @@ TEST_F(http_get_test, refused_before_any_connection)
     EXPECT_FALSE(exists("out.bin"));
 }
 
-TEST_F(http_get_test, stopped_server_and_unwritable_file)
+TEST_F(http_get_test, stopped_server_and_unwritable_files)
 {
     uint16_t port;
     {
@@ -218,23 +219,31 @@ TEST_F(http_get_test, stopped_server_and_unwritable_file)
     EXPECT_EQ(http_get(url.c_str(), "C:\\out.bin", nullptr, 0, nullptr), -1);
     EXPECT_EQ(http_get("http://127.0.0.1:8000/x", "C:\\out.bin", "127.0.0.1", port, nullptr), -1) << "proxy stopped";
 
-    download_peer peer({{ok_reply("abc")}});
+    download_peer peer({{ok_reply("abc")}, {ok_reply(pattern(100000))}});
     EXPECT_EQ(http_get(peer.url("x").c_str(), "C:\\NODIR\\out.bin", nullptr, 0, nullptr), -1);
+    EXPECT_EQ(http_get(peer.url("x").c_str(), "D:\\out.bin", nullptr, 0, nullptr), -1) << "disk full";
+    EXPECT_FALSE(fsys::exists(scratch_drive::root / "full" / "out.bin"));
 }
 
 TEST_F(http_get_test, a_stalled_server_times_out)
 {
     setenv("TALMORA_SOCKDELAY", "1", 1);
-    static const struct { const char *name; const char *reply; } cases[] = {
-        {"silent", ""},
-        {"inside the status line", "HTTP/1.0 2"},
-        {"inside the headers", "HTTP/1.0 200 OK\r\nContent-"},
-        {"inside the body", "HTTP/1.0 200 OK\r\n\r\npart of it"},
+    static const struct { const char *name; const char *reply; long result; } cases[] = {
+        {"silent", "", -1},
+        {"inside the status line", "HTTP/1.0 2", -1},
+        {"inside the headers", "HTTP/1.0 200 OK\r\nContent-", -1},
+        {"inside the body", "HTTP/1.0 200 OK\r\n\r\npart of it", -1},
+        {"short of its length", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nbod", -1},
+        // Keeps the connection open, but the announced body is all there.
+        {"after its length", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody", 4},
     };
     for (const auto &c : cases) {
         download_peer peer({{c.reply, true}});
-        EXPECT_EQ(http_get(peer.url("x").c_str(), "C:\\out.bin", nullptr, 0, nullptr), -1) << c.name;
-        EXPECT_FALSE(exists("out.bin")) << c.name;
+        EXPECT_EQ(http_get(peer.url("x").c_str(), "C:\\out.bin", nullptr, 0, nullptr), c.result) << c.name;
+        if (c.result < 0)
+            EXPECT_FALSE(exists("out.bin")) << c.name;
+        else
+            EXPECT_EQ(host_file("out.bin"), "body") << c.name;
     }
     unsetenv("TALMORA_SOCKDELAY");
 }

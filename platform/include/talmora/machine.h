@@ -40,6 +40,11 @@ long long clock_now();
 // false when no handler answers; r carries the registers both ways.
 bool call_interrupt(uint8_t n, dos::regs &r);
 
+// Runs int 23h now if Ctrl-C or Ctrl-Break (SIGINT, SIGQUIT) arrived since
+// the last check, as DOS does at its check points; the character services
+// call it, and so can any loop that should be interruptible.
+void poll_break();
+
 // Raw storage inside the shared machine for the file-system state (drive
 // table, current drive and per-drive directories). Before start() it is a
 // process-local buffer, so the file code works without a machine in tests.

@@ -24,6 +24,7 @@ struct tcp_socket {
     bool established = false;
     bool peer_closed = false;   // the peer's end of stream has been read
     bool failed = false;        // reset, or a host error: nothing more arrives
+    bool backlog = false;       // the last read filled its buffer: more is likely waiting
     uint8_t *rx_buf = nullptr;  // what sock_setbuf gave; the host socket buffers
     size_t rx_size = 0;
 };

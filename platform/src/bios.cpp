@@ -1,0 +1,108 @@
+// The BIOS data area's screen and cursor fields, the tick count and keys.
+#include "talmora/bios.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "machine_state.h"
+#include "talmora/machine.h"
+#include "talmora/memory.h"
+
+namespace bios {
+
+using mem::make_far;
+
+uint16_t columns() {
+    uint16_t c = mem::peek16(make_far(0x40, 0x4A));
+    return c ? c : 80;
+}
+
+uint8_t rows() {
+    uint8_t r = mem::peek8(make_far(0x40, 0x84));
+    return r ? uint8_t(r + 1) : 25;
+}
+
+uint8_t cursor_column() { return mem::peek8(make_far(0x40, 0x50)); }
+uint8_t cursor_row() { return mem::peek8(make_far(0x40, 0x51)); }
+
+void set_cursor(uint8_t row, uint8_t column) {
+    mem::poke8(make_far(0x40, 0x50), column);
+    mem::poke8(make_far(0x40, 0x51), row);
+}
+
+void note_console_output(const uint8_t *bytes, size_t n) {
+    unsigned col = cursor_column(), row = cursor_row();
+    const unsigned width = columns(), height = rows();
+    for (size_t i = 0; i < n; i++) {
+        switch (bytes[i]) {
+        case '\r': col = 0; break;
+        case '\n': row++; break;
+        case '\b': if (col) col--; break;
+        case '\a': break;
+        case '\t': col = (col + 8) & ~7u; break;
+        default: col++; break;
+        }
+        if (col >= width) {
+            col = 0;
+            row++;
+        }
+        if (row >= height)
+            row = height - 1;
+    }
+    set_cursor(uint8_t(row), uint8_t(col));
+}
+
+uint32_t ticks() {
+    time_t now = time_t(machine::clock_now());
+    struct tm t = {};
+    localtime_r(&now, &t);
+    long secs = t.tm_hour * 3600L + t.tm_min * 60L + t.tm_sec;
+    double frac = 0;
+    if (!machine::st().clock_fixed) {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        frac = ts.tv_nsec / 1e9;
+    }
+    // 1573040 ticks a day: 1193180 / 65536 per second.
+    uint32_t tick = uint32_t((secs + frac) * 1193180.0 / 65536.0);
+    if (tick >= 0x1800B0)
+        tick = 0x1800AF;
+    mem::poke32(make_far(0x40, 0x6C), tick);
+    return tick;
+}
+
+static uint16_t key_of(uint8_t c) {
+    switch (c) {
+    case 0x0D: return 0x1C0D;
+    case 0x1B: return 0x011B;
+    case 0x08: return 0x0E08;
+    case 0x09: return 0x0F09;
+    case 0x7F: return 0x0E08;   // terminals send DEL for Backspace
+    case 0x0A: return 0x1C0A;
+    case 0x1A: return 0x2C1A;
+    case 0x03: return 0x2E03;
+    default: return c;
+    }
+}
+
+uint16_t read_key() {
+    uint8_t c;
+    for (;;) {
+        ssize_t n = ::read(0, &c, 1);
+        if (n == 1)
+            return key_of(c);
+        if (n == 0 || errno != EINTR)
+            return 0x2C1A;
+        machine::poll_break();
+    }
+}
+
+bool key_ready() {
+    struct pollfd p = {0, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP));
+}
+
+}  // namespace bios

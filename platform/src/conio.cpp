@@ -1,0 +1,145 @@
+// DOS character services (02h, 09h, 07h, 08h, 0Bh, 0Ah) over handles 0 and
+// 1, as DOS does: they follow redirection. Console output moves the BIOS
+// cursor; 02h, 09h, 08h, 0Ah and 0Bh check for Ctrl-C.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "fs_link.h"
+#include "machine_state.h"
+#include "talmora/bios.h"
+#include "talmora/dos.h"
+#include "talmora/machine.h"
+
+namespace machine {
+void raise_break();
+}
+
+namespace dos {
+
+namespace {
+bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to it
+}
+
+static void out_bytes(const uint8_t *p, size_t n) {
+    while (n) {
+        uint16_t chunk = uint16_t(n > 0xFFFF ? 0xFFFF : n), done = 0;
+        if (dos::write) {
+            if (dos::write(1, p, chunk, done) != 0 || done == 0)
+                return;
+        } else {
+            ssize_t w = ::write(1, p, chunk);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return;
+            done = uint16_t(w);
+        }
+        if (isatty(1))
+            bios::note_console_output(p, done);
+        p += done;
+        n -= done;
+    }
+}
+
+// One byte from handle 0; false at its end.
+static bool in_byte(uint8_t &c) {
+    for (;;) {
+        if (dos::read) {
+            uint16_t got = 0;
+            if (dos::read(0, &c, 1, got) != 0 || got == 0)
+                return false;
+            return true;
+        }
+        ssize_t n = ::read(0, &c, 1);
+        if (n == 1)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+        machine::poll_break();
+    }
+}
+
+void put_char(uint8_t c) {
+    machine::poll_break();
+    out_bytes(&c, 1);
+}
+
+void put_string(const char *dollar_ended) {
+    machine::poll_break();
+    const char *end = std::strchr(dollar_ended, '$');
+    size_t n = end ? size_t(end - dollar_ended) : std::strlen(dollar_ended);
+    out_bytes(reinterpret_cast<const uint8_t *>(dollar_ended), n);
+}
+
+// The end of input reads as Ctrl-Z, as DOS gives it from a file.
+uint8_t read_char_raw() {
+    uint8_t c;
+    return in_byte(c) ? c : 0x1A;
+}
+
+uint8_t read_char_no_echo() {
+    machine::poll_break();
+    uint8_t c = read_char_raw();
+    if (c == 0x03)
+        machine::raise_break();
+    return c;
+}
+
+bool char_ready() {
+    machine::poll_break();
+    struct pollfd p = {0, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+void buffered_input(uint8_t *buf) {
+    machine::poll_break();
+    const unsigned cap = buf[0];
+    unsigned n = 0;
+    // A terminal in line mode has echoed and edited the line already.
+    const bool echo = !isatty(0);
+    for (;;) {
+        uint8_t c;
+        if (!in_byte(c)) {
+            line_ended_by_cr = false;
+            break;
+        }
+        if (c == '\n' && line_ended_by_cr && n == 0) {
+            line_ended_by_cr = false;
+            continue;
+        }
+        line_ended_by_cr = c == '\r';
+        if (c == '\r' || c == '\n')
+            break;
+        if (c == 0x03) {
+            machine::raise_break();
+            n = 0;      // the call restarts with an empty line
+            continue;
+        }
+        if (c == 0x08 || c == 0x7F) {
+            if (n) {
+                n--;
+                if (echo)
+                    out_bytes(reinterpret_cast<const uint8_t *>("\b \b"), 3);
+            }
+            continue;
+        }
+        if (cap == 0 || n + 1 >= cap) {
+            if (echo)
+                out_bytes(reinterpret_cast<const uint8_t *>("\a"), 1);
+            continue;
+        }
+        buf[2 + n++] = c;
+        if (echo)
+            out_bytes(&c, 1);
+    }
+    if (cap)
+        buf[2 + n] = '\r';
+    buf[1] = uint8_t(n);
+    if (echo)
+        out_bytes(reinterpret_cast<const uint8_t *>("\r"), 1);
+}
+
+}  // namespace dos

@@ -1,0 +1,258 @@
+// EXEC (4B00h), terminate (4Ch), stay resident (31h) and the return code
+// (4Dh). A program runs as a host process; the parent waits in EXEC, and
+// the child attaches to the same machine and takes the PSP made for it.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fs_link.h"
+#include "machine_state.h"
+#include "mcb.h"
+#include "process.h"
+#include "talmora/dos.h"
+#include "talmora/machine.h"
+
+extern char **environ;
+
+namespace machine {
+void set_exec_wait(bool waiting);
+void keep_own_blocks();
+}
+
+namespace dos {
+
+using mem::make_far;
+
+static err errno_to_dos(int e) {
+    switch (e) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case ENOEXEC: return 11;
+    case ENOMEM:
+    case E2BIG: return 8;
+    default: return 5;
+    }
+}
+
+// Checks the file is something the host can run: 0, or 11 for a DOS image
+// (MZ executable or a raw .COM) and anything else that is no host program.
+static err check_format(const std::string &host) {
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno_to_dos(errno);
+    unsigned char head[4] = {};
+    ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n < 0)
+        return errno == EISDIR ? 5 : errno_to_dos(errno);
+    if (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
+        return 0;
+    if (n >= 2 && head[0] == '#' && head[1] == '!')
+        return 0;
+    return 11;
+}
+
+static std::string program_dos_name(const char *path) {
+    std::string full;
+    if (dos::truename && dos::truename(path, full) == 0)
+        return full;
+    full = path;
+    for (char &c : full)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return full;
+}
+
+// The host environment of the child: the DOS environment's strings, then
+// the machine's own settings, which DOS never sees.
+static std::vector<std::string> child_envp(const std::string &strings) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < strings.size()) {
+        size_t j = strings.find('\0', i);
+        if (j == std::string::npos)
+            j = strings.size();
+        if (j > i)
+            out.push_back(strings.substr(i, j - i));
+        i = j + 1;
+    }
+    for (char **e = environ; e && *e; e++)
+        if (std::strncmp(*e, "TALMORA_", 8) == 0)
+            out.emplace_back(*e);
+    return out;
+}
+
+static std::vector<char *> c_array(std::vector<std::string> &v) {
+    std::vector<char *> out;
+    for (std::string &s : v)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Puts the vectors the child's PSP saved back, as DOS does when a program ends.
+static void restore_saved_vectors(uint16_t psp) {
+    dos::set_vector(0x22, make_far(uint16_t(mem::peek32(make_far(psp, proc::psp_terminate)) >> 16),
+                                   uint16_t(mem::peek32(make_far(psp, proc::psp_terminate)))));
+    uint32_t v23 = mem::peek32(make_far(psp, proc::psp_int23));
+    uint32_t v24 = mem::peek32(make_far(psp, proc::psp_int24));
+    dos::set_vector(0x23, make_far(uint16_t(v23 >> 16), uint16_t(v23)));
+    dos::set_vector(0x24, make_far(uint16_t(v24 >> 16), uint16_t(v24)));
+}
+
+err exec(const char *path, const exec_block &block) {
+    machine::state &s = machine::st();
+    uint16_t parent = s.current_psp;
+    if (!path || !*path)
+        return 2;
+    if (!fs::resolve_existing)
+        return 2;
+    std::string host;
+    if (err e = fs::resolve_existing(path, host))
+        return e;
+    if (err e = check_format(host))
+        return e;
+    if (::access(host.c_str(), X_OK) != 0)
+        return 5;
+
+    // The environment is always copied; the copy has no room to spare.
+    uint16_t src = block.env_seg ? block.env_seg : mem::peek16(make_far(parent, proc::psp_env));
+    std::string strings;
+    if (src) {
+        if (err e = proc::env_used_bytes(src, strings))
+            return e;
+    }
+    std::string name = program_dos_name(path);
+    uint16_t env = 0, psp = 0;
+    if (err e = proc::place_env_block(proc::env_block_from_strings(strings, name), mcb::owner_system, env))
+        return e;
+
+    uint8_t tail[127] = {};
+    size_t tail_len = 0;
+    if (const uint8_t *t = mem::at(block.tail, 1)) {
+        tail_len = std::min<size_t>(t[0], 126);
+        if (!mem::read_bytes(make_far(block.tail.seg, uint16_t(block.tail.off + 1)), tail, tail_len))
+            tail_len = 0;
+    }
+    if (err e = proc::make_psp(parent, env, tail, tail_len, psp)) {
+        dos::free(env);
+        return e;
+    }
+    uint8_t fcb[16];
+    if (mem::read_bytes(block.fcb1, fcb, 16))
+        mem::write_bytes(make_far(psp, proc::psp_fcb1), fcb, 16);
+    if (mem::read_bytes(block.fcb2, fcb, 16))
+        mem::write_bytes(make_far(psp, proc::psp_fcb2), fcb, 16);
+    proc::name_program_blocks(psp, env, name);
+
+    std::vector<std::string> args{host};
+    for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len)))
+        args.push_back(w);
+    std::vector<std::string> envs = child_envp(strings);
+    std::vector<char *> argv = c_array(args), envp = c_array(envs);
+    std::string cwd = fs::current_host_dir ? fs::current_host_dir() : std::string();
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        mcb::free_owned_by(psp);
+        return 8;
+    }
+    s.exec_psp = psp;
+    s.exec_pending = 1;
+    s.term_pid = 0;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        s.exec_pid = getpid();
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+            // The DOS directory has gone from the host: the program starts where we are.
+        }
+        execve(host.c_str(), argv.data(), envp.data());
+        int e = errno;
+        ssize_t w = ::write(report[1], &e, sizeof e);
+        (void)w;
+        _exit(127);
+    }
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        s.exec_pending = 0;
+        mcb::free_owned_by(psp);
+        return 8;
+    }
+    s.exec_pid = pid;
+    int child_errno = 0;
+    ssize_t got;
+    do
+        got = ::read(report[0], &child_errno, sizeof child_errno);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+
+    machine::set_exec_wait(true);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    machine::set_exec_wait(false);
+    s.exec_pending = 0;
+    s.current_psp = parent;
+
+    if (got == sizeof child_errno) {
+        mcb::free_owned_by(psp);
+        return errno_to_dos(child_errno);
+    }
+    uint8_t type = 0, code = 0;
+    if (WIFEXITED(status)) {
+        code = uint8_t(WEXITSTATUS(status));
+        if (s.term_pid == pid)
+            type = s.term_type;
+    } else if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        if (sig == SIGINT || sig == SIGQUIT) {
+            type = 1;
+        } else {
+            code = uint8_t(128 + sig);     // a crash is never a success
+        }
+    }
+    restore_saved_vectors(psp);
+    if (type != 3)
+        mcb::free_owned_by(psp);
+    s.return_code = uint16_t(type << 8 | code);
+    return 0;
+}
+
+uint16_t get_return_code() {
+    machine::state &s = machine::st();
+    uint16_t rc = s.return_code;
+    s.return_code = 0;
+    return rc;
+}
+
+void terminate(uint8_t code) {
+    std::exit(code);
+}
+
+void keep_resident(uint8_t code, uint16_t paragraphs) {
+    machine::state &s = machine::st();
+    uint16_t psp = machine::psp();
+    uint16_t largest;
+    if (paragraphs < proc::psp_paragraphs)
+        paragraphs = proc::psp_paragraphs;
+    uint16_t saved = s.current_psp;
+    s.current_psp = psp;
+    dos::resize(psp, paragraphs, largest);
+    s.current_psp = saved;
+    s.term_pid = getpid();
+    s.term_type = 3;
+    machine::keep_own_blocks();
+    std::exit(code);
+}
+
+}  // namespace dos

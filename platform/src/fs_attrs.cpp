@@ -1,0 +1,105 @@
+// Attribute storage and packed DOS times.
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "fs_attrs.h"
+#include "talmora/dos.h"
+
+namespace fs {
+
+namespace {
+
+constexpr const char *xattr_name = "user.talmora.attr";
+constexpr uint8_t stored_mark = 0x80;   // the byte is ours: H, S, A exactly as stored
+
+// Where the file system refuses extended attributes, this process keeps them.
+std::mutex side_lock;
+std::map<std::pair<dev_t, ino_t>, uint8_t> side_table;
+
+bool read_stored(const std::string &path, const struct stat &st, uint8_t &bits) {
+    uint8_t b = 0;
+    ssize_t n = lgetxattr(path.c_str(), xattr_name, &b, 1);
+    if (n == 1 && (b & stored_mark)) {
+        bits = b & 0x26;
+        return true;
+    }
+    std::lock_guard<std::mutex> g(side_lock);
+    auto it = side_table.find({st.st_dev, st.st_ino});
+    if (it == side_table.end()) return false;
+    bits = it->second;
+    return true;
+}
+
+}  // namespace
+
+uint8_t dos_attributes(const std::string &host_path, const struct stat &st, const std::string &host_name) {
+    uint8_t a = 0;
+    bool dir = S_ISDIR(st.st_mode);
+    if (dir) a |= dos::attr_directory;
+    if (!(st.st_mode & S_IWUSR)) a |= dos::attr_readonly;
+    uint8_t bits;
+    if (read_stored(host_path, st, bits)) a |= bits;
+    else if (!dir) a |= dos::attr_archive;
+    if (!host_name.empty() && host_name[0] == '.') a |= dos::attr_hidden;
+    return a;
+}
+
+uint16_t store_attributes(const std::string &path, uint8_t attr) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return 0x02;
+    mode_t mode = st.st_mode & 07777;
+    mode_t want = (attr & dos::attr_readonly) ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH))
+                                              : (mode | S_IWUSR);
+    if (want != mode && chmod(path.c_str(), want) != 0) return 0x05;
+    uint8_t b = uint8_t(stored_mark | (attr & 0x26));
+    if (lsetxattr(path.c_str(), xattr_name, &b, 1, 0) != 0) {
+        if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != EPERM) return 0x05;
+        std::lock_guard<std::mutex> g(side_lock);
+        side_table[{st.st_dev, st.st_ino}] = uint8_t(attr & 0x26);
+    }
+    return 0;
+}
+
+void mark_archive(const std::string &path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return;
+    uint8_t bits;
+    if (!read_stored(path, st, bits) || (bits & dos::attr_archive)) return;
+    store_attributes(path, uint8_t(bits | dos::attr_archive | ((st.st_mode & S_IWUSR) ? 0 : 1)));
+}
+
+void pack_time(time_t t, uint16_t &time, uint16_t &date) {
+    struct tm tm {};
+    localtime_r(&t, &tm);
+    int year = tm.tm_year + 1900;
+    if (year < 1980) {
+        date = (1 << 5) | 1;
+        time = 0;
+        return;
+    }
+    if (year > 2107) {
+        date = uint16_t((127 << 9) | (12 << 5) | 31);
+        time = uint16_t((23 << 11) | (59 << 5) | 29);
+        return;
+    }
+    date = uint16_t(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    time = uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+time_t unpack_time(uint16_t time, uint16_t date) {
+    struct tm tm {};
+    tm.tm_year = (date >> 9) + 80;
+    tm.tm_mon = ((date >> 5) & 15) - 1;
+    tm.tm_mday = date & 31;
+    tm.tm_hour = time >> 11;
+    tm.tm_min = (time >> 5) & 63;
+    tm.tm_sec = (time & 31) * 2;
+    tm.tm_isdst = -1;
+    return mktime(&tm);
+}
+
+}  // namespace fs

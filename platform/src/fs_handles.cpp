@@ -1,0 +1,455 @@
+// DOS handles: open, create, extended open, read, write, seek, close, dup,
+// commit and file times, over host descriptors.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "fs.h"
+#include "fs_attrs.h"
+#include "fs_handles.h"
+#include "fs_resolve.h"
+#include "talmora/machine.h"
+#include "talmora/memory.h"
+
+namespace fs {
+
+namespace {
+
+handle_rec table[max_handles];
+bool scanned = false;
+int console_in = -1, console_out = -1;
+
+bool fd_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+uint8_t device_of_fd(int fd) {
+    struct stat st, null_st;
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+    if (stat("/dev/null", &null_st) == 0 && st.st_rdev == null_st.st_rdev) return dev_nul;
+    return dev_con;
+}
+
+void mirror_jft(int h) {
+    uint16_t seg = machine::psp();
+    if (!seg) return;
+    if (uint8_t *jft = mem::at(mem::make_far(seg, 0x18), max_handles))
+        jft[h] = table[h].used ? uint8_t(h) : 0xFF;
+}
+
+// Takes the DOS handles this process inherited: host descriptors 0-19 that
+// are open and not close-on-exec.
+void scan_inherited() {
+    if (scanned) return;
+    scanned = true;
+    for (int h = 0; h < max_handles; ++h) {
+        int flags = fcntl(h, F_GETFD);
+        if (flags == -1 || (flags & FD_CLOEXEC)) continue;
+        handle_rec &r = table[h];
+        r = handle_rec{};
+        r.used = 1;
+        int fl = fcntl(h, F_GETFL);
+        int acc = fl & O_ACCMODE;
+        r.access = acc == O_RDONLY ? 0 : acc == O_WRONLY ? 1 : 2;
+        r.device = device_of_fd(h);
+        if (!r.device) {
+            char link[64], buf[4096];
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", h);
+            ssize_t n = readlink(link, buf, sizeof buf - 1);
+            if (n > 0) r.host.assign(buf, size_t(n));
+        }
+        r.drive = state().current_drive;
+        mirror_jft(h);
+    }
+}
+
+bool check_access(const struct stat &st) { return (st.st_mode & S_IWUSR) != 0; }
+
+int host_flags(int access) { return access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR; }
+
+// The machine's clock stamps files that DOS programs write, so a fixed or
+// moved DOS clock gives stable file dates.
+void stamp_written(handle_rec &r, int fd) {
+    if (r.time_set) {
+        struct timespec ts[2];
+        ts[0].tv_nsec = UTIME_OMIT;
+        ts[1].tv_sec = unpack_time(r.time, r.date);
+        ts[1].tv_nsec = 0;
+        futimens(fd, ts);
+        return;
+    }
+    if (!r.written) return;
+    long long now = machine::clock_now();
+    long long host = (long long)::time(nullptr);
+    if (now - host > 2 || host - now > 2) {
+        struct timespec ts[2];
+        ts[0].tv_nsec = UTIME_OMIT;
+        ts[1].tv_sec = time_t(now);
+        ts[1].tv_nsec = 0;
+        futimens(fd, ts);
+    }
+}
+
+struct open_request {
+    int access = 0;
+    bool inherit = true;
+    bool lfn = false;
+    uint16_t attr = 0;
+    uint16_t action = 0x01;     // 01h open, 02h truncate, 10h create
+};
+
+// The common road of 3Ch, 3Dh, 5Bh, 6C00h and 716Ch.
+dos::err do_open(const char *path, const open_request &q, std::initializer_list<dos::err> allowed,
+                 uint16_t &h, uint16_t &taken) {
+    scan_inherited();
+    bool may_change = q.access != 0 || (q.action & 0x12);
+    dos_target t;
+    dos::err e = resolve(path, may_change ? rf_writing : rf_none, t);
+    if (e) return finish(e, allowed);
+    drive_entry *d = drive(t.drive);
+    if (q.lfn && d->no_lfn) return dos::lfn_unsupported;
+    handle_rec rec{};
+    rec.access = uint8_t(q.access);
+    rec.drive = uint8_t(t.drive);
+    if (t.device) {
+        int fd = open_device(t.device, q.access);
+        if (fd < 0) return finish(0x05, allowed);
+        rec.device = t.device;
+        taken = 1;
+        return finish(install(fd, rec, q.inherit, h), allowed);
+    }
+    if (t.is_root() || (t.exists && t.is_dir)) return finish(0x05, allowed);
+    int flags = host_flags(q.access) | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+    if (t.exists) {
+        if ((q.action & 0x0F) == 0) return finish(0x50, allowed);
+        bool truncate = (q.action & 0x0F) == 0x02;
+        if (truncate || q.access != 0) {
+            if (t.outside || !check_access(t.st)) return finish(0x05, allowed);
+            if (drive_writable(t.drive)) return finish(crit_fail, allowed);
+        }
+        if (truncate) {
+            flags = (flags & ~O_ACCMODE) | (q.access == 0 ? O_RDWR : host_flags(q.access)) | O_TRUNC;
+            taken = 3;
+        } else {
+            taken = 1;
+        }
+        int fd = ::open(t.open_path().c_str(), flags);
+        if (fd < 0) return finish(host_error(errno), allowed);
+        rec.host = t.open_path();
+        rec.written = truncate;
+        e = install(fd, rec, q.inherit, h);
+        if (!e && truncate) mark_archive(rec.host);
+        return finish(e, allowed);
+    }
+    if (!(q.action & 0x10)) return finish(0x02, allowed);
+    if (!is_creatable(t.name, !q.lfn && d->no_lfn)) return finish(0x03, allowed);
+    if (q.attr & (dos::attr_volume | dos::attr_directory)) return finish(0x05, allowed);
+    if (drive_writable(t.drive)) return finish(crit_fail, allowed);
+    flags = (flags & ~O_ACCMODE) | O_RDWR | O_CREAT | O_EXCL;
+    std::string host = t.host();
+    int fd = ::open(host.c_str(), flags, 0666);
+    if (fd < 0) return finish(errno == EEXIST ? dos::err(0x50) : host_error(errno), allowed);
+    forget_dir(t.dir_host);
+    store_attributes(host, uint8_t((q.attr & 0x27) | dos::attr_archive));
+    rec.host = host;
+    rec.written = 1;
+    if (q.access == 0) rec.access = 2;
+    taken = 2;
+    return finish(install(fd, rec, q.inherit, h), allowed);
+}
+
+}  // namespace
+
+handle_rec *handle(uint16_t h) {
+    scan_inherited();
+    if (h >= max_handles || !table[h].used) return nullptr;
+    return &table[h];
+}
+
+dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h) {
+    scan_inherited();
+    for (int n = 0; n < max_handles; ++n) {
+        if (table[n].used) continue;
+        if (n != fd && fd_open(n)) continue;    // a host descriptor that is not a DOS handle
+        if (n != fd) {
+            if (dup3(fd, n, inherit ? 0 : O_CLOEXEC) < 0) continue;
+            ::close(fd);
+        } else {
+            fcntl(n, F_SETFD, inherit ? 0 : FD_CLOEXEC);
+        }
+        table[n] = rec;
+        table[n].used = 1;
+        h = uint16_t(n);
+        mirror_jft(n);
+        return 0;
+    }
+    ::close(fd);
+    return 0x04;
+}
+
+int open_device(uint8_t id, int access) {
+    int flags = host_flags(access) | O_CLOEXEC | O_NOCTTY;
+    if (id == dev_con) {
+        int fd = ::open("/dev/tty", flags);
+        if (fd >= 0) return fd;
+        int base = access == 0 ? console_in : console_out;
+        if (base < 0) base = access == 0 ? 0 : 1;
+        return fcntl(base, F_DUPFD_CLOEXEC, max_handles);
+    }
+    return ::open("/dev/null", flags);
+}
+
+void init_process() {
+    // The terminal the program started on, for CON when there is no /dev/tty.
+    if (console_in < 0 && fd_open(0)) console_in = fcntl(0, F_DUPFD_CLOEXEC, max_handles);
+    if (console_out < 0 && fd_open(1)) console_out = fcntl(1, F_DUPFD_CLOEXEC, max_handles);
+    scanned = false;
+    for (auto &r : table) r = handle_rec{};
+    scan_inherited();
+    // Handles 3 (AUX) and 4 (PRN) exist in every DOS program.
+    for (int h = 3; h <= 4; ++h) {
+        if (table[h].used || fd_open(h)) continue;
+        int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        handle_rec rec{};
+        rec.access = 2;
+        rec.device = h == 3 ? dev_aux : dev_prn;
+        uint16_t got;
+        install(fd, rec, true, got);
+    }
+}
+
+}  // namespace fs
+
+namespace dos {
+
+using namespace fs;
+
+err create(const char *path, uint16_t attr, uint16_t &handle) {
+    open_request q;
+    q.access = 2;
+    q.attr = attr;
+    q.action = 0x12;
+    uint16_t taken;
+    return do_open(path, q, {0x03, 0x02, 0x04, 0x05}, handle, taken);
+}
+
+err create_new(const char *path, uint16_t attr, uint16_t &handle) {
+    open_request q;
+    q.access = 2;
+    q.attr = attr;
+    q.action = 0x10;
+    uint16_t taken;
+    return do_open(path, q, {0x50, 0x03, 0x02, 0x04, 0x05}, handle, taken);
+}
+
+err open(const char *path, uint8_t mode, uint16_t &handle) {
+    if ((mode & 7) > 2) return fail(0x0C);
+    open_request q;
+    q.access = mode & 7;
+    q.inherit = !(mode & 0x80);
+    uint16_t taken;
+    return do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x1A, 0x05}, handle, taken);
+}
+
+namespace {
+
+err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t action, bool lfn,
+                    uint16_t &handle, uint16_t &taken) {
+    int access = mode & 7;
+    if (access == 4) access = 0;    // read-only without updating the access time
+    if (access > 2) return fail(0x0C);
+    uint8_t exists = action & 0x0F, missing = action >> 4;
+    if (exists > 2 || missing > 1 || (action & 0xFF00)) return fail(0x01);
+    open_request q;
+    q.access = access;
+    q.inherit = !(mode & 0x80);
+    q.attr = attr;
+    q.action = action;
+    q.lfn = lfn;
+    taken = 0;
+    return do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x50, 0x08, 0x1A, 0x0D, 0x01, 0x05}, handle, taken);
+}
+
+}  // namespace
+
+err ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle,
+             uint16_t &taken) {
+    return ext_open_common(path, mode, attr, action, false, handle, taken);
+}
+
+err lfn_ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle,
+                 uint16_t &taken) {
+    return ext_open_common(path, mode, attr, action, true, handle, taken);
+}
+
+err close(uint16_t h) {
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (!r->device) stamp_written(*r, h);
+    ::close(h);
+    *r = handle_rec{};
+    mirror_jft(h);
+    return 0;
+}
+
+err read(uint16_t h, void *buf, uint16_t count, uint16_t &got) {
+    got = 0;
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (r->access == 1) return fail(0x05);
+    if (r->device == dev_nul || count == 0) return 0;
+    for (;;) {
+        ssize_t n = ::read(h, buf, count);
+        if (n >= 0) { got = uint16_t(n); return 0; }
+        if (errno != EINTR) return fail(host_error(errno), {0x06, 0x05});
+    }
+}
+
+err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
+    written = 0;
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (r->access == 0) return fail(0x05);
+    if (r->device) {
+        if (r->device == dev_nul) { written = count; return 0; }
+        size_t len = count;
+        if (!r->raw) {
+            const void *z = std::memchr(buf, 0x1A, count);
+            if (z) len = size_t(static_cast<const uint8_t *>(z) - static_cast<const uint8_t *>(buf));
+        }
+        size_t done = 0;
+        while (done < len) {
+            ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        written = uint16_t(done);
+        return 0;
+    }
+    drive_entry *d = drive(r->drive);
+    if (d && d->read_only && drive_writable(r->drive)) return finish(crit_fail, {0x06, 0x05});
+    off_t pos = lseek(h, 0, SEEK_CUR);
+    if (pos < 0 && errno == ESPIPE) {
+        // An inherited pipe or socket (a redirected standard handle): a stream without positions.
+        size_t done = 0;
+        while (done < count) {
+            ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, count - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && !done) return fail(host_error(errno), {0x06, 0x05});
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        written = uint16_t(done);
+        return 0;
+    }
+    struct stat st;
+    if (pos < 0 || fstat(h, &st) != 0) return fail(host_error(errno), {0x06, 0x05});
+    if (count == 0) {
+        // Sets the end of the file here; growing it must find the room.
+        if (ftruncate(h, pos) != 0) return fail(host_error(errno), {0x06, 0x05});
+        if (pos > st.st_size) {
+            int e = (d && d->disk_full) ? ENOSPC : posix_fallocate(h, st.st_size, pos - st.st_size);
+            if (e) {
+                if (ftruncate(h, st.st_size) != 0) {}
+                return fail(0x27, {0x06, 0x05});
+            }
+        }
+        r->written = 1;
+        mark_archive(r->host);
+        return 0;
+    }
+    size_t len = count;
+    if (d && d->disk_full) len = pos >= st.st_size ? 0 : std::min<size_t>(len, size_t(st.st_size - pos));
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != ENOSPC && errno != EDQUOT) {
+            if (!done) return fail(host_error(errno), {0x06, 0x05});
+            break;
+        }
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    written = uint16_t(done);
+    if (done && !r->written) {
+        r->written = 1;
+        mark_archive(r->host);
+    }
+    return 0;
+}
+
+err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos) {
+    pos = 0;
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (whence > 2) return fail(0x01);
+    if (r->device) return 0;
+    off_t off = whence == 0 ? off_t(uint32_t(offset)) : off_t(offset);
+    off_t n = lseek(h, off, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+    if (n < 0) return fail(0x19, {0x06, 0x01});
+    pos = uint32_t(n);
+    return 0;
+}
+
+err dup(uint16_t h, uint16_t &copy) {
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    int fd = fcntl(h, F_DUPFD_CLOEXEC, max_handles);
+    if (fd < 0) return fail(0x04);
+    handle_rec rec = *r;
+    return fail(install(fd, rec, true, copy), {0x06, 0x04});
+}
+
+err force_dup(uint16_t h, uint16_t target) {
+    handle_rec *r = fs::handle(h);
+    if (!r || target >= max_handles) return fail(0x06);
+    if (target == h) return 0;
+    if (!table[target].used && fd_open(target)) return fail(0x04);  // not ours to replace
+    if (table[target].used) dos::close(target);
+    if (dup2(h, target) < 0) return fail(0x04);
+    table[target] = *r;
+    table[target].used = 1;
+    mirror_jft(target);
+    return 0;
+}
+
+err commit(uint16_t h) {
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (!r->device) fsync(h);
+    return 0;
+}
+
+err get_file_time(uint16_t h, uint16_t &time, uint16_t &date) {
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (r->time_set) {
+        time = r->time;
+        date = r->date;
+        return 0;
+    }
+    struct stat st;
+    if (r->device || fstat(h, &st) != 0) {
+        pack_time(time_t(machine::clock_now()), time, date);
+        return 0;
+    }
+    pack_time(st.st_mtime, time, date);
+    return 0;
+}
+
+err set_file_time(uint16_t h, uint16_t time, uint16_t date) {
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (r->device) return 0;
+    r->time_set = 1;
+    r->time = time;
+    r->date = date;
+    stamp_written(*r, h);
+    return 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,182 @@
+// IOCTL (4400h, 4401h, 4408h, 4409h, 440Eh) and drive facts: free space,
+// volume information, serial number and label.
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fs_handles.h"
+#include "fs_resolve.h"
+
+namespace fs {
+
+namespace {
+
+int drive_arg(uint8_t d) {
+    int n = d == 0 ? state().current_drive : d - 1;
+    return drive(n) ? n : -1;
+}
+
+int drive_of_root(const char *root) {
+    if (!root || !root[0] || root[1] != ':') return -1;
+    int c = std::toupper(uint8_t(root[0]));
+    if (c < 'A' || c > 'Z' || !drive(c - 'A')) return -1;
+    return c - 'A';
+}
+
+void space_of(const drive_entry &d, uint64_t &free_bytes, uint64_t &total_bytes) {
+    if (d.has_space) {
+        free_bytes = d.free_bytes;
+        total_bytes = d.total_bytes ? d.total_bytes : d.free_bytes;
+        if (total_bytes < free_bytes) total_bytes = free_bytes;
+        return;
+    }
+    struct statvfs v;
+    if (statvfs(d.root, &v) != 0) { free_bytes = total_bytes = 0; return; }
+    free_bytes = uint64_t(v.f_bavail) * v.f_frsize;
+    total_bytes = uint64_t(v.f_blocks) * v.f_frsize;
+    if (d.disk_full) free_bytes = 0;
+}
+
+uint32_t serial_of(const drive_entry &d) {
+    if (d.has_serial) return d.serial;
+    uint32_t h = 2166136261u;   // FNV-1a of the host directory: stable per drive
+    for (const char *p = d.root; *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+}  // namespace fs
+
+namespace dos {
+
+using namespace fs;
+
+err ioctl_get_info(uint16_t h, uint16_t &info) {
+    info = 0;
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    switch (r->device) {
+    case dev_none: {
+        info = uint16_t(r->drive & 0x3F);
+        if (!r->written) info |= 0x40;
+        drive_entry *d = drive(r->drive);
+        if (d && d->kind == kind_remote) info |= 0x8000;
+        return 0;
+    }
+    case dev_con: info = 0x80D3; break;
+    case dev_nul: info = 0x8084; break;
+    case dev_clock: info = 0x8088; break;
+    default: info = 0x80C0; break;
+    }
+    if (r->raw) info |= 0x20;
+    return 0;
+}
+
+err ioctl_set_info(uint16_t h, uint16_t info) {
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(0x06);
+    if (!r->device) return fail(0x0D, {0x01, 0x05, 0x06, 0x0D});
+    if (info & 0xFF00) return fail(0x01);
+    r->raw = (info & 0x20) ? 1 : 0;
+    return 0;
+}
+
+err ioctl_is_removable(uint8_t d, bool &removable) {
+    removable = false;
+    int n = drive_arg(d);
+    if (n < 0) return fail(0x0F);
+    drive_entry *e = drive(n);
+    if (e->kind == kind_remote) return fail(0x01);
+    removable = e->kind == kind_floppy;
+    return 0;
+}
+
+err ioctl_is_remote(uint8_t d, uint16_t &dx) {
+    dx = 0;
+    int n = drive_arg(d);
+    if (n < 0) return fail(0x0F);
+    drive_entry *e = drive(n);
+    // Remote drives (and CD-ROM drives, which DOS reaches through a
+    // redirector) show bit 12; local block devices their driver attributes.
+    dx = (e->kind == kind_remote || e->kind == kind_cdfs) ? 0x1000 : 0x0842;
+    return 0;
+}
+
+err ioctl_get_drive_map(uint8_t d, uint8_t &last) {
+    last = 0;
+    int n = drive_arg(d);
+    if (n < 0) return fail(0x0F);
+    // A: and B: on one floppy drive: the same host directory.
+    drive_entry *a = drive(0), *b = drive(1);
+    if ((n == 0 || n == 1) && a && b && a->kind == kind_floppy && b->kind == kind_floppy &&
+        std::strcmp(a->root, b->root) == 0)
+        last = uint8_t(state().current_drive == 1 ? 2 : 1);
+    return 0;
+}
+
+err free_space(uint8_t d, uint16_t &spc, uint16_t &free_clusters, uint16_t &bps, uint16_t &total_clusters) {
+    spc = free_clusters = bps = total_clusters = 0;
+    int n = drive_arg(d);
+    if (n < 0) return fail(0x0F);
+    if (drive_ready(n, false)) return 0x0F;
+    uint64_t free_bytes, total_bytes;
+    space_of(*drive(n), free_bytes, total_bytes);
+    // Clusters of at most 32 KiB, counts within 16 bits: 2 GB - 32 KB at most.
+    uint32_t s = 1;
+    while (s < 64 && total_bytes / (512ull * s) > 65535) s *= 2;
+    uint64_t cluster = 512ull * s;
+    spc = uint16_t(s);
+    bps = 512;
+    total_clusters = uint16_t(std::min<uint64_t>(total_bytes / cluster, 65535));
+    free_clusters = uint16_t(std::min<uint64_t>(free_bytes / cluster, 65535));
+    return 0;
+}
+
+err lfn_free_space(const char *root, ext_free_space &out) {
+    out = ext_free_space{};
+    int n = drive_of_root(root);
+    if (n < 0) return fail(0x0F);
+    if (drive_ready(n, false)) return finish(crit_fail, {0x0F});
+    uint64_t free_bytes, total_bytes;
+    space_of(*drive(n), free_bytes, total_bytes);
+    out.sectors_per_cluster = 8;
+    out.bytes_per_sector = 512;
+    out.free_clusters = uint32_t(std::min<uint64_t>(free_bytes / 4096, 0xFFFFFFFFu));
+    out.total_clusters = uint32_t(std::min<uint64_t>(total_bytes / 4096, 0xFFFFFFFFu));
+    return 0;
+}
+
+err lfn_volume_info(const char *root, volume_info &out) {
+    out = volume_info{};
+    int n = drive_of_root(root);
+    if (n < 0) return fail(0x03);
+    drive_entry *d = drive(n);
+    if (d->no_lfn) return lfn_unsupported;
+    if (drive_ready(n, false)) return finish(crit_fail, {0x03});
+    out.fs_name = d->kind == kind_cdfs ? "CDFS" : "FAT";
+    out.flags = 0x4002;     // long-name services, case preserved
+    out.max_name = 255;
+    out.max_path = 260;
+    return 0;
+}
+
+err get_media_info(uint8_t d, media_info &out) {
+    out = media_info{};
+    int n = drive_arg(d);
+    if (n < 0) return fail(0x0F);
+    drive_entry *e = drive(n);
+    if (e->kind == kind_remote) return fail(0x01);
+    // 6900h never raises a critical error: a drive that is not ready fails.
+    if (e->not_ready || !e->root[0] || access(e->root, F_OK) != 0) return fail(0x15, {0x05, 0x01, 0x0F});
+    out.serial = serial_of(*e);
+    char label[12];
+    std::snprintf(label, sizeof label, "%-11s", e->has_label ? e->label : "NO NAME");
+    std::memcpy(out.label, label, 12);
+    const char *type = e->kind == kind_floppy ? "FAT12   " : e->kind == kind_cdfs ? "CDFS    " : "FAT16   ";
+    std::memcpy(out.fs_type, type, 9);
+    return 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,252 @@
+// Name rules and the per-directory name tables: every host entry gets the
+// long name DOS may see and a stable 8.3 name, and lookups go exact spelling
+// first, then case-insensitive long name, then alias.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "fs_names.h"
+
+namespace fs {
+
+namespace {
+
+bool short_char_ok(uint8_t c) {
+    if (c <= 0x20 || c == 0x7F) return false;
+    return !std::strchr("\"*+,./:;<=>?[\\]|", c);
+}
+
+// A host name as code-page bytes whatever it holds: characters without a
+// code-page form (and broken UTF-8) become '_'.
+std::string lenient_cp(const std::string &host) {
+    std::string cp;
+    if (host_to_cp(host, cp)) return cp;
+    cp.clear();
+    for (size_t i = 0; i < host.size();) {
+        uint8_t c = uint8_t(host[i]);
+        if (c < 0x80) { cp += char(c); ++i; continue; }
+        size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        if (i + len > host.size()) len = 1;
+        std::string one;
+        if (len > 1 && host_to_cp(host.substr(i, len), one)) cp += one;
+        else cp += '_';
+        i += len;
+    }
+    return cp;
+}
+
+// The NAME and EXT a short alias is built from: upper case, blanks and
+// inner dots dropped, characters a short name cannot hold as '_'.
+void alias_basis(const std::string &cp, std::string &name, std::string &ext) {
+    size_t start = 0;
+    while (start < cp.size() && cp[start] == '.') ++start;
+    std::string body = cp.substr(start);
+    size_t dot = body.rfind('.');
+    std::string n = dot == std::string::npos ? body : body.substr(0, dot);
+    std::string e = dot == std::string::npos ? "" : body.substr(dot + 1);
+    auto clean = [](const std::string &in, size_t limit) {
+        std::string out;
+        for (unsigned char c : in) {
+            if (out.size() >= limit) break;
+            if (c == ' ' || c == '.') continue;
+            uint8_t u = cp_upper(c);
+            out += short_char_ok(u) ? char(u) : '_';
+        }
+        return out;
+    };
+    name = clean(n, 8);
+    ext = clean(e, 3);
+    if (name.empty()) name = "_";
+}
+
+std::string make_alias(const std::string &name, const std::string &ext, int n) {
+    std::string tail = "~" + std::to_string(n);
+    std::string base = name.substr(0, name.size() + tail.size() > 8 ? 8 - tail.size() : name.size());
+    std::string out = base + tail;
+    if (!ext.empty()) out += "." + ext;
+    return out;
+}
+
+int64_t now_ns() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st) {
+    auto t = std::make_shared<dir_table>();
+    t->dev = st.st_dev;
+    t->ino = st.st_ino;
+    t->mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    t->built_ns = now_ns();
+    int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    DIR *d = fdopendir(fd);
+    if (!d) { ::close(fd); return nullptr; }
+    std::vector<std::string> names;
+    while (dirent *e = readdir(d)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        names.emplace_back(e->d_name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    t->entries.resize(names.size());
+    t->by_long.reserve(names.size());
+    t->by_short.reserve(names.size());
+    t->by_host.reserve(names.size());
+    std::vector<int> need_alias;
+    for (size_t i = 0; i < names.size(); ++i) {
+        dir_entry &e = t->entries[i];
+        e.host = names[i];
+        t->by_host.emplace(e.host, int(i));
+        std::string cp;
+        bool holdable = host_to_cp(e.host, cp) && is_holdable_long(cp);
+        if (holdable) {
+            std::string up = cp_upper(cp);
+            holdable = t->by_long.emplace(up, int(i)).second;   // first in byte order keeps the name
+            if (holdable) {
+                e.long_name = cp;
+                if (is_valid_83(up) && t->by_short.emplace(up, int(i)).second) e.short_name = up;
+            }
+        }
+        if (e.short_name.empty()) need_alias.push_back(int(i));
+    }
+    for (int i : need_alias) {
+        dir_entry &e = t->entries[i];
+        std::string name, ext;
+        alias_basis(lenient_cp(e.host), name, ext);
+        for (int n = 1;; ++n) {
+            std::string a = make_alias(name, ext, n);
+            if (t->by_short.emplace(a, i).second) { e.short_name = a; break; }
+        }
+        if (e.long_name.empty()) {
+            e.long_name = e.short_name;
+            t->by_long.emplace(e.short_name, i);
+        }
+    }
+    return t;
+}
+
+std::mutex cache_lock;
+std::unordered_map<std::string, std::shared_ptr<dir_table>> cache;
+
+// A table is trusted while the directory's change time is unchanged and lies
+// clearly before the table was built: host timestamps are coarse, so changes
+// made in the same tick as the build would otherwise go unseen.
+constexpr int64_t settle_ns = 50 * 1000000LL;
+
+}  // namespace
+
+bool is_valid_83(const std::string &up) {
+    if (up.empty() || up == "." || up == "..") return false;
+    size_t dot = up.find('.');
+    std::string name = dot == std::string::npos ? up : up.substr(0, dot);
+    std::string ext = dot == std::string::npos ? "" : up.substr(dot + 1);
+    if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string::npos && ext.empty()) return false;
+    for (unsigned char c : name) if (!short_char_ok(c) || cp_upper(c) != c) return false;
+    for (unsigned char c : ext) if (!short_char_ok(c) || cp_upper(c) != c) return false;
+    return true;
+}
+
+bool is_holdable_long(const std::string &cp) {
+    if (cp.empty()) return false;
+    for (unsigned char c : cp) {
+        if (c < 0x20) return false;
+        if (std::strchr("\\/:*?\"<>|", c)) return false;
+    }
+    return true;
+}
+
+bool has_wildcards(const std::string &s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+bool is_creatable(const std::string &cp, bool classic) {
+    if (cp.empty() || cp.size() > 255 || cp == "." || cp == "..") return false;
+    if (!is_holdable_long(cp)) return false;
+    if (classic) return is_valid_83(cp_upper(cp));
+    return true;
+}
+
+uint8_t device_of(const std::string &cp_name) {
+    std::string n = cp_upper(cp_name);
+    if (!n.empty() && n.back() == ':') n.pop_back();
+    size_t dot = n.find('.');
+    if (dot != std::string::npos) n.resize(dot);
+    static const char *const names[] = {"NUL", "CON", "PRN", "AUX", "COM1", "COM2", "COM3",
+                                        "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    for (int i = 0; i < 12; ++i)
+        if (n == names[i]) return uint8_t(i + 1);
+    return dev_none;
+}
+
+const char *device_name(uint8_t id) {
+    static const char *const names[] = {"", "NUL", "CON", "PRN", "AUX", "COM1", "COM2", "COM3",
+                                        "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    return id <= dev_clock ? names[id] : "";
+}
+
+std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir) {
+    struct stat st;
+    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    {
+        std::lock_guard<std::mutex> g(cache_lock);
+        auto it = cache.find(host_dir);
+        if (it != cache.end()) {
+            const dir_table &t = *it->second;
+            if (t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime &&
+                mtime + settle_ns < t.built_ns)
+                return it->second;
+        }
+    }
+    auto t = build_table(host_dir, st);
+    if (!t) return nullptr;
+    std::lock_guard<std::mutex> g(cache_lock);
+    if (cache.size() > 256) cache.clear();
+    cache[host_dir] = t;
+    return t;
+}
+
+void forget_dir(const std::string &host_dir) {
+    std::lock_guard<std::mutex> g(cache_lock);
+    cache.erase(host_dir);
+}
+
+bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name) {
+    std::string exact = cp_to_host(cp);
+    struct stat st;
+    if (fstatat(AT_FDCWD, (host_dir + "/" + exact).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        host_name = exact;
+        return true;
+    }
+    auto t = dir_table_of(host_dir);
+    if (!t) return false;
+    std::string up = cp_upper(cp);
+    auto it = t->by_long.find(up);
+    if (it != t->by_long.end()) {
+        host_name = t->entries[it->second].host;
+        return true;
+    }
+    auto s = t->by_short.find(up);
+    if (s == t->by_short.end()) return false;
+    host_name = t->entries[s->second].host;
+    return true;
+}
+
+bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out) {
+    auto t = dir_table_of(host_dir);
+    if (!t) return false;
+    auto it = t->by_host.find(host_name);
+    if (it == t->by_host.end()) return false;
+    out = t->entries[it->second];
+    return true;
+}
+
+}  // namespace fs

@@ -1,0 +1,231 @@
+// DOS path resolution onto the drive's host directory.
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fs_resolve.h"
+
+namespace fs {
+
+namespace {
+
+bool inside_root(const std::string &real, const char *root) {
+    size_t len = std::strlen(root);
+    if (len == 1) return real[0] == '/';
+    return real == root || (real.compare(0, len, root) == 0 && real[len] == '/');
+}
+
+std::vector<std::string> split_rel(const std::string &rel) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < rel.size()) {
+        size_t j = rel.find('/', i);
+        if (j == std::string::npos) j = rel.size();
+        if (j > i) out.push_back(rel.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string join_host(const std::string &dir, const std::string &name) {
+    if (dir == "/") return "/" + name;
+    return dir + "/" + name;
+}
+
+std::vector<std::string> rel_of(const std::string &real, const char *root) {
+    size_t len = std::strlen(root);
+    return split_rel(len == 1 ? real : real.substr(len));
+}
+
+struct component {
+    std::string text;
+    bool host;      // already a host name (from the current directory)
+};
+
+}  // namespace
+
+std::string dos_target::host() const {
+    if (is_root() && !device) return dir_host;
+    return join_host(dir_host, host_name);
+}
+
+dos::err finish(dos::err code, std::initializer_list<dos::err> allowed) {
+    if (code == 0) return 0;
+    if (code == crit_fail) return allowed.size() ? *(allowed.end() - 1) : dos::err(0x53);
+    return fail(code, allowed);
+}
+
+int drive_of_path(const char *p) {
+    if (p && p[0] && p[1] == ':') {
+        int c = std::toupper(uint8_t(p[0]));
+        if (c < 'A' || c > 'Z') return -1;
+        return drive(c - 'A') ? c - 'A' : -1;
+    }
+    return state().current_drive;
+}
+
+dos::err resolve(const char *dos_path, int flags, dos_target &out) {
+    out = dos_target{};
+    if (!dos_path || !*dos_path) return 0x03;
+    size_t len = std::strlen(dos_path);
+    if (len > 259) return 0x03;
+    const char *p = dos_path;
+    int dn = state().current_drive;
+    if (p[0] && p[1] == ':') {
+        int c = std::toupper(uint8_t(p[0]));
+        if (c < 'A' || c > 'Z') return 0x03;
+        dn = c - 'A';
+        p += 2;
+    }
+    drive_entry *d = drive(dn);
+    if (!d) return 0x03;
+    out.drive = dn;
+    if (drive_ready(dn, flags & rf_writing)) return crit_fail;
+
+    std::vector<component> comps;
+    bool absolute = *p == '\\' || *p == '/';
+    if (!absolute)
+        for (auto &c : split_rel(d->cwd)) comps.push_back({c, true});
+    std::string text(p);
+    bool trailing_sep = !text.empty() && (text.back() == '\\' || text.back() == '/');
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = text.find_first_of("\\/", i);
+        if (j == std::string::npos) j = text.size();
+        std::string c = text.substr(i, j - i);
+        i = j + 1;
+        if (c.empty() || c == ".") continue;
+        if (c.size() > 255) return 0x03;
+        if (c.find_first_not_of('.') == std::string::npos) {
+            for (size_t up = 1; up < c.size() && !comps.empty(); ++up) comps.pop_back();
+            continue;
+        }
+        comps.push_back({c, false});
+    }
+
+    // The directory part: every component but the last.
+    std::string cur = d->root;
+    size_t dirs = comps.empty() ? 0 : comps.size() - 1;
+    for (size_t k = 0; k < dirs; ++k) {
+        const component &c = comps[k];
+        std::string host_name;
+        if (c.host) host_name = c.text;
+        else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name)) return 0x03;
+        std::string next = join_host(cur, host_name);
+        struct stat st;
+        if (lstat(next.c_str(), &st) != 0) return 0x03;
+        if (S_ISLNK(st.st_mode)) {
+            char real[PATH_MAX];
+            if (!realpath(next.c_str(), real) || !inside_root(real, d->root)) return 0x03;
+            if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return 0x03;
+            next = real;
+        } else if (!S_ISDIR(st.st_mode)) {
+            return 0x03;
+        }
+        cur = next;
+    }
+    out.dir_host = cur;
+    out.dir_rel = rel_of(cur, d->root);
+
+    if (comps.empty()) {
+        out.exists = true;
+        out.is_dir = true;
+        stat(cur.c_str(), &out.st);
+        return 0;
+    }
+    const component &last = comps.back();
+    out.name = last.text;
+    if (!last.host) {
+        // "NAME." is NAME: DOS drops a trailing dot.
+        while (out.name.size() > 1 && out.name.back() == '.' && !(flags & rf_wildcards)) out.name.pop_back();
+        if (has_wildcards(out.name) && !(flags & rf_wildcards)) return 0x03;
+    }
+    if (!(flags & rf_no_devices) && !has_wildcards(out.name) && !last.host) {
+        out.device = device_of(out.name);
+        if (out.device) {
+            out.exists = true;
+            out.host_name = out.name;
+            return 0;
+        }
+    }
+    if (has_wildcards(out.name)) return 0;
+    std::string host_name;
+    if (last.host) host_name = last.text;
+    else if (!find_host_name(cur, out.name, host_name)) host_name.clear();
+    if (host_name.empty()) {
+        out.host_name = cp_to_host(out.name);
+        if (trailing_sep) return 0x03;
+        return 0;
+    }
+    out.host_name = host_name;
+    std::string full = join_host(cur, host_name);
+    struct stat st;
+    if (lstat(full.c_str(), &st) != 0) {
+        out.host_name = host_name;
+        return 0;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char real[PATH_MAX];
+        if (!realpath(full.c_str(), real) || stat(real, &st) != 0) {
+            out.exists = false;     // a dangling link: nothing DOS can use
+            return 0;
+        }
+        // Links out of the drive name host files (the programs of the DOS
+        // tree); they are followed as read-only files, never as directories.
+        if (!inside_root(real, d->root)) {
+            if (!S_ISREG(st.st_mode)) return 0x03;
+            out.outside = true;
+        }
+        out.real = real;
+    }
+    out.exists = true;
+    out.is_dir = S_ISDIR(st.st_mode);
+    out.st = st;
+    if (trailing_sep && !out.is_dir) return 0x03;
+    return 0;
+}
+
+namespace {
+
+std::string dos_names(const std::string &root, const std::vector<std::string> &rel, bool long_names) {
+    std::string out, cur = root;
+    for (auto &c : rel) {
+        dir_entry e;
+        if (!out.empty()) out += "\\";
+        if (entry_of(cur, c, e)) out += long_names ? e.long_name : e.short_name;
+        else out += cp_upper(c);
+        cur = join_host(cur, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+dos::err dos_cwd(int dn, bool long_names, std::string &out) {
+    drive_entry *d = drive(dn);
+    if (!d) return 0x0F;
+    out = dos_names(d->root, split_rel(d->cwd), long_names);
+    return 0;
+}
+
+std::string dos_form(const dos_target &t, bool long_names) {
+    std::string out = std::string(1, char('A' + t.drive)) + ":\\";
+    drive_entry *d = drive(t.drive);
+    if (!d) return out;
+    out += dos_names(d->root, t.dir_rel, long_names);
+    if (t.device) {
+        if (out.back() != '\\') out += "\\";
+        out += device_name(t.device);
+    } else if (!t.is_root()) {
+        if (out.back() != '\\') out += "\\";
+        dir_entry e;
+        if (t.exists && entry_of(t.dir_host, t.host_name, e)) out += long_names ? e.long_name : e.short_name;
+        else out += long_names ? t.name : cp_upper(t.name);
+    }
+    return out;
+}
+
+}  // namespace fs

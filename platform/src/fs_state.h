@@ -1,0 +1,74 @@
+// The system-wide file-system state (drive table, current drive, per-drive
+// current directories) as it lies in machine::fs_area(), and the small
+// helpers every file service shares. Internal to the platform.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "talmora/dos.h"
+
+namespace fs {
+
+constexpr unsigned host_path_max = 512;    // a drive's host directory
+constexpr unsigned cwd_max = 512;          // a drive's current directory, host-relative
+
+enum drive_kind : uint8_t { kind_fixed = 0, kind_floppy, kind_cdfs, kind_remote, kind_ramdisk };
+
+// One drive letter. `root` is the real host directory (symlinks resolved)
+// once it has existed; `cwd` is host-relative ("talm/bin", "" for the root),
+// spelled as the host spells it.
+struct drive_entry {
+    uint8_t mapped;
+    uint8_t kind;
+    uint8_t read_only;
+    uint8_t not_ready;
+    uint8_t no_lfn;
+    uint8_t has_label, has_serial, has_space, disk_full;
+    uint8_t root_real;          // root has been through realpath
+    char label[12];
+    uint32_t serial;
+    uint64_t free_bytes, total_bytes;
+    char root[host_path_max];
+    char cwd[cwd_max];
+};
+
+struct fs_state {
+    uint32_t magic;
+    uint8_t current_drive;      // 0 = A:
+    uint8_t boot_drive;         // 0 = A:
+    uint8_t switch_char;
+    uint8_t verify, brk;
+    uint8_t last_drive;         // number of drive letters (0Eh)
+    drive_entry drives[26];
+};
+
+constexpr uint32_t state_magic = 0x54534631;   // "TSF1"
+
+// The state in the machine; sets itself up from TALMORA_DRIVES on first use
+// when no machine has done so.
+fs_state &state();
+// Parses a TALMORA_DRIVES value into st; 0, or -1 with the reason in why.
+int parse_drives(const char *text, fs_state &st, std::string &why);
+
+drive_entry *drive(int n);      // 0 = A:; nullptr when not mapped
+
+// ---- errors --------------------------------------------------------------
+// Records code as the extended error (59h) of this call and returns what AX
+// gets: code itself when it is in the call's list, else the list's last entry.
+dos::err fail(dos::err code, std::initializer_list<dos::err> allowed = {});
+void set_extended(dos::err code);
+dos::err host_error(int errno_value);   // errno -> DOS code
+
+// Critical error (int 24h) for a drive: code 0 write-protected, 2 not ready.
+// Returns 0 to retry the operation, or the DOS error the call fails with
+// (already recorded; 59h reports 53h after a Fail answer).
+enum { crit_retry = 0, crit_failed = 1 };
+int critical_error(int drive, uint8_t code, bool writing, uint8_t area = 3);
+
+// A drive that must answer before a call may touch it: raises int 24h while it
+// is not ready. 0 when ready, else crit_failed.
+int drive_ready(int drive, bool writing);
+// Same for a write to a read-only drive: 0 when writable.
+int drive_writable(int drive);
+
+}  // namespace fs

@@ -1,0 +1,101 @@
+// Critical errors: a drive that is not ready and a read-only drive raise
+// int 24h through the program's handler, which answers Retry, Fail or Abort.
+#include <sys/stat.h>
+
+#include "scratch_drive.h"
+#include "talmora/dos.h"
+
+namespace {
+
+struct seen_call {
+    int calls = 0;
+    uint16_t ax = 0, di = 0;
+    uint8_t answer = 3;
+    std::string create_on_retry;    // host directory to make before answering Retry
+};
+seen_call seen;
+
+void record_handler(dos::regs &r) {
+    ++seen.calls;
+    seen.ax = r.ax;
+    seen.di = r.di;
+    uint8_t answer = seen.answer;
+    if (answer == 1 && !seen.create_on_retry.empty()) {
+        ::mkdir(seen.create_on_retry.c_str(), 0755);
+        seen.create_on_retry.clear();
+    } else if (answer == 1) {
+        answer = 3;     // retried once: fail now
+    }
+    r.ax = uint16_t((r.ax & 0xFF00) | answer);
+}
+
+struct critical : ::testing::Test {
+    void SetUp() override {
+        seen = seen_call{};
+        dos::set_vector_native(0x24, record_handler);
+    }
+};
+
+TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail) {
+    scratch_drive c("", "A=,floppy,notready");
+    uint16_t h;
+    EXPECT_EQ(dos::open("A:\\FILE.TXT", 0, h), 5);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.ax & 0xFF, 0);           // drive A:
+    EXPECT_EQ(seen.di & 0xFF, 2);           // not ready
+    EXPECT_TRUE(seen.ax & 0x0800);          // Fail allowed
+    EXPECT_EQ(dos::extended_error().code, 0x53);
+    EXPECT_EQ(dos::chdir("A:\\"), 3);
+    EXPECT_EQ(dos::find_first("A:\\*.*", 0), 0x12);
+    std::string cwd;
+    EXPECT_EQ(dos::get_cwd(1, cwd), 0x0F);
+    EXPECT_EQ(seen.calls, 4);
+    // The C: drive is unaffected.
+    EXPECT_EQ(dos::create("C:\\OK.TXT", 0, h), 0);
+    dos::close(h);
+}
+
+TEST_F(critical, retry_repeats_the_operation) {
+    scratch_drive c;
+    std::string floppy = c.host("floppy");
+    scratch_drive again("", "A=" + floppy + ",floppy");
+    setenv("TALMORA_DRIVES", ("C=" + c.root + ";A=" + floppy + ",floppy").c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    seen.answer = 1;
+    seen.create_on_retry = floppy;
+    EXPECT_EQ(dos::mkdir("A:\\NEW"), 0);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(c.exists("floppy/NEW"));
+}
+
+TEST_F(critical, a_read_only_drive_reports_write_protection) {
+    scratch_drive c("ro");
+    c.put("KEEP.TXT", "keep");
+    uint16_t h;
+    EXPECT_EQ(dos::open("C:\\KEEP.TXT", 0, h), 0);
+    dos::close(h);
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), 5);
+    EXPECT_EQ(seen.di & 0xFF, 0);           // write-protected
+    EXPECT_TRUE(seen.ax & 0x0100);          // a write
+    EXPECT_EQ(dos::extended_error().code, 0x53);
+    EXPECT_EQ(dos::delete_file("C:\\KEEP.TXT"), 5);
+    EXPECT_EQ(dos::mkdir("C:\\D"), 5);
+    EXPECT_EQ(c.list(), "KEEP.TXT");
+}
+
+TEST_F(critical, abort_ends_the_program) {
+    // A fresh process, so the handler slot is its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    scratch_drive c("", "A=,floppy,notready");
+    seen.answer = 2;
+    EXPECT_EXIT(
+        {
+            uint16_t h;
+            dos::open("A:\\X", 0, h);
+            std::exit(9);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The C runtime over DOS paths: text and binary mode, directories, the
+// file calls.
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+
+#include "scratch_drive.h"
+#include "talmora/crt.h"
+
+namespace {
+
+using runtime = drive_test;
+
+TEST_P(runtime, text_mode_writes_cr_lf_and_reads_lf) {
+    scratch_drive c(words());
+    crt::FILE *f = crt::fopen("C:\\T.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    crt::fprintf(f, "one\ntwo %d\n", 2);
+    crt::fputs("three", f);
+    EXPECT_EQ(crt::fclose(f), 0);
+    EXPECT_EQ(c.get("T.TXT"), "one\r\ntwo 2\r\nthree");
+    f = crt::fopen("c:/t.txt", "r");
+    ASSERT_NE(f, nullptr);
+    char line[64];
+    ASSERT_NE(crt::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "one\n");
+    ASSERT_NE(crt::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "two 2\n");
+    ASSERT_NE(crt::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "three");
+    EXPECT_EQ(crt::fgets(line, sizeof line, f), nullptr);
+    EXPECT_TRUE(crt::feof(f));
+    crt::fclose(f);
+}
+
+TEST_P(runtime, ctrl_z_ends_text_input_and_binary_keeps_every_byte) {
+    scratch_drive c(words());
+    std::string bytes("a\r\nb\rc\x1a" "after", 12);
+    c.put("Z.TXT", bytes);
+    crt::FILE *f = crt::fopen("C:\\Z.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char buf[64] = {};
+    EXPECT_EQ(crt::fread(buf, 1, sizeof buf, f), 5u);
+    EXPECT_EQ(std::string(buf, 5), "a\nb\rc");
+    crt::fclose(f);
+    f = crt::fopen("C:\\Z.TXT", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(crt::fread(buf, 1, sizeof buf, f), bytes.size());
+    EXPECT_EQ(std::string(buf, bytes.size()), bytes);
+    crt::fclose(f);
+    f = crt::fopen("C:\\B.BIN", "wb");
+    crt::fwrite("x\ny\n", 1, 4, f);
+    crt::fclose(f);
+    EXPECT_EQ(c.get("B.BIN"), "x\ny\n");
+}
+
+TEST_P(runtime, seek_tell_append_and_update) {
+    scratch_drive c(words());
+    c.put("S.BIN", "0123456789");
+    crt::FILE *f = crt::fopen("C:\\S.BIN", "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(crt::fgetc(f), '0');
+    EXPECT_EQ(crt::ftell(f), 1);
+    ASSERT_EQ(crt::fseek(f, 5, SEEK_SET), 0);
+    crt::fputc('X', f);
+    EXPECT_EQ(crt::ftell(f), 6);
+    ASSERT_EQ(crt::fseek(f, -1, SEEK_END), 0);
+    EXPECT_EQ(crt::fgetc(f), '9');
+    EXPECT_EQ(crt::fgetc(f), EOF);
+    crt::rewind(f);
+    EXPECT_EQ(crt::fgetc(f), '0');
+    crt::fclose(f);
+    f = crt::fopen("C:\\S.BIN", "ab");
+    crt::fputs("end", f);
+    crt::fclose(f);
+    EXPECT_EQ(c.get("S.BIN"), "01234X6789end");
+}
+
+TEST_P(runtime, files_and_directories_by_name) {
+    scratch_drive c(words());
+    c.mkdirs("PACKAGES");
+    c.put("PACKAGES/foo.lst", "");
+    c.put("PACKAGES/BAR.LST", "");
+    EXPECT_EQ(crt::fopen("C:\\PACKAGES", "rb"), nullptr);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(crt::fopen("C:\\NONE.TXT", "r"), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    crt::DIR *d = crt::opendir("C:\\packages");
+    ASSERT_NE(d, nullptr);
+    std::set<std::string> seen;
+    while (crt::dirent *e = crt::readdir(d)) seen.insert(e->d_name);
+    crt::closedir(d);
+    EXPECT_EQ(seen, (std::set<std::string>{"BAR.LST", lfn() ? "foo.lst" : "FOO.LST"}));
+    EXPECT_EQ(crt::mkdir("C:\\packages\\sub"), 0);
+    EXPECT_EQ(crt::mkdir("C:\\PACKAGES\\SUB"), -1);
+    EXPECT_EQ(crt::rmdir("C:\\PACKAGES\\SUB"), 0);
+    EXPECT_EQ(crt::rename("C:\\PACKAGES\\FOO.LST", "C:\\PACKAGES\\bar.lst"), -1);
+    EXPECT_EQ(crt::remove("C:\\packages\\FOO.LST"), 0);
+    EXPECT_EQ(crt::remove("C:\\packages\\FOO.LST"), -1);
+    EXPECT_EQ(crt::rmdir("C:\\"), -1);
+    EXPECT_EQ(c.list("PACKAGES"), "BAR.LST");
+    crt::utimbuf times{0, 946684800 + 3600};    // 2000-01-01 01:00 UTC
+    EXPECT_EQ(crt::utime("C:\\PACKAGES\\BAR.LST", &times), 0);
+    struct stat st;
+    ASSERT_EQ(stat(c.host("PACKAGES/BAR.LST").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 946684800 + 3600);
+}
+
+TEST(runtime_env, getenv_never_shows_machine_settings) {
+    setenv("TALMORA_SECRET_SETTING", "x", 1);
+    setenv("DOSDIR", "C:\\TALM", 1);
+    EXPECT_EQ(crt::getenv("TALMORA_SECRET_SETTING"), nullptr);
+    ASSERT_NE(crt::getenv("DOSDIR"), nullptr);
+    EXPECT_STREQ(crt::getenv("DOSDIR"), "C:\\TALM");
+}
+
+INSTANTIATE_TEST_SUITE_P(drive, runtime, ::testing::Bool(), lfn_name);
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Name services: delete, rename, attributes, directories and the current
+// directory, with long names on and off.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scratch_drive.h"
+#include "talmora/dos.h"
+
+namespace {
+
+using names = drive_test;
+
+TEST_P(names, rename_never_replaces_an_existing_target) {
+    scratch_drive c(words());
+    c.put("A.TXT", "a");
+    c.put("B.TXT", "b");
+    EXPECT_EQ(dos::rename("C:\\A.TXT", "C:\\b.txt"), 5);
+    EXPECT_EQ(c.get("B.TXT"), "b");
+    EXPECT_EQ(dos::rename("C:\\A.TXT", "C:\\C.TXT"), 0);
+    EXPECT_EQ(dos::rename("C:\\NONE.TXT", "C:\\D.TXT"), 2);
+    EXPECT_EQ(dos::rename("C:\\C.TXT", "D:\\C.TXT"), 3);
+    EXPECT_EQ(c.list(), "B.TXT|C.TXT");
+    // Changing only the case of a name is a rename onto itself.
+    EXPECT_EQ(dos::rename("C:\\c.txt", "C:\\c.txt"), 0);
+    if (lfn()) {
+        EXPECT_EQ(dos::lfn_rename("C:\\C.TXT", "C:\\c.txt"), 0);
+        EXPECT_EQ(c.list(), "B.TXT|c.txt");
+    } else {
+        EXPECT_EQ(dos::lfn_rename("C:\\C.TXT", "C:\\c.txt"), dos::lfn_unsupported);
+    }
+}
+
+TEST_P(names, a_read_only_file_cannot_be_deleted_even_by_root) {
+    scratch_drive c(words());
+    c.put("RO.TXT", "keep");
+    ASSERT_EQ(dos::set_attributes("C:\\RO.TXT", dos::attr_readonly), 0);
+    struct stat st;
+    ASSERT_EQ(stat(c.host("RO.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(dos::delete_file("C:\\RO.TXT"), 5);
+    uint16_t h;
+    EXPECT_EQ(dos::open("C:\\RO.TXT", 1, h), 5);
+    EXPECT_EQ(dos::create("C:\\RO.TXT", 0, h), 5);
+    EXPECT_EQ(c.get("RO.TXT"), "keep");
+    ASSERT_EQ(dos::set_attributes("C:\\RO.TXT", 0), 0);
+    EXPECT_EQ(dos::delete_file("C:\\RO.TXT"), 0);
+    EXPECT_EQ(dos::delete_file("C:\\RO.TXT"), 2);
+    EXPECT_EQ(dos::delete_file("C:\\*.TXT"), 3);
+}
+
+TEST_P(names, attributes_round_trip) {
+    scratch_drive c(words());
+    c.put("F.TXT", "");
+    c.put(".hidden", "");
+    c.mkdirs("D");
+    uint16_t a;
+    ASSERT_EQ(dos::get_attributes("C:\\F.TXT", a), 0);
+    EXPECT_EQ(a, dos::attr_archive);
+    ASSERT_EQ(dos::get_attributes("C:\\D", a), 0);
+    EXPECT_EQ(a, dos::attr_directory);
+    ASSERT_EQ(dos::get_attributes("C:\\.hidden", a), 0);
+    EXPECT_TRUE(a & dos::attr_hidden);
+    ASSERT_EQ(dos::set_attributes("C:\\F.TXT", dos::attr_hidden | dos::attr_system), 0);
+    ASSERT_EQ(dos::get_attributes("C:\\F.TXT", a), 0);
+    EXPECT_EQ(a, dos::attr_hidden | dos::attr_system);
+    EXPECT_EQ(dos::set_attributes("C:\\F.TXT", dos::attr_volume), 5);
+    EXPECT_EQ(dos::set_attributes("C:\\F.TXT", dos::attr_directory), 5);
+    EXPECT_EQ(dos::get_attributes("C:\\NONE", a), 2);
+}
+
+TEST_P(names, directories_and_the_current_directory) {
+    scratch_drive c(words());
+    ASSERT_EQ(dos::mkdir("C:\\ONE"), 0);
+    ASSERT_EQ(dos::mkdir("C:\\ONE\\TWO"), 0);
+    EXPECT_EQ(dos::mkdir("C:\\ONE"), 5);
+    EXPECT_EQ(dos::mkdir("C:\\NONE\\X"), 3);
+    ASSERT_EQ(dos::chdir("C:\\ONE\\TWO"), 0);
+    std::string cwd;
+    ASSERT_EQ(dos::get_cwd(0, cwd), 0);
+    EXPECT_EQ(cwd, "ONE\\TWO");
+    EXPECT_EQ(dos::rmdir("C:\\ONE\\TWO"), 0x10);      // the current directory of C:
+    EXPECT_EQ(dos::rmdir("C:\\ONE"), 5);              // not empty
+    EXPECT_EQ(dos::rmdir("C:\\"), 5);
+    EXPECT_EQ(dos::rmdir("C:"), 0x10);                // "C:" is that same directory
+    EXPECT_EQ(dos::rmdir(""), 3);
+    EXPECT_EQ(dos::chdir("C:\\NONE"), 3);
+    ASSERT_EQ(dos::chdir(".."), 0);
+    ASSERT_EQ(dos::get_cwd(3, cwd), 0);
+    EXPECT_EQ(cwd, "ONE");
+    ASSERT_EQ(dos::rmdir("TWO"), 0);
+    EXPECT_EQ(c.list("ONE"), "");
+    EXPECT_EQ(dos::get_cwd(5, cwd), 0x0F);
+}
+
+TEST_P(names, the_current_directory_in_short_and_long_form) {
+    scratch_drive c(words());
+    c.mkdirs("Program Files/Sub Dir");
+    ASSERT_EQ(dos::chdir("C:\\program files\\sub dir"), 0);
+    std::string cwd;
+    ASSERT_EQ(dos::get_cwd(0, cwd), 0);
+    EXPECT_EQ(cwd, "PROGRA~1\\SUBDIR~1");
+    dos::err e = dos::lfn_get_cwd(0, cwd);
+    if (lfn()) {
+        ASSERT_EQ(e, 0);
+        EXPECT_EQ(cwd, "Program Files\\Sub Dir");
+    } else {
+        EXPECT_EQ(e, dos::lfn_unsupported);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(drive, names, ::testing::Bool(), lfn_name);
+
+}  // namespace

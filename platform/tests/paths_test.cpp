@@ -1,0 +1,195 @@
+// DOS path resolution on a scratch drive: case, separators, dots, devices,
+// and no way out of the drive.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scratch_drive.h"
+#include "talmora/dos.h"
+
+namespace {
+
+std::string read_all(uint16_t h) {
+    std::string out;
+    char buf[256];
+    uint16_t got = 0;
+    while (dos::read(h, buf, sizeof buf, got) == 0 && got) out.append(buf, got);
+    return out;
+}
+
+// Opens a DOS path for reading and returns its contents, or "error N".
+std::string open_text(const char *path) {
+    uint16_t h;
+    dos::err e = dos::open(path, 0, h);
+    if (e) return "error " + std::to_string(e);
+    std::string s = read_all(h);
+    dos::close(h);
+    return s;
+}
+
+using paths = drive_test;
+
+TEST_P(paths, existing_names_resolve_in_any_case_and_either_separator) {
+    scratch_drive c(words());
+    c.mkdirs("talm/bin");
+    c.put("talm/bin/foo.exe", "foo");
+    c.put("MAKEFILE", "make");
+    struct { const char *path, *want; } cases[] = {
+        {"C:\\TALM\\BIN\\FOO.EXE", "foo"},
+        {"c:/talm/bin/foo.exe", "foo"},
+        {"C:\\Talm\\.\\Bin\\..\\BIN\\\\Foo.Exe", "foo"},
+        {"\\talm\\bin\\FOO.EXE", "foo"},
+        {"makefile", "make"},
+        {"C:\\TALM\\BIN\\FOO.EXE.", "foo"},
+        {"C:\\TALM\\BIN\\NOFILE.EXE", "error 2"},
+        {"C:\\TALM\\NODIR\\FOO.EXE", "error 3"},
+        {"C:\\TALM\\BIN\\F*.EXE", "error 3"},
+        {"Q:\\FOO.EXE", "error 3"},
+    };
+    for (auto &k : cases) EXPECT_EQ(open_text(k.path), k.want) << k.path;
+}
+
+TEST_P(paths, creating_reuses_the_spelling_of_existing_entries) {
+    scratch_drive c(words());
+    c.mkdirs("talm/BIN");
+    c.put("talm/BIN/Readme.txt", "old");
+    uint16_t h;
+    ASSERT_EQ(dos::create("c:\\talm\\Bin\\x", 0, h), 0);
+    dos::close(h);
+    ASSERT_EQ(dos::create("C:\\TALM\\BIN\\README.TXT", 0, h), 0);
+    uint16_t n;
+    dos::write(h, "new", 3, n);
+    dos::close(h);
+    EXPECT_EQ(c.list("talm"), "BIN");
+    EXPECT_EQ(c.list("talm/BIN"), "Readme.txt|x");
+    EXPECT_EQ(c.get("talm/BIN/Readme.txt"), "new");
+    ASSERT_EQ(dos::mkdir("C:\\TALM\\bin\\Sub"), 0);
+    EXPECT_EQ(dos::mkdir("C:\\talm\\bin\\SUB"), 5);
+    EXPECT_EQ(c.list("talm/BIN"), "Readme.txt|Sub|x");
+}
+
+TEST_P(paths, the_exact_spelling_wins_over_other_cases) {
+    scratch_drive c(words());
+    c.put("foo", "lower");
+    c.put("FOO", "upper");
+    EXPECT_EQ(open_text("C:\\foo"), "lower");
+    EXPECT_EQ(open_text("C:\\FOO"), "upper");
+    EXPECT_EQ(open_text("C:\\Foo"), "upper");     // the first in byte order keeps the name
+}
+
+TEST_P(paths, nothing_leads_out_of_the_drive) {
+    scratch_drive c(words());
+    c.mkdirs("inner");
+    c.put("inner/ok.txt", "ok");
+    ASSERT_EQ(symlink("/etc", c.host("etclink").c_str()), 0);
+    ASSERT_EQ(symlink(c.host("inner").c_str(), c.host("inlink").c_str()), 0);
+    c.put("a\\b", "backslash");
+    EXPECT_EQ(open_text("C:\\..\\..\\etc\\passwd"), "error 3");
+    EXPECT_EQ(open_text("C:\\inner\\..\\..\\..\\etc\\passwd"), "error 3");
+    EXPECT_EQ(open_text("C:\\etclink\\passwd"), "error 3");
+    EXPECT_EQ(open_text("C:\\inlink\\ok.txt"), "ok");
+    EXPECT_EQ(open_text("C:\\a\\b"), "error 3");
+    uint16_t h;
+    EXPECT_NE(dos::create("C:\\etclink\\talmora-probe", 0, h), 0);
+    EXPECT_NE(dos::chdir("C:\\etclink"), 0);
+    // ".." at the root stays at the root.
+    ASSERT_EQ(dos::chdir("C:\\..\\..\\inner"), 0);
+    std::string cwd;
+    dos::get_cwd(3, cwd);
+    EXPECT_EQ(cwd, "INNER");
+}
+
+TEST_P(paths, a_link_to_a_host_file_outside_reads_but_never_writes) {
+    scratch_drive c(words());
+    scratch_drive other;    // remaps C: to itself; map ours again below
+    other.put("target.bin", "outside");
+    setenv("TALMORA_DRIVES", ("C=" + c.root + (lfn() ? "" : ",nolfn")).c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    ASSERT_EQ(symlink(other.host("target.bin").c_str(), c.host("prog.exe").c_str()), 0);
+    EXPECT_EQ(open_text("C:\\PROG.EXE"), "outside");
+    uint16_t h;
+    EXPECT_EQ(dos::open("C:\\PROG.EXE", 2, h), 5);
+    EXPECT_EQ(dos::create("C:\\PROG.EXE", 0, h), 5);
+    EXPECT_EQ(other.get("target.bin"), "outside");
+    std::string host;
+    ASSERT_EQ(fs::resolve_existing("C:\\PROG.EXE", host), 0);
+    EXPECT_EQ(host, c.host("prog.exe"));
+}
+
+TEST_P(paths, devices_exist_in_every_existing_directory) {
+    scratch_drive c(words());
+    c.mkdirs("dir");
+    uint16_t attr;
+    EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL", attr), 0);
+    EXPECT_EQ(dos::get_attributes("C:\\NODIR\\NUL", attr), 3);
+    EXPECT_EQ(dos::get_attributes("C:\\dir\\con.txt", attr), 0);
+    uint16_t h, n;
+    ASSERT_EQ(dos::create("C:\\DIR\\NUL", 0, h), 0);
+    EXPECT_EQ(dos::write(h, "discarded", 9, n), 0);
+    EXPECT_EQ(n, 9);
+    uint16_t info;
+    ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
+    EXPECT_EQ(info, 0x8084);
+    dos::close(h);
+    ASSERT_EQ(dos::create("nul.lst", 0, h), 0);
+    dos::close(h);
+    EXPECT_EQ(c.list("dir"), "");
+    EXPECT_EQ(c.list(), "dir");
+}
+
+TEST_P(paths, overlong_and_invalid_names_get_dos_errors) {
+    scratch_drive c(words());
+    uint16_t h;
+    std::string longer = "C:\\" + std::string(300, 'a');
+    EXPECT_EQ(dos::create(longer.c_str(), 0, h), 3);
+    EXPECT_EQ(dos::create("C:\\a|b.txt", 0, h), 3);
+    EXPECT_EQ(dos::create("C:\\what?.txt", 0, h), 3);
+    EXPECT_EQ(dos::mkdir("C:\\bad<name"), 3);
+    EXPECT_EQ(dos::open("", 0, h), 3);
+    EXPECT_EQ(c.list(), "");
+    // Without long names a classic create takes only 8.3 names, whole.
+    dos::err e = dos::create("C:\\Long Name.txt", 0, h);
+    if (lfn()) {
+        EXPECT_EQ(e, 0);
+        dos::close(h);
+        EXPECT_EQ(c.list(), "Long Name.txt");
+    } else {
+        EXPECT_EQ(e, 3);
+        EXPECT_EQ(c.list(), "");
+    }
+}
+
+TEST_P(paths, long_names_have_a_short_alias_accepted_everywhere) {
+    scratch_drive c(words());
+    c.put("Long Name.txt", "long");
+    c.mkdirs("Program Files");
+    c.put("Program Files/inside.txt", "in");
+    EXPECT_EQ(open_text("C:\\Long Name.txt"), "long");
+    EXPECT_EQ(open_text("C:\\LONGNA~1.TXT"), "long");
+    EXPECT_EQ(open_text("C:\\progra~1\\inside.txt"), "in");
+    std::string t;
+    ASSERT_EQ(dos::truename("c:/program files/inside.txt", t), 0);
+    EXPECT_EQ(t, "C:\\PROGRA~1\\INSIDE.TXT");
+    if (lfn()) {
+        ASSERT_EQ(dos::lfn_truename("C:\\PROGRA~1\\INSIDE.TXT", 2, t), 0);
+        EXPECT_EQ(t, "C:\\Program Files\\inside.txt");
+        ASSERT_EQ(dos::lfn_truename("c:\\program files\\Long", 1, t), 0);
+        EXPECT_EQ(t, "C:\\PROGRA~1\\LONG");
+    } else {
+        EXPECT_EQ(dos::lfn_truename("C:\\PROGRA~1", 2, t), dos::lfn_unsupported);
+    }
+    EXPECT_TRUE(dos::same_file("C:\\Long Name.txt", "c:\\longna~1.txt"));
+    EXPECT_FALSE(dos::same_file("C:\\Long Name.txt", "C:\\PROGRA~1\\INSIDE.TXT"));
+}
+
+TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
+    scratch_drive c(words());
+    c.put("a\\b", "one");
+    c.put("t\x01.txt", "two");
+    std::string t;
+    EXPECT_EQ(open_text("C:\\A_B~1"), "one");
+    EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
+}
+
+INSTANTIATE_TEST_SUITE_P(drive, paths, ::testing::Bool(), lfn_name);
+
+}  // namespace

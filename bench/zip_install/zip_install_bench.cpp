@@ -64,7 +64,7 @@ void BM_tarven_install(benchmark::State &state)
         state.SkipWithError("could not build the package");
         return;
     }
-    fsys::path talm = p.dir / "c" / "talm";
+    fsys::path talm = p.dir / "c" / "TALM";
     std::string cmd = "env -i TALMORA_DRIVES='C=" + (p.dir / "c").string() + "' DOSDIR='C:\\TALM' TEMP='C:\\TEMP' "
                       "'TARVEN.CFG=C:\\TARVEN.CFG' " TARVEN_BIN " install 'C:\\PKGS\\BIG.ZIP' >/dev/null";
     std::ofstream(p.dir / "c" / "tarven.cfg") << "REPO C:\\PKGS\\\n";

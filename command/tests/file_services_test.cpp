@@ -259,23 +259,24 @@ TEST(drive_routines, numbers_and_current_directories)
     EXPECT_FALSE(reported.empty());
 }
 
-TEST(full_paths, from_the_current_directory)
+TEST_P(on_drive, full_and_canonical_paths)
 {
-    drives();
-    std::string tools = fresh_dir("TOOLS");
-    ASSERT_EQ(dos::set_drive(2), dos::set_drive(2));
-    ASSERT_EQ(dos::chdir(("C:\\" + tools).c_str()), 0);
-    std::string cwd = "C:\\" + tools;
-    static const struct { const char *in; std::string full, canonical; } cases[] = {
+    const std::string d(1, GetParam().drive);
+    ASSERT_EQ(dos::set_drive(uint8_t(d[0] - 'A')), dos::set_drive(uint8_t(d[0] - 'A')));
+    ASSERT_EQ(dos::chdir(dos_dir.c_str()), 0);
+    const std::string cwd = dos_dir;
+    const std::string other = d == "C" ? "D" : "C";
+    const struct { std::string in, full, canonical; } cases[] = {
         {"x.exe", cwd + "\\X.EXE", cwd + "\\X.EXE"},
-        {"..\\y", cwd + "\\..\\Y", "C:\\Y"},
+        {"..\\y", cwd + "\\..\\Y", d + ":\\Y"},
         {"sub\\.\\z.txt", cwd + "\\SUB\\Z.TXT", cwd + "\\SUB\\Z.TXT"},
         {"c:/tools//bin/./x.exe", "C:\\TOOLS\\BIN\\X.EXE", "C:\\TOOLS\\BIN\\X.EXE"},
-        {"\\A\\B\\...", "C:\\A\\B\\...", "C:\\"},
-        {"C:", cwd, cwd},
-        {"d:file", "D:\\FILE", "D:\\FILE"},
-        {"..", cwd + "\\..", "C:\\"},
-        {"\\", "C:\\", "C:\\"},
+        {"\\A\\B\\...", d + ":\\A\\B\\...", d + ":\\"},
+        {d + ":", cwd, cwd},
+        {other + ":file", other + ":\\FILE", other + ":\\FILE"},
+        {"..", cwd + "\\..", d + ":\\"},
+        {"\\", d + ":\\", d + ":\\"},
+        {"Long Name.Text", cwd + "\\LONG NAME.TEXT", cwd + "\\LONG NAME.TEXT"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(full_path_from(c.in), c.full) << c.in;
@@ -283,7 +284,8 @@ TEST(full_paths, from_the_current_directory)
     }
     EXPECT_EQ(full_path_from("Q:x"), "");
     EXPECT_EQ(error_number, error_invalid_drive);
-    dos::chdir("C:\\");
+    dos::chdir((d + ":\\").c_str());
+    dos::set_drive(2);
 }
 
 TEST(true_names, long_form_whatever_lfn_says)

@@ -191,6 +191,35 @@ TEST_F(strings_load_test, the_block_goes_to_upper_memory_unless_low)
     keep_data_low = 0;
 }
 
+TEST_F(strings_load_test, no_memory_for_the_block_is_reported_and_falls_back)
+{
+    put_file("GOOD.COM", shell_file(strings_resource_of(texts_upto(254))));
+    use("C:\\GOOD.COM");
+    // take every free block, upper memory included
+    std::vector<uint16_t> taken;
+    uint8_t link = dos::get_umb_link();
+    uint16_t strategy = dos::get_strategy();
+    dos::set_umb_link(1);
+    for (uint16_t area : {0x40, 0x00}) {    // upper memory only, then low memory
+        dos::set_strategy(area);
+        for (;;) {
+            uint16_t seg = 0, largest = 0;
+            if (dos::alloc(0xFFFF, seg, largest) == 0) { taken.push_back(seg); continue; }
+            if (largest == 0 || dos::alloc(largest, seg, largest)) break;
+            taken.push_back(seg);
+        }
+    }
+    dos::set_strategy(strategy);
+    dos::set_umb_link(link);
+    std::string text;
+    captured c = capture([](void *t) { message_text(16, *static_cast<std::string *>(t)); }, &text);
+    for (uint16_t seg : taken) dos::free(seg);
+    EXPECT_NE(c.out.find("[Out of memory loading STRINGS.]\r\n"), std::string::npos) << c.out;
+    EXPECT_EQ(text, "String #16\n");
+    EXPECT_EQ(answers_asked, 1);
+    EXPECT_EQ(strings_segment, 0);
+}
+
 TEST_F(strings_load_test, a_swap_name_is_read_first_while_its_file_exists)
 {
     put_file("SHELL.COM", shell_file(strings_resource_of({"from com\n"})));

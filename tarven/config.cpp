@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "catalogue.h"
 #include "crc32.h"
@@ -160,6 +161,23 @@ int apply_directive(config_target &t, const std::string &token, const std::strin
     return 0;
 }
 
+void out_of_memory(const char *where)
+{
+    catalogue_printf(2, 14, "Out of memory! (%s)", where);
+    line_end();
+}
+
+// apply_directive, with a failed allocation reported as the fatal 2.14.
+int apply_directive_checked(config_target &t, const std::string &token, const std::string &value, int line)
+{
+    try {
+        return apply_directive(t, token, value, line);
+    } catch (const std::bad_alloc &) {
+        out_of_memory(equals_nocase(token, "DIR") ? "addnewdir" : "repolist malloc");
+        return -1;
+    }
+}
+
 // The whole file, parsed; 0, or -1 on a fatal error.
 int parse_config(config_target &t, const std::string &data)
 {
@@ -215,7 +233,7 @@ int parse_config(config_target &t, const std::string &data)
                     while (value.back() == ' ' || value.back() == '\t')
                         value.pop_back();
                 }
-                if (apply_directive(t, token, value, line) < 0)
+                if (apply_directive_checked(t, token, value, line) < 0)
                     return -1;
                 state = line_start;
             } else if (value.size() == max_value) {
@@ -318,10 +336,17 @@ int load_config(const char *path, std::vector<std::string> *repositories, int ca
         return -1;
     }
     std::string data;
-    char block[1024];
-    size_t got;
-    while ((got = crt::fread(block, 1, sizeof block, f)) > 0)
-        data.append(block, got);
+    try {
+        char block[1024];
+        size_t got;
+        while ((got = crt::fread(block, 1, sizeof block, f)) > 0)
+            data.append(block, got);
+    } catch (const std::bad_alloc &) {
+        crt::fclose(f);
+        out_of_memory("fbuff malloc");
+        line_end();
+        return -1;
+    }
     crt::fclose(f);
     if (crc)
         *crc = crc32_finish(crc32_update(crc32_init(), data.data(), data.size()));

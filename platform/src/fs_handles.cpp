@@ -332,6 +332,19 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
     drive_entry *d = drive(r->drive);
     if (d && d->read_only && drive_writable(r->drive)) return finish(crit_fail, {0x06, 0x05});
     off_t pos = lseek(h, 0, SEEK_CUR);
+    if (pos < 0 && errno == ESPIPE) {
+        // An inherited pipe or socket (a redirected standard handle): a stream without positions.
+        size_t done = 0;
+        while (done < count) {
+            ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, count - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && !done) return fail(host_error(errno), {0x06, 0x05});
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        written = uint16_t(done);
+        return 0;
+    }
     struct stat st;
     if (pos < 0 || fstat(h, &st) != 0) return fail(host_error(errno), {0x06, 0x05});
     if (count == 0) {

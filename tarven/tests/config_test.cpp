@@ -1,6 +1,8 @@
 // Configuration grammar, directives and the checks after the file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,10 @@ loaded load(const std::string &text)
     testing::internal::CaptureStdout();
     l.result = load_config_text(text, l.cfg);
     crt::fflush(crt::c_stdout);
-    l.output = testing::internal::GetCapturedStdout();
+    // Standard output is a DOS text stream: CR LF line ends.
+    for (char c : testing::internal::GetCapturedStdout())
+        if (c != '\r')
+            l.output += c;
     return l;
 }
 
@@ -159,7 +164,8 @@ TEST(config, dir_mappings)
 
 TEST(config, dir_expands_variables)
 {
-    // The DOS environment of the test process carries TARVEN_TEST_GAMESDIR=D:\games.
+    // Without a machine the C runtime reads the host environment.
+    setenv("TARVEN_TEST_GAMESDIR", "D:\\games", 1);
     loaded l = load("dir games %TARVEN_TEST_GAMESDIR%/bin//x\n");
     ASSERT_EQ(l.result, 0) << l.output;
     ASSERT_EQ(l.cfg.dirs.size(), 1u);

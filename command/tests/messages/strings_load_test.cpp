@@ -2,6 +2,8 @@
 // foreign file leads to.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "message_fixture.h"
 #include "messages.h"
 #include "resource_format.h"
@@ -172,6 +174,68 @@ TEST_F(strings_load_test, release_gives_the_block_back)
     std::string text;
     ASSERT_TRUE(message_text(200, text));
     EXPECT_EQ(text, "text 200\n");
+}
+
+TEST_F(strings_load_test, the_block_goes_to_upper_memory_unless_low)
+{
+    put_file("GOOD.COM", shell_file(strings_resource_of(texts_upto(254))));
+    use("C:\\GOOD.COM");
+    for (uint8_t low : {0, 1}) {
+        strings_release();
+        keep_data_low = low;
+        uint16_t seg = strings_load();
+        ASSERT_NE(seg, 0);
+        if (low) EXPECT_LT(seg, 0xA000);
+        else EXPECT_GE(seg, 0xA000) << "the machine's default layout has upper memory";
+    }
+    keep_data_low = 0;
+}
+
+TEST_F(strings_load_test, no_memory_for_the_block_is_reported_and_falls_back)
+{
+    put_file("GOOD.COM", shell_file(strings_resource_of(texts_upto(254))));
+    use("C:\\GOOD.COM");
+    // take every free block, upper memory included
+    std::vector<uint16_t> taken;
+    uint8_t link = dos::get_umb_link();
+    uint16_t strategy = dos::get_strategy();
+    dos::set_umb_link(1);
+    for (uint16_t area : {0x40, 0x00}) {    // upper memory only, then low memory
+        dos::set_strategy(area);
+        for (;;) {
+            uint16_t seg = 0, largest = 0;
+            if (dos::alloc(0xFFFF, seg, largest) == 0) { taken.push_back(seg); continue; }
+            if (largest == 0 || dos::alloc(largest, seg, largest)) break;
+            taken.push_back(seg);
+        }
+    }
+    dos::set_strategy(strategy);
+    dos::set_umb_link(link);
+    std::string text;
+    captured c = capture([](void *t) { message_text(16, *static_cast<std::string *>(t)); }, &text);
+    for (uint16_t seg : taken) dos::free(seg);
+    EXPECT_NE(c.out.find("[Out of memory loading STRINGS.]\r\n"), std::string::npos) << c.out;
+    EXPECT_EQ(text, "String #16\n");
+    EXPECT_EQ(answers_asked, 1);
+    EXPECT_EQ(strings_segment, 0);
+}
+
+TEST_F(strings_load_test, a_swap_name_is_read_first_while_its_file_exists)
+{
+    put_file("SHELL.COM", shell_file(strings_resource_of({"from com\n"})));
+    put_file("SHELL.SWP", shell_file(strings_resource_of({"from swp\n"})));
+    use("C:\\SHELL.COM");
+    strings_swp_position = 9;       // where "COM" stands in the location
+    EXPECT_EQ(strings_file_name(), "C:\\SHELL.SWP");
+    std::string text;
+    ASSERT_TRUE(message_text(0, text));
+    EXPECT_EQ(text, "from swp\n");
+    strings_release();
+    std::remove((scratch_root() + "/SHELL.SWP").c_str());
+    EXPECT_EQ(strings_file_name(), "C:\\SHELL.COM");
+    ASSERT_TRUE(message_text(0, text));
+    EXPECT_EQ(text, "from com\n");
+    strings_swp_position = 0;
 }
 
 TEST_F(strings_load_test, walk_sees_only_the_resources_behind_the_last_damaged_trailer)

@@ -1,0 +1,68 @@
+// Scratch drives mapped through TALMORA_DRIVES for the file-service tests.
+#include "scratch_drives.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+scratch_drives made;
+std::string base;
+
+void remove_base()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+}
+
+}  // namespace
+
+const scratch_drives &drives()
+{
+    if (base.empty()) {
+        char templ[] = "/tmp/shell-lib-XXXXXX";
+        base = mkdtemp(templ);
+        made.c = base + "/c";
+        made.d = base + "/d";
+        std::filesystem::create_directories(made.c);
+        std::filesystem::create_directories(made.d);
+        std::string map = "C=" + made.c + ";D=" + made.d + ",nolfn";
+        setenv("TALMORA_DRIVES", map.c_str(), 1);
+        atexit(remove_base);
+    }
+    return made;
+}
+
+void host_write(const std::string &root, const std::string &rel, const std::string &text)
+{
+    std::filesystem::path p = std::filesystem::path(root) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string host_read(const std::string &root, const std::string &rel)
+{
+    std::ifstream in(std::filesystem::path(root) / rel, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool host_exists(const std::string &root, const std::string &rel)
+{
+    return std::filesystem::exists(std::filesystem::path(root) / rel);
+}
+
+std::string fresh_dir(const char *stem)
+{
+    static int counter = 0;
+    std::string name = std::string(stem) + std::to_string(++counter);
+    std::filesystem::create_directories(std::filesystem::path(drives().c) / name);
+    std::filesystem::create_directories(std::filesystem::path(drives().d) / name);
+    return name;
+}

@@ -1,0 +1,83 @@
+// The hand-over from the front end to the modules that own each action.
+#include "actions.h"
+
+#include "frontend.h"
+#include "install.h"
+#include "local_packages.h"
+#include "net.h"
+#include "pkgdb.h"
+#include "talmora/crt.h"
+#include "talmora/tcpkit.h"
+
+namespace {
+
+void not_built(const char *what)
+{
+    crt::printf("The %s action is not built yet.\n", what);
+}
+
+}  // namespace
+
+void run_search(tarven_run &run, const char *text, int verbose)
+{
+    search_packages(run.db, text, verbose, run.cfg.repositories);
+}
+
+void run_install(tarven_run &, const char *)
+{
+    not_built("install");
+}
+
+void run_install_local(tarven_run &run, const char *zip_path, const char *package)
+{
+    std::string name = package;
+    crt::FILE *zip = nullptr;
+    const char *proxy = run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
+    zip_entry *list = install_prepare(nullptr, name, run.temp.c_str(), zip_path, run.cfg.install_flags,
+                                      run.cfg.repositories, &zip, proxy, run.cfg.proxy_port,
+                                      run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
+    if (!list)
+        return;
+    install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
+    crt::fclose(zip);
+}
+
+void run_remove(tarven_run &run, const char *name)
+{
+    remove_package(name, run.dosdir.c_str());
+}
+
+void run_update_one(tarven_run &, const char *)
+{
+    not_built("update");
+}
+
+void run_update_all(tarven_run &)
+{
+    not_built("update");
+}
+
+void run_listlocal(tarven_run &run, const char *filter)
+{
+    list_local_packages(filter, run.dosdir.c_str());
+}
+
+void run_listfiles(tarven_run &run, const char *name)
+{
+    list_package_files(name, run.dosdir.c_str());
+}
+
+void run_checkupdates(tarven_run &)
+{
+    not_built("checkupdates");
+}
+
+int start_network()
+{
+    return net_init() == 0 ? 0 : -1;
+}
+
+const char *network_version_text()
+{
+    return tcpkit::version_text();
+}

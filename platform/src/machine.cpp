@@ -114,6 +114,12 @@ static state *create_shared() {
         close(fd);
         return nullptr;
     }
+    // Host descriptors 0-19 are DOS handles: the machine keeps out of their way.
+    int high = fcntl(fd, F_DUPFD, 100);
+    if (high >= 0) {
+        close(fd);
+        fd = high;
+    }
     state *s = map_fd(fd);
     if (!s) {
         std::fprintf(stderr, "machine: cannot map the shared machine: %s\n", std::strerror(errno));

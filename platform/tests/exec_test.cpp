@@ -59,6 +59,17 @@ TEST_F(exec_drive, host_programs_get_split_argv_and_the_dos_environment) {
     EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
 }
 
+// The machine's descriptor reaches every child, away from the DOS handles.
+TEST_F(exec_drive, machine_descriptor_is_no_dos_handle) {
+    write_file("FDS.SH", "#!/bin/sh\necho \"fd[$TALMORA_MACHINE_FD]\"\n"
+               "for h in 3 4 5 19; do readlink /proc/$$/fd/$h; done | grep -c memfd\n", 0755);
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\FDS.SH"}, out), 0) << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("fd\\[([0-9]+)\\]\n0\n"))) << out;
+    EXPECT_GE(std::stoi(m[1]), 20);
+}
+
 TEST_F(exec_drive, exec_errors) {
     write_file("DOS.EXE", std::string("MZ\x90\0\3\0\0\0", 8), 0755);
     write_file("RAW.COM", std::string("\xB4\x4C\xCD\x21", 4), 0755);

@@ -2,6 +2,8 @@
 #include "actions.h"
 
 #include "frontend.h"
+#include "install.h"
+#include "local_packages.h"
 #include "net.h"
 #include "pkgdb.h"
 #include "talmora/crt.h"
@@ -26,14 +28,23 @@ void run_install(tarven_run &, const char *)
     not_built("install");
 }
 
-void run_install_local(tarven_run &, const char *, const char *)
+void run_install_local(tarven_run &run, const char *zip_path, const char *package)
 {
-    not_built("install");
+    std::string name = package;
+    crt::FILE *zip = nullptr;
+    const char *proxy = run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
+    zip_entry *list = install_prepare(nullptr, name, run.temp.c_str(), zip_path, run.cfg.install_flags,
+                                      run.cfg.repositories, &zip, proxy, run.cfg.proxy_port,
+                                      run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
+    if (!list)
+        return;
+    install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
+    crt::fclose(zip);
 }
 
-void run_remove(tarven_run &, const char *)
+void run_remove(tarven_run &run, const char *name)
 {
-    not_built("remove");
+    remove_package(name, run.dosdir.c_str());
 }
 
 void run_update_one(tarven_run &, const char *)
@@ -46,14 +57,14 @@ void run_update_all(tarven_run &)
     not_built("update");
 }
 
-void run_listlocal(tarven_run &, const char *)
+void run_listlocal(tarven_run &run, const char *filter)
 {
-    not_built("listlocal");
+    list_local_packages(filter, run.dosdir.c_str());
 }
 
-void run_listfiles(tarven_run &, const char *)
+void run_listfiles(tarven_run &run, const char *name)
 {
-    not_built("listfiles");
+    list_package_files(name, run.dosdir.c_str());
 }
 
 void run_checkupdates(tarven_run &)

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fs_link.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/dos.h"
@@ -23,21 +22,24 @@ namespace {
 bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to it
 }
 
+// Handle 1 is the console device (IOCTL bits 7 device and 1 console output).
+static bool console_output() {
+    uint16_t info = 0;
+    return dos::ioctl_get_info(1, info) == 0 && (info & 0x82) == 0x82;
+}
+
+// Handle 0 is the console and that is a terminal: the terminal's line mode edits and echoes.
+static bool console_input_is_terminal() {
+    uint16_t info = 0;
+    return dos::ioctl_get_info(0, info) == 0 && (info & 0x81) == 0x81 && isatty(0);
+}
+
 static void out_bytes(const uint8_t *p, size_t n) {
     while (n) {
         uint16_t chunk = uint16_t(n > 0xFFFF ? 0xFFFF : n), done = 0;
-        if (dos::write) {
-            if (dos::write(1, p, chunk, done) != 0 || done == 0)
-                return;
-        } else {
-            ssize_t w = ::write(1, p, chunk);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return;
-            done = uint16_t(w);
-        }
-        if (isatty(1))
+        if (dos::write(1, p, chunk, done) != 0 || done == 0)
+            return;
+        if (console_output())
             bios::note_console_output(p, done);
         p += done;
         n -= done;
@@ -46,20 +48,9 @@ static void out_bytes(const uint8_t *p, size_t n) {
 
 // One byte from handle 0; false at its end.
 static bool in_byte(uint8_t &c) {
-    for (;;) {
-        if (dos::read) {
-            uint16_t got = 0;
-            if (dos::read(0, &c, 1, got) != 0 || got == 0)
-                return false;
-            return true;
-        }
-        ssize_t n = ::read(0, &c, 1);
-        if (n == 1)
-            return true;
-        if (n == 0 || errno != EINTR)
-            return false;
-        machine::poll_break();
-    }
+    uint16_t got = 0;
+    machine::poll_break();
+    return dos::read(0, &c, 1, got) == 0 && got == 1;
 }
 
 void put_char(uint8_t c) {
@@ -98,8 +89,7 @@ void buffered_input(uint8_t *buf) {
     machine::poll_break();
     const unsigned cap = buf[0];
     unsigned n = 0;
-    // A terminal in line mode has echoed and edited the line already.
-    const bool echo = !isatty(0);
+    const bool echo = !console_input_is_terminal();
     for (;;) {
         uint8_t c;
         if (!in_byte(c)) {

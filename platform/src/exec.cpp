@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fs_link.h"
+#include "fs.h"
 #include "machine_state.h"
 #include "mcb.h"
 #include "process.h"
@@ -63,7 +63,7 @@ static err check_format(const std::string &host) {
 
 static std::string program_dos_name(const char *path) {
     std::string full;
-    if (dos::truename && dos::truename(path, full) == 0)
+    if (dos::truename(path, full) == 0)
         return full;
     full = path;
     for (char &c : full)
@@ -113,8 +113,6 @@ err exec(const char *path, const exec_block &block) {
     uint16_t parent = s.current_psp;
     if (!path || !*path)
         return 2;
-    if (!fs::resolve_existing)
-        return 2;
     std::string host;
     if (err e = fs::resolve_existing(path, host))
         return e;
@@ -158,7 +156,7 @@ err exec(const char *path, const exec_block &block) {
         args.push_back(w);
     std::vector<std::string> envs = child_envp(strings);
     std::vector<char *> argv = c_array(args), envp = c_array(envs);
-    std::string cwd = fs::current_host_dir ? fs::current_host_dir() : std::string();
+    std::string cwd = fs::current_host_dir();
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {

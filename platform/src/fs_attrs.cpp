@@ -2,11 +2,9 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
-#include <map>
-#include <mutex>
-#include <utility>
 
 #include "fs_attrs.h"
+#include "fs_state.h"
 #include "talmora/dos.h"
 
 namespace fs {
@@ -16,21 +14,28 @@ namespace {
 constexpr const char *xattr_name = "user.talmora.attr";
 constexpr uint8_t stored_mark = 0x80;   // the byte is ours: H, S, A exactly as stored
 
-// Where the file system refuses extended attributes, this process keeps them.
-std::mutex side_lock;
-std::map<std::pair<dev_t, ino_t>, uint8_t> side_table;
+attr_note *note_of(const struct stat &st, bool make) {
+    fs_state &fs = state();
+    // Notes fill from the front and are never dropped, only replaced.
+    for (auto &n : fs.notes) {
+        if (!n.used) return make ? &n : nullptr;
+        if (n.dev == uint64_t(st.st_dev) && n.ino == uint64_t(st.st_ino)) return &n;
+    }
+    if (!make) return nullptr;
+    attr_note &n = fs.notes[fs.next_note];
+    fs.next_note = uint16_t((fs.next_note + 1) % attr_notes);
+    return &n;
+}
 
 bool read_stored(const std::string &path, const struct stat &st, uint8_t &bits) {
     uint8_t b = 0;
-    ssize_t n = lgetxattr(path.c_str(), xattr_name, &b, 1);
-    if (n == 1 && (b & stored_mark)) {
+    if (getxattr(path.c_str(), xattr_name, &b, 1) == 1 && (b & stored_mark)) {
         bits = b & 0x26;
         return true;
     }
-    std::lock_guard<std::mutex> g(side_lock);
-    auto it = side_table.find({st.st_dev, st.st_ino});
-    if (it == side_table.end()) return false;
-    bits = it->second;
+    attr_note *note = note_of(st, false);
+    if (!note) return false;
+    bits = note->bits;
     return true;
 }
 
@@ -56,10 +61,10 @@ uint16_t store_attributes(const std::string &path, uint8_t attr) {
                                               : (mode | S_IWUSR);
     if (want != mode && chmod(path.c_str(), want) != 0) return 0x05;
     uint8_t b = uint8_t(stored_mark | (attr & 0x26));
-    if (lsetxattr(path.c_str(), xattr_name, &b, 1, 0) != 0) {
+    if (setxattr(path.c_str(), xattr_name, &b, 1, 0) != 0) {
         if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != EPERM) return 0x05;
-        std::lock_guard<std::mutex> g(side_lock);
-        side_table[{st.st_dev, st.st_ino}] = uint8_t(attr & 0x26);
+        attr_note *n = note_of(st, true);
+        *n = attr_note{uint64_t(st.st_dev), uint64_t(st.st_ino), uint8_t(attr & 0x26), 1};
     }
     return 0;
 }

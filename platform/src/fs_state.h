@@ -32,6 +32,14 @@ struct drive_entry {
     char cwd[cwd_max];
 };
 
+// Hidden, system and archive of a file on a host file system without
+// extended attributes, kept machine-wide so that child programs see them.
+struct attr_note {
+    uint64_t dev, ino;
+    uint8_t bits, used;
+};
+constexpr unsigned attr_notes = 1024;
+
 struct fs_state {
     uint32_t magic;
     uint8_t current_drive;      // 0 = A:
@@ -40,6 +48,8 @@ struct fs_state {
     uint8_t verify, brk;
     uint8_t last_drive;         // number of drive letters (0Eh)
     drive_entry drives[26];
+    uint16_t next_note;         // the note replaced when all are used
+    attr_note notes[attr_notes];
 };
 
 constexpr uint32_t state_magic = 0x54534631;   // "TSF1"

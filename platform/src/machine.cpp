@@ -14,7 +14,7 @@
 #include <ctime>
 #include <string>
 
-#include "fs_link.h"
+#include "fs.h"
 #include "machine_state.h"
 #include "mcb.h"
 #include "process.h"
@@ -114,6 +114,12 @@ static state *create_shared() {
         close(fd);
         return nullptr;
     }
+    // Host descriptors 0-19 are DOS handles: the machine keeps out of their way.
+    int high = fcntl(fd, F_DUPFD, 100);
+    if (high >= 0) {
+        close(fd);
+        fd = high;
+    }
     state *s = map_fd(fd);
     if (!s) {
         std::fprintf(stderr, "machine: cannot map the shared machine: %s\n", std::strerror(errno));
@@ -178,7 +184,7 @@ static std::string host_path_of_argv0(const char *argv0) {
 
 static std::string dos_name_of(const std::string &host) {
     std::string dos;
-    if (fs::dos_path_of_host && fs::dos_path_of_host(host, dos))
+    if (fs::dos_path_of_host(host, dos))
         return dos;
     size_t slash = host.find_last_of('/');
     std::string base = host.substr(slash + 1);
@@ -281,13 +287,12 @@ int start(int argc, char **argv) {
         if (read_clock_setting(*fresh) != 0)
             return -1;
         std::string host = host_path_of_argv0(argc > 0 ? argv[0] : nullptr);
-        if (fs::init_fresh_machine && fs::init_fresh_machine(host.c_str()) != 0)
+        if (fs::init_fresh_machine(host.c_str()) != 0)
             return -1;
         if (set_up_from_host(argc, argv, 0) != 0)
             return -1;
     }
-    if (fs::init_process)
-        fs::init_process();
+    fs::init_process();
     start_signals();
     return 0;
 }

@@ -1,11 +1,15 @@
 // Runs a probe program the way a user would, under env -i, and returns its output.
 #pragma once
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace probe {
 
@@ -24,24 +28,79 @@ inline std::string quote(const std::string &s) {
     return q + "'";
 }
 
-// Runs "env -i VARS... PROGRAM ARGS..." in dir; out gets stdout, the result is the exit status.
+inline std::string temp_dir() {
+    const char *tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// A file of the text, in a fresh temporary place; empty on failure.
+inline std::string temp_file(const std::string &text) {
+    std::string templ = temp_dir() + "/talmora-io-XXXXXX";
+    int fd = mkstemp(templ.data());
+    if (fd < 0)
+        return "";
+    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    return ok ? templ : "";
+}
+
+// Runs "env -i VARS... PROGRAM ARGS..." in dir; out gets what it printed
+// (stdout and stderr), the result is the exit status. Standard input holds
+// input; the output goes to a file, as it would to any file.
 inline int run(const std::vector<std::string> &vars, const std::vector<std::string> &argv, std::string &out,
-               const std::string &dir = "/") {
+               const std::string &dir = "/", const std::string &input = "") {
+    out.clear();
+    std::string in_file = temp_file(input), out_file = temp_file("");
+    if (in_file.empty() || out_file.empty())
+        return -1;
     std::string cmd = "cd " + quote(dir) + " && env -i";
     for (const std::string &v : vars)
         cmd += " " + quote(v);
     for (const std::string &a : argv)
         cmd += " " + quote(a);
-    cmd += " 2>&1";
-    out.clear();
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p)
-        return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    return pclose(p);
+    cmd += " < " + quote(in_file) + " > " + quote(out_file) + " 2>&1";
+    int status = std::system(cmd.c_str());
+    if (FILE *f = std::fopen(out_file.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        std::fclose(f);
+    }
+    std::remove(in_file.c_str());
+    std::remove(out_file.c_str());
+    return status;
 }
+
+// A scratch drive C: holding the probes as C:\EXEC.EXE, C:\MEM.EXE,
+// C:\PSP.EXE and C:\TSR.EXE (links into the build), and a directory SUB.
+struct drive : ::testing::Test {
+    std::string root;
+    void SetUp() override {
+        std::string templ = temp_dir() + "/talmora-probe-XXXXXX";
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        root = templ;
+        for (const char *name : {"probe_exec", "probe_mem", "probe_psp", "probe_tsr"}) {
+            std::string dos = name + 6;
+            for (char &c : dos)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            ASSERT_EQ(symlink(bin(name).c_str(), (root + "/" + dos + ".EXE").c_str()), 0);
+        }
+        ASSERT_EQ(mkdir((root + "/SUB").c_str(), 0755), 0);
+    }
+    void TearDown() override {
+        if (std::system(("rm -rf " + quote(root)).c_str()) != 0) {
+        }
+    }
+
+    // Runs C:\PROGRAM.EXE from the root of C: under env -i with vars.
+    int run(const std::string &program, const std::vector<std::string> &words, std::string &out,
+            std::vector<std::string> vars = {}, const std::string &input = "") {
+        vars.push_back("TALMORA_DRIVES=C=" + root);
+        std::vector<std::string> argv{root + "/" + program};
+        argv.insert(argv.end(), words.begin(), words.end());
+        return probe::run(vars, argv, out, root, input);
+    }
+};
 
 }  // namespace probe

@@ -6,24 +6,26 @@
 
 namespace {
 
-TEST(fresh_machine, default_chain_has_the_program_and_upper_memory_link) {
+using fresh_machine = probe::drive;
+
+TEST_F(fresh_machine, default_chain_has_the_program_and_upper_memory_link) {
     std::string out;
-    ASSERT_EQ(probe::run({}, {probe::bin("probe_mem")}, out), 0) << out;
+    ASSERT_EQ(run("MEM.EXE", {}, out), 0) << out;
     EXPECT_EQ(out,
-              "PSP 0204\n"
+              "PSP 0203\n"
               "MCB   TYPE OWNER SIZE  NAME\n"
               "0100  M    0008  00FF  SD\n"
-              "0200  M    0204  0002  PROBE_ME\n"
-              "0203  M    0204  0010  PROBE_ME\n"
-              "0214  M    0000  9DEA  \n"
+              "0200  M    0203  0001  MEM\n"
+              "0202  M    0203  0010  MEM\n"
+              "0213  M    0000  9DEB  \n"
               "9FFF  Z    0008  2800  SC\n");
 }
 
-TEST(fresh_machine, environment_block_hides_settings_and_host_path) {
+TEST_F(fresh_machine, environment_block_hides_settings_and_host_path) {
     std::string out;
-    ASSERT_EQ(probe::run({"HOME=/home/u", "PATH=/usr/bin:/bin", "TALMORA_PATH=C:\\TALM\\BIN;C:\\BIN",
-                          "TALMORA_UMB=none", "Lower=case"},
-                         {probe::bin("probe_psp"), "one", "two three", ""}, out),
+    ASSERT_EQ(run("PSP.EXE", {"one", "two three", ""}, out,
+                  {"HOME=/home/u", "PATH=/usr/bin:/bin", "TALMORA_PATH=C:\\TALM\\BIN;C:\\BIN", "TALMORA_UMB=none",
+                   "Lower=case"}),
               0)
         << out;
     EXPECT_NE(out.find("TAIL [ one \"two three\" \"\"]\nCR yes\n"), std::string::npos) << out;
@@ -33,15 +35,20 @@ TEST(fresh_machine, environment_block_hides_settings_and_host_path) {
     EXPECT_EQ(out.find("/usr/bin"), std::string::npos) << out;
 }
 
-TEST(fresh_machine, empty_environment_is_two_nuls_and_the_name) {
+TEST_F(fresh_machine, empty_environment_is_two_nuls_and_the_name) {
     std::string out;
-    ASSERT_EQ(probe::run({}, {probe::bin("probe_psp")}, out), 0) << out;
-    EXPECT_NE(out.find("TAIL []\nCR yes\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("ENV 0201\nSTRINGS 1\nNAME "), std::string::npos) << out;
-    EXPECT_NE(out.find("PROBE_PSP\n"), std::string::npos) << out;
+    ASSERT_EQ(run("PSP.EXE", {}, out), 0) << out;
+    EXPECT_NE(out.find("TAIL []\nCR yes\nENV 0201\nSTRINGS 1\nNAME C:\\PSP.EXE\nPROGRAM C:\\PSP.EXE\n"),
+              std::string::npos) << out;
 }
 
-TEST(fresh_machine, bad_settings_are_refused_with_a_reason) {
+TEST_F(fresh_machine, program_outside_the_drives_is_named_on_z) {
+    std::string out;
+    ASSERT_EQ(probe::run({"TALMORA_DRIVES=C=" + root}, {probe::bin("probe_psp")}, out), 0) << out;
+    EXPECT_NE(out.find("PROGRAM Z:\\PROBE_~"), std::string::npos) << out;
+}
+
+TEST_F(fresh_machine, bad_settings_are_refused_with_a_reason) {
     struct bad_case {
         const char *setting;
         const char *reason;
@@ -57,21 +64,21 @@ TEST(fresh_machine, bad_settings_are_refused_with_a_reason) {
     for (const bad_case &c : cases) {
         SCOPED_TRACE(c.setting);
         std::string out;
-        EXPECT_NE(probe::run({c.setting}, {probe::bin("probe_mem")}, out), 0);
+        EXPECT_NE(run("MEM.EXE", {}, out, {c.setting}), 0);
         EXPECT_NE(out.find(c.reason), std::string::npos) << out;
     }
 }
 
-TEST(fresh_machine, an_environment_too_large_for_dos_is_refused) {
+TEST_F(fresh_machine, an_environment_too_large_for_dos_is_refused) {
     std::string out;
-    EXPECT_NE(probe::run({"BIG=" + std::string(40000, 'x')}, {probe::bin("probe_mem")}, out), 0);
+    EXPECT_NE(run("MEM.EXE", {}, out, {"BIG=" + std::string(40000, 'x')}), 0);
     EXPECT_NE(out.find("more than the 32768"), std::string::npos) << out;
 }
 
-TEST(fresh_machine, settings_shape_the_chain) {
+TEST_F(fresh_machine, settings_shape_the_chain) {
     std::string out;
-    ASSERT_EQ(probe::run({"TALMORA_MEMORY=256", "TALMORA_UMB=none"}, {probe::bin("probe_mem")}, out), 0);
-    EXPECT_NE(out.find("0214  Z    0000  3DEB  \n"), std::string::npos) << out;
+    ASSERT_EQ(run("MEM.EXE", {}, out, {"TALMORA_MEMORY=256", "TALMORA_UMB=none"}), 0);
+    EXPECT_NE(out.find("0213  Z    0000  3DEC  \n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// A parent and child for the EXEC tests. Commands, run left to right:
+//   run PATH [WORD...]   EXEC PATH with the words as its tail; prints the result and 4Dh
+//   env PATH [WORD...]   the same with an environment block of its own (A=1, B=two words)
+//   cd DIR               changes the DOS directory
+//   cwd                  prints the current drive and directory
+//   setdate Y M D        sets the DOS date
+//   date                 prints the DOS date
+//   exit N               ends with code N
+//   wait                 prints its pid and waits for a signal
+//   break                installs an int 23h handler that asks to end the program
+//   count                installs an int 23h handler that counts and goes on
+//   read                 reads a line with 0Ah and prints it with the break count
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "talmora/dos.h"
+#include "talmora/machine.h"
+#include "talmora/memory.h"
+
+static int breaks = 0;
+
+static void count_break(dos::regs &r) {
+    breaks++;
+    r.flags &= uint16_t(~1u);
+}
+
+static void end_on_break(dos::regs &r) { r.flags |= 1; }
+
+// Runs PATH with the rest of argv as the tail; with own_env, a block of our own.
+static int run(int argc, char **argv, int &i, bool own_env) {
+    const char *path = argv[i++];
+    std::string tail;
+    while (i < argc && std::strcmp(argv[i], "--") != 0)
+        tail += std::string(" ") + argv[i++];
+    if (i < argc)
+        i++;    // the "--" that ends the words
+    uint16_t seg, largest;
+    if (dos::alloc(0x10, seg, largest) != 0)
+        return 8;
+    uint8_t buf[128] = {};
+    buf[0] = uint8_t(tail.size() > 126 ? 126 : tail.size());
+    std::memcpy(buf + 1, tail.data(), buf[0]);
+    buf[1 + buf[0]] = '\r';
+    mem::write_bytes(mem::make_far(seg, 0), buf, sizeof buf);
+    dos::exec_block b = {};
+    b.tail = mem::make_far(seg, 0);
+    uint16_t env = 0;
+    if (own_env) {
+        static const char block[] = "A=1\0B=two words\0";
+        if (dos::alloc(2, env, largest) != 0)
+            return 8;
+        mem::write_bytes(mem::make_far(env, 0), block, sizeof block);
+        b.env_seg = env;
+    }
+    dos::err e = dos::exec(path, b);
+    uint16_t rc = dos::get_return_code();
+    std::printf("EXEC %u TYPE %u CODE %u AGAIN %04X\n", e, rc >> 8, rc & 0xFF, dos::get_return_code());
+    std::printf("PSP %04X\n", dos::get_psp());
+    dos::free(seg);
+    if (env)
+        dos::free(env);
+    return 0;
+}
+
+int main(int argc, char **argv) {
+    if (machine::start(argc, argv) != 0)
+        return 1;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    for (int i = 1; i < argc;) {
+        std::string cmd = argv[i++];
+        if ((cmd == "run" || cmd == "env") && i < argc) {
+            if (int rc = run(argc, argv, i, cmd == "env"))
+                return rc;
+        } else if (cmd == "cd" && i < argc) {
+            std::printf("CD %u\n", dos::chdir(argv[i++]));
+        } else if (cmd == "cwd") {
+            std::string dir;
+            uint8_t d = dos::get_drive();
+            dos::get_cwd(0, dir);
+            std::printf("CWD %c:\\%s\n", 'A' + d, dir.c_str());
+        } else if (cmd == "setdate" && i + 2 < argc) {
+            int y = std::atoi(argv[i]), m = std::atoi(argv[i + 1]), d = std::atoi(argv[i + 2]);
+            i += 3;
+            std::printf("SETDATE %u\n", dos::set_date(uint16_t(y), uint8_t(m), uint8_t(d)));
+        } else if (cmd == "date") {
+            uint16_t y;
+            uint8_t m, d, w;
+            dos::get_date(y, m, d, w);
+            std::printf("DATE %04u-%02u-%02u %u\n", y, m, d, w);
+        } else if (cmd == "exit" && i < argc) {
+            dos::terminate(uint8_t(std::atoi(argv[i++])));
+        } else if (cmd == "wait") {
+            std::printf("PID %d\n", int(getpid()));
+            for (;;) {
+                pause();
+                machine::poll_break();
+                std::printf("BREAKS %d\n", breaks);
+            }
+        } else if (cmd == "break") {
+            dos::set_vector_native(0x23, end_on_break);
+        } else if (cmd == "count") {
+            dos::set_vector_native(0x23, count_break);
+        } else if (cmd == "read") {
+            uint8_t buf[2 + 20] = {20};
+            dos::buffered_input(buf);
+            std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
+                        breaks);
+        } else {
+            std::printf("unknown command %s\n", cmd.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}

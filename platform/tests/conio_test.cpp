@@ -1,0 +1,40 @@
+// Character services over redirected handles 0 and 1, as a program reading
+// a typed-ahead file sees them.
+#include <gtest/gtest.h>
+
+#include "probe_run.h"
+
+namespace {
+
+using char_io = probe::drive;
+
+TEST_F(char_io, buffered_input_reads_lines_of_any_ending) {
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"read", "read", "read", "read"}, out, {}, "dos\r\nunix\nab\bc\r"), 0) << out;
+    // The echo of each line, then its record; the end of input gives an empty line.
+    EXPECT_EQ(out,
+              "dos\r\nLINE 3 [dos] CR 1 BREAKS 0\n"
+              "unix\r\nLINE 4 [unix] CR 1 BREAKS 0\n"
+              "ab\b \bc\r\nLINE 2 [ac] CR 1 BREAKS 0\n"
+              "\r\nLINE 0 [] CR 1 BREAKS 0\n");
+}
+
+TEST_F(char_io, buffered_input_refuses_what_does_not_fit) {
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"read"}, out, {}, "0123456789abcdefghijKL\r"), 0) << out;
+    // 20 bytes hold 19 characters and the CR; each refused one beeps.
+    EXPECT_NE(out.find("0123456789abcdefghi\a\a\a\r\nLINE 19 [0123456789abcdefghi] CR 1"), std::string::npos) << out;
+}
+
+TEST_F(char_io, ctrl_c_in_the_input_calls_int_23h) {
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"count", "read"}, out, {}, "ab\x03" "cd\r"), 0) << out;
+    EXPECT_NE(out.find("^C\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("LINE 2 [cd] CR 1 BREAKS 1"), std::string::npos) << out;
+    // Without a handler of its own the program ends there, type 1 for its parent.
+    ASSERT_EQ(run("EXEC.EXE", {"run", "C:\\EXEC.EXE", "read"}, out, {}, "ab\x03" "cd\r"), 0) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LINE"), std::string::npos) << out;
+}
+
+}  // namespace

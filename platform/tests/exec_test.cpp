@@ -1,0 +1,195 @@
+// EXEC end to end: probes on a scratch drive C:, started from Linux under
+// env -i; the child attaches to the parent's machine.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "probe_run.h"
+
+namespace {
+
+struct exec_drive : probe::drive {
+    void write_file(const std::string &rel, const std::string &text, mode_t mode = 0644) {
+        std::ofstream(root + "/" + rel, std::ios::binary) << text;
+        chmod((root + "/" + rel).c_str(), mode);
+    }
+
+    // Runs C:\EXEC.EXE with the words, started from the root of C:.
+    int run(const std::vector<std::string> &words, std::string &out, std::vector<std::string> vars = {}) {
+        vars.push_back("TALMORA_UMB=none");
+        return drive::run("EXEC.EXE", words, out, vars);
+    }
+};
+
+TEST_F(exec_drive, child_reads_its_exact_tail_and_environment) {
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\PSP.EXE", "a", "\"b", "c\"", "--", "env", "C:\\PSP.EXE", "x"}, out, {"HOME=/h"}), 0)
+        << out;
+    // The parent's environment, copied, with the child's name behind it.
+    EXPECT_NE(out.find("TAIL [ a \"b c\"]\nCR yes\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  HOME=/h\nSTRINGS 1\nNAME C:\\PSP.EXE\nPROGRAM C:\\PSP.EXE\nARGS [ a \"b c\"]\n"),
+              std::string::npos) << out;
+    // A block of the parent's own making.
+    EXPECT_NE(out.find("  A=1\n  B=two words\nSTRINGS 1\nNAME C:\\PSP.EXE\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TALMORA"), std::string::npos) << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("PSP ([0-9A-F]{4})\nPARENT ([0-9A-F]{4})")));
+    std::string child = m[1], parent = m[2];
+    EXPECT_NE(child, parent);
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0 AGAIN 0000\nPSP " + parent + "\n"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, host_programs_get_split_argv_and_the_dos_environment) {
+    write_file("SHOW.SH", "#!/bin/sh\nfor a in \"$@\"; do echo \"arg[$a]\"; done\necho \"pwd[$(/bin/pwd)]\"\n"
+               "echo \"path[$PATH] home[$HOME]\"\n", 0755);
+    std::string out;
+    ASSERT_EQ(run({"cd", "SUB", "run", "C:\\SHOW.SH", "one", "\"two", "words\"", "three"}, out,
+                  {"HOME=/h", "TALMORA_PATH=C:\\BIN"}), 0) << out;
+    EXPECT_NE(out.find("arg[one]\narg[two words]\narg[three]\npwd[" + root + "/SUB]\npath[C:\\BIN] home[/h]\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
+}
+
+// The machine's descriptor reaches every child, away from the DOS handles.
+TEST_F(exec_drive, machine_descriptor_is_no_dos_handle) {
+    write_file("FDS.SH", "#!/bin/sh\necho \"fd[$TALMORA_MACHINE_FD]\"\n"
+               "for h in 3 4 5 19; do readlink /proc/$$/fd/$h; done | grep -c memfd\n", 0755);
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\FDS.SH"}, out), 0) << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("fd\\[([0-9]+)\\]\n0\n"))) << out;
+    EXPECT_GE(std::stoi(m[1]), 20);
+}
+
+TEST_F(exec_drive, exec_errors) {
+    write_file("DOS.EXE", std::string("MZ\x90\0\3\0\0\0", 8), 0755);
+    write_file("RAW.COM", std::string("\xB4\x4C\xCD\x21", 4), 0755);
+    write_file("PLAIN.SH", "#!/bin/sh\necho hi\n", 0644);
+    struct error_case {
+        const char *path;
+        unsigned err;
+    } cases[] = {
+        {"C:\\DOS.EXE", 11}, {"C:\\RAW.COM", 11}, {"C:\\NONE.EXE", 2},
+        {"C:\\NODIR\\X.EXE", 3}, {"C:\\PLAIN.SH", 5}, {"C:\\SUB", 5},
+    };
+    for (const error_case &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out;
+        ASSERT_EQ(run({"run", c.path, "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
+        EXPECT_NE(out.find("EXEC " + std::to_string(c.err) + " TYPE 0 CODE 0"), std::string::npos) << out;
+        // A failed EXEC leaves nothing behind: the next child gets the same place.
+        EXPECT_NE(out.find("0213  M    0203  0010  EXEC\n0224  M    0227  0001  MEM\n"), std::string::npos) << out;
+    }
+}
+
+TEST_F(exec_drive, child_sees_the_parents_blocks_and_its_own) {
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\MEM.EXE"}, out), 0) << out;
+    // The parent's environment and PSP, then the tail block probe_exec made,
+    // then the child's environment and PSP.
+    EXPECT_NE(out.find("PSP 0227\n"
+                       "MCB   TYPE OWNER SIZE  NAME\n"
+                       "0100  M    0008  00FF  SD\n"
+                       "0200  M    0203  0001  EXEC\n"
+                       "0202  M    0203  0010  EXEC\n"
+                       "0213  M    0203  0010  EXEC\n"
+                       "0224  M    0227  0001  MEM\n"
+                       "0226  M    0227  0010  MEM\n"
+                       "0237  Z    0000  9DC8  \n"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, resident_child_stays_in_the_chain) {
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\TSR.EXE", "30", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 3 CODE 0"), std::string::npos) << out;
+    // The resident PSP block kept 30h paragraphs and its environment.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("resident ([0-9A-F]{4})"))) << out;
+    std::string psp = m[1];
+    EXPECT_NE(out.find(psp + "  0030  TSR\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(psp + "  0001  TSR\n"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, ordinary_child_frees_its_blocks) {
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\EXEC.EXE", "exit", "7", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 7 AGAIN 0000"), std::string::npos) << out;
+    EXPECT_NE(out.find("0224  M    0227  0001  MEM\n"), std::string::npos) << out;   // the same place again
+}
+
+TEST_F(exec_drive, child_changes_directory_for_the_parent) {
+    std::string out;
+    ASSERT_EQ(run({"cwd", "run", "C:\\EXEC.EXE", "cd", "SUB", "--", "cwd"}, out), 0) << out;
+    EXPECT_NE(out.find("CWD C:\\\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("CD 0\nEXEC 0 TYPE 0 CODE 0 AGAIN 0000\nPSP 0203\nCWD C:\\SUB\n"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, date_set_by_the_parent_is_seen_by_the_child) {
+    time_t before = time(nullptr);
+    std::string out;
+    ASSERT_EQ(run({"setdate", "2031", "7", "4", "run", "C:\\EXEC.EXE", "date"}, out), 0) << out;
+    EXPECT_NE(out.find("SETDATE 0\nDATE 2031-07-04 5\n"), std::string::npos) << out;
+    EXPECT_LT(std::abs(time(nullptr) - before), 60);   // the host clock stays where it was
+    ASSERT_EQ(run({"date"}, out, {"TALMORA_CLOCK=2001-02-03 04:05:06"}), 0);
+    EXPECT_EQ(out, "DATE 2001-02-03 6\n");
+}
+
+// Starts EXEC.EXE run C:\EXEC.EXE [words] wait in the background, sends sig
+// to the child when it has printed its pid, and returns the parent's output.
+std::string signal_child(exec_drive &d, const std::vector<std::string> &child_words, int sig) {
+    std::string fifo = d.root + "/out.txt";
+    std::string cmd = "cd " + probe::quote(d.root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(d.root) +
+                      " " + probe::quote(d.root + "/EXEC.EXE") + " run C:\\\\EXEC.EXE";
+    for (const std::string &w : child_words)
+        cmd += " " + w;
+    cmd += " wait > " + probe::quote(fifo) + " 2>&1 &";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    int pid = 0;
+    for (int i = 0; i < 500 && !pid; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(fifo);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m;
+        if (std::regex_search(text, m, std::regex("PID ([0-9]+)\n")))
+            pid = std::stoi(m[1]);
+    }
+    EXPECT_NE(pid, 0);
+    if (pid)
+        kill(pid, sig);
+    std::string text;
+    for (int i = 0; i < 500; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(fifo);
+        text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("PSP ") != std::string::npos)
+            break;
+    }
+    return text;
+}
+
+TEST_F(exec_drive, child_killed_by_sigint_ends_with_type_1) {
+    std::string out = signal_child(*this, {}, SIGINT);
+    EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, int23_handler_that_asks_to_end_gives_type_1) {
+    std::string out = signal_child(*this, {"break"}, SIGQUIT);
+    EXPECT_NE(out.find("^C"), std::string::npos) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, crash_is_not_a_success) {
+    std::string out = signal_child(*this, {}, SIGKILL);
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 137"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Scratch drives C: and D: in a fresh host folder, package trees built with
+// the real archivers, and bin/tarven run on them under env -i.
+#pragma once
+#include <string>
+#include <vector>
+
+struct install_drive {
+    std::string base;            // host folder of the run
+    std::string c, d;            // host folders of C: and D:
+
+    install_drive();             // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP and D:
+    ~install_drive();
+    install_drive(const install_drive &) = delete;
+    install_drive &operator=(const install_drive &) = delete;
+
+    // Host path of a path below base ("c/TALM/x" style, '/' separators).
+    std::string host(const std::string &rel) const { return base + "/" + rel; }
+    void write(const std::string &rel, const std::string &bytes) const;
+    std::string read(const std::string &rel) const;
+    bool exists(const std::string &rel) const;
+    // Every path below the folder, sorted, for before/after comparisons.
+    std::vector<std::string> tree(const std::string &rel) const;
+    // Runs a shell command inside the host folder rel; true when it exits 0.
+    bool shell(const std::string &rel, const std::string &command) const;
+};
+
+struct tarven_result {
+    int code;                    // exit status
+    std::string out;             // standard output with CR LF turned to LF
+};
+
+// bin/tarven args... with only TALMORA_DRIVES, DOSDIR=C:\TALM, TEMP=C:\TEMP
+// and the extra NAME=value words in its environment.
+tarven_result run_tarven(const install_drive &drive, const std::vector<std::string> &args,
+                         const std::vector<std::string> &extra_env = {});
+
+// The host's 7-Zip command (7zz or 7z), or an empty text.
+std::string seven_zip();

@@ -116,11 +116,17 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         }
         if (e.short_name.empty()) need_alias.push_back(int(i));
     }
+    // The next ~n to try per basis, so that many names sharing one basis
+    // cost no more than one each.
+    std::unordered_map<std::string, int> next_number;
     for (int i : need_alias) {
         dir_entry &e = t->entries[i];
         std::string name, ext;
         alias_basis(lenient_cp(e.host), name, ext);
-        for (int n = 1;; ++n) {
+        int &first = next_number[name + "." + ext];
+        if (first == 0) first = 1;
+        for (int n = first;; ++n) {
+            first = n + 1;
             std::string a = make_alias(name, ext, n);
             if (t->by_short.emplace(a, i).second) { e.short_name = a; break; }
         }
@@ -219,11 +225,16 @@ void forget_dir(const std::string &host_dir) {
     cache.erase(host_dir);
 }
 
-bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name) {
+bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
+                    struct stat *st_out, bool *have_st) {
     std::string exact = cp_to_host(cp);
     struct stat st;
-    if (fstatat(AT_FDCWD, (host_dir + "/" + exact).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (have_st) *have_st = false;
+    if (fstatat(AT_FDCWD, (host_dir == "/" ? "/" + exact : host_dir + "/" + exact).c_str(), &st,
+                AT_SYMLINK_NOFOLLOW) == 0) {
         host_name = exact;
+        if (st_out) *st_out = st;
+        if (have_st) *have_st = true;
         return true;
     }
     auto t = dir_table_of(host_dir);

@@ -2,6 +2,7 @@
 // aliases and the per-directory name tables that make case-insensitive
 // lookup fast. Internal to the platform.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -61,8 +62,10 @@ void forget_dir(const std::string &host_dir);   // after this process changed it
 
 // Finds the host name of the DOS name component cp (code page) in host_dir:
 // the exact spelling first, then case-insensitively, then by alias.
-// Returns false when there is no such entry.
-bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name);
+// Returns false when there is no such entry. When st is given it receives
+// the entry's lstat where the lookup made one (*have_st tells).
+bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
+                    struct stat *st = nullptr, bool *have_st = nullptr);
 
 // The entry of host_name in its directory's table (for its short and long names).
 bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out);

@@ -112,11 +112,12 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     for (size_t k = 0; k < dirs; ++k) {
         const component &c = comps[k];
         std::string host_name;
-        if (c.host) host_name = c.text;
-        else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name)) return 0x03;
-        std::string next = join_host(cur, host_name);
         struct stat st;
-        if (lstat(next.c_str(), &st) != 0) return 0x03;
+        bool have_st = false;
+        if (c.host) host_name = c.text;
+        else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name, &st, &have_st)) return 0x03;
+        std::string next = join_host(cur, host_name);
+        if (!have_st && lstat(next.c_str(), &st) != 0) return 0x03;
         if (S_ISLNK(st.st_mode)) {
             char real[PATH_MAX];
             if (!realpath(next.c_str(), real) || !inside_root(real, d->root)) return 0x03;
@@ -153,8 +154,10 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     }
     if (has_wildcards(out.name)) return 0;
     std::string host_name;
+    struct stat st;
+    bool have_st = false;
     if (last.host) host_name = last.text;
-    else if (!find_host_name(cur, out.name, host_name)) host_name.clear();
+    else if (!find_host_name(cur, out.name, host_name, &st, &have_st)) host_name.clear();
     if (host_name.empty()) {
         out.host_name = cp_to_host(out.name);
         if (trailing_sep) return 0x03;
@@ -162,8 +165,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     }
     out.host_name = host_name;
     std::string full = join_host(cur, host_name);
-    struct stat st;
-    if (lstat(full.c_str(), &st) != 0) {
+    if (!have_st && lstat(full.c_str(), &st) != 0) {
         out.host_name = host_name;
         return 0;
     }

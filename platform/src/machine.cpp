@@ -32,6 +32,7 @@ uint16_t my_psp = 0;
 std::string my_tail;        // exact tail (a program started from Linux may exceed 126)
 std::string my_name;
 bool own_psp = false;       // made our own PSP on an inherited machine (not through EXEC)
+bool resident = false;      // ended with 31h: its blocks stay
 }
 
 state &st() {
@@ -247,18 +248,21 @@ static void adopt_exec_psp() {
     }
 }
 
+// A program that made its own PSP on an inherited machine ends as EXEC
+// would end it: its blocks freed unless it stays resident, its parent current.
 static void release_own_psp() {
     if (!own_psp || !shared)
         return;
     uint16_t parent = mem::peek16(mem::make_far(my_psp, proc::psp_parent));
-    mcb::free_owned_by(my_psp);
+    if (!resident)
+        mcb::free_owned_by(my_psp);
     shared->current_psp = parent;
 }
 
 void start_signals();
 
 // A resident program's blocks outlive it.
-void keep_own_blocks() { own_psp = false; }
+void keep_own_blocks() { resident = true; }
 
 int start(int argc, char **argv) {
     if (shared)

@@ -88,6 +88,9 @@ void build_fresh(state &s, const layout_settings &ls);
 // Rebuilds the process-local machine (tests).
 void reset_local(const layout_settings &ls);
 
+// Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
+void break_check_point();
+
 // Reads TALMORA_MEMORY and TALMORA_UMB; prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.

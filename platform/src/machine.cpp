@@ -35,6 +35,8 @@ bool own_psp = false;       // made our own PSP on an inherited machine (not thr
 bool resident = false;      // ended with 31h: its blocks stay
 }
 
+static void build_local_program(const layout_settings &ls);
+
 state &st() {
     if (shared)
         return *shared;
@@ -44,18 +46,29 @@ state &st() {
             std::fputs("machine: out of host memory\n", stderr);
             std::exit(255);
         }
-        build_fresh(*local, layout_settings{});
+        build_local_program(layout_settings{});
     }
     return *local;
 }
 
 bool started() { return shared != nullptr; }
 
+// Before start() the process still runs as a program: a PSP of its own, so
+// that what it allocates has an owner.
+static void build_local_program(const layout_settings &ls) {
+    build_fresh(*local, ls);
+    uint16_t psp = 0;
+    if (proc::make_psp(0, 0, nullptr, 0, psp) == 0) {
+        proc::name_program_blocks(psp, 0, "LOCAL");
+        local->current_psp = psp;
+    }
+}
+
 void reset_local(const layout_settings &ls) {
     if (shared)
         return;
     st();
-    build_fresh(*local, ls);
+    build_local_program(ls);
 }
 
 uint8_t *fs_area() { return st().fs; }

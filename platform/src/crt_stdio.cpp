@@ -197,6 +197,23 @@ size_t fread(void *buf, size_t size, size_t n, FILE *f) {
     if (!f || !size || !n) return 0;
     size_t total = size * n, got = 0;
     auto *out = static_cast<uint8_t *>(buf);
+    if (!f->text && f->readable && !f->eof) {
+        // Binary: what the buffer holds, then whole blocks straight from the handle.
+        if (f->pushed >= 0 && got < total) { out[got++] = uint8_t(f->pushed); f->pushed = -1; }
+        size_t have = std::min(total - got, f->rbuf.size() - f->rpos);
+        std::memcpy(out + got, f->rbuf.data() + f->rpos, have);
+        f->rpos += have;
+        got += have;
+        if (!f->wbuf.empty() && got < total && !flush_write(f)) return got / size;
+        while (total - got >= 4096) {
+            uint16_t want = uint16_t(std::min<size_t>(total - got, 0x8000));
+            uint16_t read = 0;
+            dos::err e = dos::read(f->handle, out + got, want, read);
+            if (e) { f->error = true; errno = errno_of(e); return got / size; }
+            if (!read) { f->eof = true; return got / size; }
+            got += read;
+        }
+    }
     while (got < total) {
         int c = fgetc(f);
         if (c == EOF) break;

@@ -55,6 +55,25 @@ TEST_P(runtime, ctrl_z_ends_text_input_and_binary_keeps_every_byte) {
     EXPECT_EQ(c.get("B.BIN"), "x\ny\n");
 }
 
+TEST_P(runtime, large_binary_reads_keep_their_place) {
+    scratch_drive c(words());
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += char(i * 7 + i / 256);
+    c.put("BIG.BIN", bytes);
+    crt::FILE *f = crt::fopen("C:\\BIG.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(crt::fgetc(f), uint8_t(bytes[0]));
+    std::string got(50000, 0);
+    ASSERT_EQ(crt::fread(got.data(), 1, got.size(), f), got.size());
+    EXPECT_EQ(got, bytes.substr(1, 50000));
+    EXPECT_EQ(crt::ftell(f), 50001);
+    std::string rest(60000, 0);
+    EXPECT_EQ(crt::fread(rest.data(), 1, rest.size(), f), bytes.size() - 50001);
+    EXPECT_EQ(rest.substr(0, bytes.size() - 50001), bytes.substr(50001));
+    EXPECT_TRUE(crt::feof(f));
+    crt::fclose(f);
+}
+
 TEST_P(runtime, seek_tell_append_and_update) {
     scratch_drive c(words());
     c.put("S.BIN", "0123456789");

@@ -16,6 +16,20 @@ void not_built(const char *what)
     crt::printf("The %s action is not built yet.\n", what);
 }
 
+// install_prepare, then install_extract when it hands over an entry list.
+void install_package(tarven_run &run, pkgdb *db, std::string &name, const char *zip_path)
+{
+    crt::FILE *zip = nullptr;
+    const char *proxy = run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
+    zip_entry *list = install_prepare(db, name, run.temp.c_str(), zip_path, run.cfg.install_flags,
+                                      run.cfg.repositories, &zip, proxy, run.cfg.proxy_port,
+                                      run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
+    if (!list)
+        return;
+    install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
+    crt::fclose(zip);
+}
+
 }  // namespace
 
 void run_search(tarven_run &run, const char *text, int verbose)
@@ -23,23 +37,18 @@ void run_search(tarven_run &run, const char *text, int verbose)
     search_packages(run.db, text, verbose, run.cfg.repositories);
 }
 
-void run_install(tarven_run &, const char *)
+void run_install(tarven_run &run, const char *package)
 {
-    not_built("install");
+    std::string name = package;
+    if (refuse_if_installed(name.c_str(), run.dosdir.c_str()) != 0)
+        return;
+    install_package(run, run.db, name, nullptr);
 }
 
 void run_install_local(tarven_run &run, const char *zip_path, const char *package)
 {
     std::string name = package;
-    crt::FILE *zip = nullptr;
-    const char *proxy = run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
-    zip_entry *list = install_prepare(nullptr, name, run.temp.c_str(), zip_path, run.cfg.install_flags,
-                                      run.cfg.repositories, &zip, proxy, run.cfg.proxy_port,
-                                      run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
-    if (!list)
-        return;
-    install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
-    crt::fclose(zip);
+    install_package(run, nullptr, name, zip_path);
 }
 
 void run_remove(tarven_run &run, const char *name)

@@ -23,9 +23,7 @@ struct small_machine : ::testing::Test {
         ls.umb[0] = {0xC800, 0xC8FF};
         ls.umb[1] = {0xD000, 0xD0FF};
         machine::reset_local(ls);
-        ASSERT_EQ(proc::make_psp(0, 0, nullptr, 0, psp), 0);
-        proc::name_program_blocks(psp, 0, "C:\\TEST.EXE");
-        dos::set_psp(psp);
+        psp = dos::get_psp();
     }
 };
 
@@ -171,7 +169,8 @@ TEST_F(small_machine, list_of_lists_leads_to_the_chain) {
     mem::far_ptr lol = dos::list_of_lists();
     EXPECT_EQ(mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off - 2))), machine::first_mcb_seg);
     EXPECT_EQ(mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off + 0x66))), 0xC800);
-    EXPECT_EQ(mcb::name_of(uint16_t(psp - 1)), "TEST");
+    EXPECT_EQ(psp, 0x0201);
+    EXPECT_EQ(mcb::name_of(uint16_t(psp - 1)), "LOCAL");
 }
 
 // A damaged header stops the walk and every allocation with error 7.

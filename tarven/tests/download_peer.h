@@ -8,16 +8,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 struct download_peer {
-    // What one connection gets: the reply bytes, then (stall) silence until
-    // the client goes away, or the close.
+    // What one connection gets: the reply bytes, then each of the trickle
+    // parts after a pause of trickle_ms, then (stall) silence until the
+    // client goes away, or the close.
     struct answer {
         std::string reply;
         bool stall = false;
+        std::vector<std::string> trickle = {};
+        int trickle_ms = 0;
     };
 
     int fd = -1;
@@ -68,6 +72,10 @@ private:
                 return;
             requests.push_back(read_request(c));
             send_all(c, a.reply);
+            for (const std::string &part : a.trickle) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(a.trickle_ms));
+                send_all(c, part);
+            }
             if (a.stall)
                 wait_for_client_to_leave(c);
             ::close(c);

@@ -2,6 +2,7 @@
 // bytes, the reply head, the body, the progress line and the failures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,36 @@ TEST_F(http_get_test, progress_line_at_the_close)
         std::string shown = testing::internal::GetCapturedStdout();
         EXPECT_GT(got, 0) << c.name;
         EXPECT_EQ(shown, c.shown) << c.name;
+    }
+}
+
+TEST_F(http_get_test, progress_line_while_the_body_trickles_in)
+{
+    // 1,000 bytes over about 4.5 s: the line is shown again once two seconds
+    // have passed since the clock, which starts a second after the start.
+    download_peer::answer slow{"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n"};
+    slow.trickle.assign(10, std::string(100, 'x'));
+    slow.trickle_ms = 450;
+    download_peer peer({slow});
+    testing::internal::CaptureStdout();
+    long got = http_get(peer.url("pkg.zip").c_str(), "C:\\out.bin", nullptr, 0, "%s %ld");
+    std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(got, 1000);
+
+    ASSERT_TRUE(shown.ends_with("\rpkg.zip 1000 [100%]\r\n")) << shown;
+    std::string earlier = shown.substr(0, shown.size() - std::string("\rpkg.zip 1000 [100%]\r\n").size());
+    ASSERT_FALSE(earlier.empty()) << "no line before the last: " << shown;
+    size_t at = 0;
+    long last = -1;
+    while (at < earlier.size()) {
+        size_t next = earlier.find('\r', at + 1);
+        std::string line = earlier.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        long bytes = -1, percent = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "\rpkg.zip %ld [%ld%%]", &bytes, &percent), 2) << line;
+        EXPECT_EQ(percent, bytes / 10) << line;
+        EXPECT_GT(bytes, last) << "once per two seconds at most: " << shown;
+        last = bytes;
+        at = next == std::string::npos ? earlier.size() : next;
     }
 }
 

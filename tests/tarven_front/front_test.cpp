@@ -184,7 +184,7 @@ TEST(tarven_front, temp_write_test)
         EXPECT_EQ(r.out, refused) << word;
     }
     // remove and license run before the test.
-    EXPECT_EQ(run_tarven(c, {"remove", "foo"}, bad_temp).out.find("ERROR: Unable"), std::string::npos);
+    EXPECT_EQ(run_tarven(c, {"remove", "foo"}, bad_temp).out, "Package foo is not installed, so not removed.\n");
     EXPECT_EQ(run_tarven(c, {"license"}, bad_temp).out.find("ERROR: Unable"), std::string::npos);
 
     run_tarven(c, {"dumpcfg"});

@@ -1,6 +1,7 @@
 // Far memory: copies, compares and scans in the machine's memory image.
 #include "far_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Addresses in the HMA keep segment FFFFh, the offset taking the rest.
@@ -49,16 +50,22 @@ void far_memmove(mem::far_ptr dst, mem::far_ptr src, size_t n)
     std::memmove(to, from, n);
 }
 
-size_t far_strlen(mem::far_ptr p)
+size_t far_strnlen(mem::far_ptr p, size_t max)
 {
     uint32_t start = mem::linear(p);
     if (start >= mem::image_size)
         return 0;
-    const uint8_t *host = mem::at_linear(start, mem::image_size - start);
+    size_t room = std::min<size_t>(max, mem::image_size - start);
+    const uint8_t *host = mem::at_linear(start, room);
     if (!host)
         return 0;
-    const void *end = std::memchr(host, 0, mem::image_size - start);
-    return end ? size_t(static_cast<const uint8_t *>(end) - host) : mem::image_size - start;
+    const void *end = std::memchr(host, 0, room);
+    return end ? size_t(static_cast<const uint8_t *>(end) - host) : room;
+}
+
+size_t far_strlen(mem::far_ptr p)
+{
+    return far_strnlen(p, mem::image_size);
 }
 
 void far_strcpy(mem::far_ptr dst, mem::far_ptr src)

@@ -19,5 +19,8 @@ void far_memcpy(mem::far_ptr dst, mem::far_ptr src, size_t n);
 void far_memmove(mem::far_ptr dst, mem::far_ptr src, size_t n);
 // Length of the NUL-terminated string at p, at most up to the end of the image.
 size_t far_strlen(mem::far_ptr p);
+// The same, looking at no more than max bytes: max when no NUL lies within
+// them (a walk over a block bounds itself by the block's size this way).
+size_t far_strnlen(mem::far_ptr p, size_t max);
 void far_strcpy(mem::far_ptr dst, mem::far_ptr src);
 std::string far_strdup_near(mem::far_ptr p);

@@ -247,6 +247,7 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
     std::string own_list = std::string("packages\\") + name + ".lst";
     std::string made_dir;
     long files = 0, errors = 0;
+    bool list_failed = false;
     for (const zip_entry *e = list; e; e = e->next) {
         if ((e->flags & ZIP_DIRECTORY) || equals_nocase(e->name, own_list))
             continue;
@@ -255,6 +256,7 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
         dest = dir + dest;
         if (!list_destination(f, dest)) {
             print_cannot_create(lst);
+            list_failed = true;
             errors++;
             continue;
         }
@@ -274,7 +276,7 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
         if (starts_with_nocase(e->name, "links\\"))
             errors += make_launcher(dest, dosdir, dirs);
     }
-    if (crt::fclose(f) != 0) {
+    if (crt::fclose(f) != 0 && !list_failed) {
         print_cannot_create(lst);
         errors++;
     }

@@ -1,7 +1,6 @@
 // Package database: the sorted package list and the repository index reader.
 #include "pkgdb.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +17,17 @@ constexpr size_t description_keep = 76;   // of a description over 78 characters
 constexpr size_t description_limit = 78;
 const char index_header[] = "QZ-REPOv1";
 
+char fold(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// The map key of a name: its first 8 characters, ASCII letters in lower case.
 std::string name_key(const char *name)
 {
     std::string key(name, strnlen(name, name_length));
     for (char &c : key)
-        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        c = fold(c);
     return key;
 }
 
@@ -110,7 +115,11 @@ pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *na
         return nullptr;
     }
     try {
-        db->by_name.emplace(name_key(pkg->name), pkg);
+        // Appending after the last package (a sorted index, the cache) needs no search.
+        if (after->next == nullptr)
+            db->by_name.emplace_hint(db->by_name.end(), name_key(pkg->name), pkg);
+        else
+            db->by_name.emplace(name_key(pkg->name), pkg);
     } catch (const std::bad_alloc &) {
         free(pkg->description);
         delete pkg;
@@ -119,6 +128,19 @@ pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *na
     pkg->next = after->next;
     after->next = pkg;
     return pkg;
+}
+
+int pkgdb_name_compare(const char *a, const char *b)
+{
+    for (size_t i = 0; i < name_length; i++) {
+        unsigned char x = static_cast<unsigned char>(fold(a[i]));
+        unsigned char y = static_cast<unsigned char>(fold(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            break;
+    }
+    return 0;
 }
 
 pkgdb_package *pkgdb_find(pkgdb *db, const char *name, pkgdb_package **previous)

@@ -44,6 +44,10 @@ void pkgdb_free(pkgdb **db);
 pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *name,
                                  const char *description);
 
+// The order of the package list: names compared over their first 8
+// characters without regard to case (ASCII); <0, 0 or >0.
+int pkgdb_name_compare(const char *a, const char *b);
+
 // The package named name (compared without regard to case, cut to 8), or
 // nullptr; *previous (when given) is always the package after which the name
 // stands or would stand (the root when first).

@@ -29,6 +29,7 @@ struct cache_reader {
     unsigned char buf[io_block];
     size_t pos = 0;
     size_t len = 0;
+    std::string name, description, version;   // reused from record to record
 };
 
 // The next byte, or -1 at the end of the file (or on a read error).
@@ -81,16 +82,14 @@ int fail_out_of_memory()
 int read_record(cache_reader &r, int first, pkgdb *db, pkgdb_package **last,
                 int repository_count)
 {
-    std::string name, description, version;
-    if (read_text(r, name, max_name, first) != '\t')
+    if (read_text(r, r.name, max_name, first) != '\t')
         return -1;
-    if (read_text(r, description, max_description) != '\t')
+    if (read_text(r, r.description, max_description) != '\t')
         return -1;
-    // The file is in database order: a name out of order means damage.
-    pkgdb_package *previous;
-    if (pkgdb_find(db, name.c_str(), &previous) != nullptr || previous != *last)
+    // The file is in database order: a name out of order (or twice) means damage.
+    if (*last != &db->root && pkgdb_name_compare((*last)->name, r.name.c_str()) >= 0)
         return -1;
-    pkgdb_package *pkg = pkgdb_add_package(db, *last, name.c_str(), description.c_str());
+    pkgdb_package *pkg = pkgdb_add_package(db, *last, r.name.c_str(), r.description.c_str());
     if (pkg == nullptr)
         return fail_out_of_memory();
     *last = pkg;
@@ -102,10 +101,10 @@ int read_record(cache_reader &r, int first, pkgdb *db, pkgdb_package **last,
         // A repository beyond the configured ones would be read out of range later.
         if (repository >= repository_count)
             return -1;
-        int end = read_text(r, version, max_version);
+        int end = read_text(r, r.version, max_version);
         if (end < 0)
             return -1;
-        if (!pkgdb_add_version(pkg, repository, version.c_str(), crc))
+        if (!pkgdb_add_version(pkg, repository, r.version.c_str(), crc))
             return fail_out_of_memory();
         if (end == '\n')
             return 0;

@@ -63,6 +63,8 @@ TEST(far_memory, strings_and_scans)
 {
     fill("HELLO");
     EXPECT_EQ(far_strlen(area), 5u);
+    EXPECT_EQ(far_strnlen(area, 3), 3u);
+    EXPECT_EQ(far_strnlen(area, 6), 5u);
     EXPECT_EQ(far_strdup_near(area), "HELLO");
     mem::far_ptr l = far_memchr(area, 'L', 5);
     EXPECT_EQ(mem::linear(l), mem::linear(area) + 2);

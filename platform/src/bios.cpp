@@ -88,7 +88,16 @@ static uint16_t key_of(uint8_t c) {
     }
 }
 
+namespace {
+int pending_key = -1;   // a key peek_key has read ahead
+}
+
 uint16_t read_key() {
+    if (pending_key >= 0) {
+        uint16_t k = uint16_t(pending_key);
+        pending_key = -1;
+        return k;
+    }
     uint8_t c;
     for (;;) {
         ssize_t n = ::read(0, &c, 1);
@@ -101,8 +110,20 @@ uint16_t read_key() {
 }
 
 bool key_ready() {
+    if (pending_key >= 0)
+        return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP));
+}
+
+bool peek_key(uint16_t &key) {
+    if (pending_key < 0) {
+        if (!key_ready())
+            return false;
+        pending_key = read_key();
+    }
+    key = uint16_t(pending_key);
+    return true;
 }
 
 }  // namespace bios

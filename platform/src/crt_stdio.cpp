@@ -120,6 +120,39 @@ int raw_getc(FILE *f) {
     return f->rbuf[f->rpos++];
 }
 
+// Binary input from a file: the read-ahead first, then whole 4 KiB blocks
+// straight from the handle into the caller's buffer, the rest through the
+// buffer as fgetc would read it. Returns the bytes delivered.
+size_t read_binary(FILE *f, uint8_t *out, size_t total) {
+    size_t got = 0;
+    if (f->pushed >= 0 && total > 0) {
+        out[got++] = uint8_t(f->pushed);
+        f->pushed = -1;
+    }
+    while (got < total) {
+        if (f->rpos < f->rbuf.size()) {
+            size_t take = std::min(total - got, f->rbuf.size() - f->rpos);
+            std::memcpy(out + got, f->rbuf.data() + f->rpos, take);
+            f->rpos += take;
+            got += take;
+            continue;
+        }
+        if (total - got < 4096) {
+            int c = raw_getc(f);
+            if (c == EOF) break;
+            out[got++] = uint8_t(c);
+            continue;
+        }
+        uint16_t chunk = uint16_t(std::min<size_t>(total - got, 0x8000) & ~size_t(4095));
+        uint16_t n = 0;
+        dos::err e = dos::read(f->handle, out + got, chunk, n);
+        if (e) { f->error = true; errno = errno_of(e); break; }
+        if (!n) { f->eof = true; break; }
+        got += n;
+    }
+    return got;
+}
+
 }  // namespace
 
 FILE *c_stdin = setup_std(std_in, 0, true);
@@ -197,6 +230,8 @@ size_t fread(void *buf, size_t size, size_t n, FILE *f) {
     if (!f || !size || !n) return 0;
     size_t total = size * n, got = 0;
     auto *out = static_cast<uint8_t *>(buf);
+    if (f->readable && !f->text && !f->eof && f->wbuf.empty() && !is_device(f))
+        return read_binary(f, out, total) / size;
     while (got < total) {
         int c = fgetc(f);
         if (c == EOF) break;

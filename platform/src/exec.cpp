@@ -109,6 +109,7 @@ static void restore_saved_vectors(uint16_t psp) {
 }
 
 err exec(const char *path, const exec_block &block) {
+    machine::break_check_point();
     machine::state &s = machine::st();
     uint16_t parent = s.current_psp;
     if (!path || !*path)

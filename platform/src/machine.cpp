@@ -32,7 +32,10 @@ uint16_t my_psp = 0;
 std::string my_tail;        // exact tail (a program started from Linux may exceed 126)
 std::string my_name;
 bool own_psp = false;       // made our own PSP on an inherited machine (not through EXEC)
+bool resident = false;      // ended with 31h: its blocks stay
 }
+
+static void build_local_program(const layout_settings &ls);
 
 state &st() {
     if (shared)
@@ -43,18 +46,29 @@ state &st() {
             std::fputs("machine: out of host memory\n", stderr);
             std::exit(255);
         }
-        build_fresh(*local, layout_settings{});
+        build_local_program(layout_settings{});
     }
     return *local;
 }
 
 bool started() { return shared != nullptr; }
 
+// Before start() the process still runs as a program: a PSP of its own, so
+// that what it allocates has an owner.
+static void build_local_program(const layout_settings &ls) {
+    build_fresh(*local, ls);
+    uint16_t psp = 0;
+    if (proc::make_psp(0, 0, nullptr, 0, psp) == 0) {
+        proc::name_program_blocks(psp, 0, "LOCAL");
+        local->current_psp = psp;
+    }
+}
+
 void reset_local(const layout_settings &ls) {
     if (shared)
         return;
     st();
-    build_fresh(*local, ls);
+    build_local_program(ls);
 }
 
 uint8_t *fs_area() { return st().fs; }
@@ -247,18 +261,21 @@ static void adopt_exec_psp() {
     }
 }
 
+// A program that made its own PSP on an inherited machine ends as EXEC
+// would end it: its blocks freed unless it stays resident, its parent current.
 static void release_own_psp() {
     if (!own_psp || !shared)
         return;
     uint16_t parent = mem::peek16(mem::make_far(my_psp, proc::psp_parent));
-    mcb::free_owned_by(my_psp);
+    if (!resident)
+        mcb::free_owned_by(my_psp);
     shared->current_psp = parent;
 }
 
 void start_signals();
 
 // A resident program's blocks outlive it.
-void keep_own_blocks() { own_psp = false; }
+void keep_own_blocks() { resident = true; }
 
 int start(int argc, char **argv) {
     if (shared)

@@ -85,8 +85,12 @@ bool started();
 // be the record st() returns.
 void build_fresh(state &s, const layout_settings &ls);
 
-// Rebuilds the process-local machine (tests).
+// Rebuilds the process-local machine (tests), with a PSP for this process
+// at 0201h (MCB 0200h, no environment) as the current PSP.
 void reset_local(const layout_settings &ls);
+
+// Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
+void break_check_point();
 
 // Reads TALMORA_MEMORY and TALMORA_UMB; prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);

@@ -211,6 +211,7 @@ using mcb::more;
 using mem::make_far;
 
 err alloc(uint16_t paragraphs, uint16_t &segment, uint16_t &largest) {
+    machine::break_check_point();
     return mcb::alloc_for(machine::st().current_psp, paragraphs, segment, largest);
 }
 
@@ -220,6 +221,7 @@ static bool header_ok(uint16_t mseg) {
 }
 
 err free(uint16_t segment) {
+    machine::break_check_point();
     uint16_t m = uint16_t(segment - 1);
     if (segment == 0 || !header_ok(m))
         return 9;
@@ -228,6 +230,7 @@ err free(uint16_t segment) {
 }
 
 err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest) {
+    machine::break_check_point();
     uint16_t m = uint16_t(segment - 1);
     largest = 0;
     if (segment == 0 || !header_ok(m))

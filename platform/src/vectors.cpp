@@ -47,11 +47,16 @@ static dos::native_handler handler_at(mem::far_ptr v) {
     return handlers[v.off / 4];
 }
 
+bool default_interrupt(uint8_t n, dos::regs &r);
+
 bool call_interrupt(uint8_t n, dos::regs &r) {
-    if (dos::native_handler fn = handler_at(dos::get_vector(n))) {
+    mem::far_ptr v = dos::get_vector(n);
+    if (dos::native_handler fn = handler_at(v)) {
         fn(r);
         return true;
     }
+    if (v.seg == bios_seg && v.off == iret_stub_off)
+        return default_interrupt(n, r);
     return false;
 }
 
@@ -79,6 +84,12 @@ void poll_break() {
         return;
     }
     break_terminate();
+}
+
+// With BREAK ON, DOS looks for Ctrl-C in most of its calls, not only the character ones.
+void break_check_point() {
+    if (st().break_on)
+        poll_break();
 }
 
 // A Ctrl-C read from the console input counts as a break at once.

@@ -55,6 +55,29 @@ TEST_P(runtime, ctrl_z_ends_text_input_and_binary_keeps_every_byte) {
     EXPECT_EQ(c.get("B.BIN"), "x\ny\n");
 }
 
+TEST_P(runtime, binary_reads_in_blocks_keep_position_and_bytes) {
+    scratch_drive c(words());
+    std::string bytes(100000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 131 + (i >> 9));
+    c.put("R.BIN", bytes);
+    crt::FILE *f = crt::fopen("C:\\R.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string got(bytes.size(), '\0');
+    EXPECT_EQ(crt::fgetc(f), uint8_t(bytes[0]));
+    EXPECT_EQ(crt::fread(&got[1], 1, 2, f), 2u);              // from the read-ahead
+    EXPECT_EQ(crt::fread(&got[3], 1, 50000, f), 50000u);      // buffer, whole blocks, tail
+    EXPECT_EQ(crt::ftell(f), 50003);
+    EXPECT_EQ(crt::fread(&got[50003], 1, 60000, f), 49997u);  // short at the end
+    EXPECT_TRUE(crt::feof(f));
+    got[0] = bytes[0];
+    EXPECT_TRUE(got == bytes);
+    ASSERT_EQ(crt::fseek(f, 4095, SEEK_SET), 0);
+    char two[2];
+    EXPECT_EQ(crt::fread(two, 1, 2, f), 2u);
+    EXPECT_EQ(std::string(two, 2), bytes.substr(4095, 2));
+    crt::fclose(f);
+}
+
 TEST_P(runtime, seek_tell_append_and_update) {
     scratch_drive c(words());
     c.put("S.BIN", "0123456789");

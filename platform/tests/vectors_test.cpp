@@ -55,3 +55,38 @@ TEST(vectors, native_handler_answers_where_its_address_is_put) {
 }
 
 }  // namespace
+
+namespace {
+
+// The machine answers for the vectors it still owns.
+TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls) {
+    machine::reset_local(machine::layout_settings{});
+    dos::regs r;
+    ASSERT_TRUE(machine::call_interrupt(0x12, r));
+    EXPECT_EQ(r.ax, 640);
+    r = {};
+    r.ax = 0x4300;
+    ASSERT_TRUE(machine::call_interrupt(0x2F, r));
+    EXPECT_EQ(r.ax, 0x4300 & 0xFF00);        // AL 0: no XMS driver
+    r = {};
+    r.ax = 0x0200;
+    r.dx = 0x0C05;                           // row 12, column 5
+    ASSERT_TRUE(machine::call_interrupt(0x10, r));
+    r = {};
+    r.ax = 0x0300;
+    ASSERT_TRUE(machine::call_interrupt(0x10, r));
+    EXPECT_EQ(r.dx, 0x0C05);
+    EXPECT_EQ(r.cx, 0x0607);
+    r = {};
+    r.ax = 0x0F00;
+    ASSERT_TRUE(machine::call_interrupt(0x10, r));
+    EXPECT_EQ(r.ax, 0x5003);
+    // A vector that leads elsewhere is no longer the machine's to answer.
+    dos::set_vector(0x12, mem::make_far(0x2000, 0));
+    EXPECT_FALSE(machine::call_interrupt(0x12, r));
+    r = {};
+    r.ax = 0x1234;
+    EXPECT_FALSE(machine::call_interrupt(0x2F, r));
+}
+
+}  // namespace

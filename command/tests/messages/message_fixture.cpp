@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,8 @@ const std::string &scratch_root()
     static std::string root = [] {
         char tmpl[] = "/tmp/shellmsg-XXXXXX";
         std::string dir = mkdtemp(tmpl);
+        static std::string remove_at_exit = dir;
+        std::atexit([] { std::filesystem::remove_all(remove_at_exit); });
         setenv("TALMORA_DRIVES", ("C=" + dir).c_str(), 1);
         static char arg0[] = "message_tests";
         static char *argv[] = {arg0, nullptr};

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The host directory mapped to C: (made, and the machine started, once per process).
+// The host directory mapped to C: (made, and the machine started, once per
+// process; removed when the process ends).
 const std::string &scratch_root();
 
 // Writes a host file below the scratch root.

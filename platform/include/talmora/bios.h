@@ -27,5 +27,7 @@ uint32_t ticks();
 uint16_t read_key();
 // int 16h AH=01h: true when a key is waiting.
 bool key_ready();
+// The same, giving the waiting key without taking it.
+bool peek_key(uint16_t &key);
 
 }  // namespace bios

@@ -71,7 +71,7 @@ tarven_result run_tarven(const install_drive &drive, const std::vector<std::stri
                          const std::vector<std::string> &extra_env)
 {
     std::string cmd = "cd '" + drive.c + "' && env -i 'TALMORA_DRIVES=C=" + drive.c + ";D=" + drive.d
-                      + "' 'DOSDIR=C:\\TALM' 'TEMP=C:\\TEMP'";
+                      + drive.d_words + "' 'DOSDIR=C:\\TALM' 'TEMP=C:\\TEMP'";
     for (const std::string &v : extra_env)
         cmd += " '" + v + "'";
     cmd += " '" TALMORA_BIN_DIR "/tarven'";

@@ -7,6 +7,7 @@
 struct install_drive {
     std::string base;            // host folder of the run
     std::string c, d;            // host folders of C: and D:
+    std::string d_words;         // drive words for D: (",full" makes it a full disk)
 
     install_drive();             // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP and D:
     ~install_drive();

@@ -231,4 +231,47 @@ TEST_F(InstallRun, configuration_shapes_what_is_installed)
               std::string("@ECHO OFF\r\nREM TARVEN link file\r\nD:\\GAMES\\tet\\tet.exe") + launcher_tail);
 }
 
+// Members that land on a full disk fail one by one: each is listed, reported
+// with its code, counted, and leaves no partial file behind.
+TEST_F(InstallRun, members_on_a_full_disk_fail_and_leave_nothing)
+{
+    foo_tree();
+    drive.write("src/foo/games/tet.exe", program_bytes(100000));
+    drive.write("src/foo/games/tet.txt", "tetris");
+    drive.shell("c", "mkdir -p PKGS");
+    info_zip("foo", "FOO.ZIP", "-D", "appinfo bin links games");
+    drive.write("c/TALM/BIN/TARVEN.CFG", "DIR games D:\\GAMES\r\n");
+    drive.d_words = ",full";
+
+    tarven_result r = run_tarven(drive, {"install", "C:\\PKGS\\FOO.ZIP"});
+    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.txt' to 'D:\\GAMES\\tet.txt'! [-4]\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.exe' to 'D:\\GAMES\\tet.exe'! [-1]\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Package foo installed: 3 files extracted, 2 errors.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(drive.exists("d/GAMES/tet.exe"));
+    EXPECT_FALSE(drive.exists("d/GAMES/tet.txt"));
+    std::string lst = drive.read("c/TALM/packages/foo.lst");
+    EXPECT_NE(lst.find("D:\\GAMES\\tet.exe\r\n"), std::string::npos);
+    EXPECT_NE(lst.find("D:\\GAMES\\tet.txt\r\n"), std::string::npos);
+    EXPECT_EQ(run_tarven(drive, {"remove", "foo"}).code, 0);
+    EXPECT_FALSE(drive.exists("c/TALM/packages/foo.lst"));
+}
+
+// With DOSDIR itself on a full disk the file list cannot hold a line: no
+// member is installed unlisted.
+TEST_F(InstallRun, file_list_on_a_full_disk_installs_nothing_unlisted)
+{
+    foo_tree();
+    drive.shell("c", "mkdir -p PKGS");
+    info_zip("foo", "FOO.ZIP", "-D");
+    drive.d_words = ",full";
+    tarven_result r = run_tarven(drive, {"install", "C:\\PKGS\\FOO.ZIP"},
+                                 {"DOSDIR=D:\\TALM", "TARVEN.CFG=C:\\TALM\\BIN\\TARVEN.CFG"});
+    EXPECT_NE(r.out.find("Error: Could not create D:\\TALM\\packages\\foo.lst!\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Package foo installed: 0 files extracted, 3 errors.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(drive.exists("d/TALM/BIN/foo.exe"));
+    EXPECT_FALSE(drive.exists("d/TALM/bin/foo.exe"));
+}
+
 }  // namespace

@@ -76,7 +76,13 @@ dos::err host_error(int e) {
     }
 }
 
+bool critical_errors_off = false;
+
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area) {
+    if (critical_errors_off) {
+        set_extended(dos::err(code + 0x13));
+        return crit_failed;
+    }
     // Retry and Fail allowed; Ignore is not offered.
     uint8_t ah = uint8_t(0x18 | ((area & 3) << 1) | (writing ? 1 : 0));
     dos::regs r;

@@ -277,7 +277,10 @@ err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t act
     q.action = action;
     q.lfn = lfn;
     taken = 0;
-    return do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x50, 0x08, 0x1A, 0x0D, 0x01, 0x05}, handle, taken);
+    critical_errors_off = (mode & 0x2000) != 0;
+    err e = do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x50, 0x08, 0x1A, 0x0D, 0x01, 0x05}, handle, taken);
+    critical_errors_off = false;
+    return e;
 }
 
 }  // namespace

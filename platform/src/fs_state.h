@@ -75,6 +75,10 @@ dos::err host_error(int errno_value);   // errno -> DOS code
 enum { crit_retry = 0, crit_failed = 1 };
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area = 3);
 
+// While set (6C00h/716Ch with flag 2000h) critical errors fail the call at
+// once, without int 24h; 59h then reports the device error itself.
+extern bool critical_errors_off;
+
 // A drive that must answer before a call may touch it: raises int 24h while it
 // is not ready. 0 when ready, else crit_failed.
 int drive_ready(int drive, bool writing);

@@ -55,6 +55,16 @@ TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail) {
     dos::close(h);
 }
 
+TEST_F(critical, extended_open_may_ask_for_no_int_24h) {
+    scratch_drive c("", "A=,floppy,notready");
+    uint16_t h, taken;
+    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0x2000, 0, 0x01, h, taken), 5);
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(dos::extended_error().code, 0x15);    // drive not ready
+    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0, 0, 0x01, h, taken), 5);
+    EXPECT_EQ(seen.calls, 1);
+}
+
 TEST_F(critical, retry_repeats_the_operation) {
     scratch_drive c;
     std::string floppy = c.host("floppy");

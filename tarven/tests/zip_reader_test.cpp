@@ -280,6 +280,37 @@ TEST_F(ZipReader, lzma_header_and_method_checks)
     EXPECT_FALSE(exists(dir / "o.bin"));
 }
 
+// Hostile input: every single damaged byte of a small archive with stored,
+// deflate and LZMA members ends in a result, never a hang or a stray file.
+TEST_F(ZipReader, every_damaged_byte_ends_cleanly)
+{
+    ASSERT_TRUE(python("import sys, zipfile\n"
+                       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                       "    z.writestr('s.txt', 'stored ' * 20, zipfile.ZIP_STORED)\n"
+                       "    z.writestr('d.txt', 'deflated ' * 40, zipfile.ZIP_DEFLATED)\n"
+                       "    z.writestr('l.txt', 'lzma ' * 60, zipfile.ZIP_LZMA)\n",
+                       {dir / "good.zip"}));
+    const std::string good = read_file(dir / "good.zip");
+    const std::string out = dir / "out.bin";
+    for (size_t at = 0; at < good.size(); at++) {
+        std::string bad = good;
+        bad[at] = char(bad[at] ^ (at % 7 == 0 ? 0x80 : 0x5A));
+        write_file(dir / "bad.zip", bad);
+        testing::internal::CaptureStdout();
+        scan(dir / "bad.zip");
+        for (const zip_entry *e = list; e; e = e->next) {
+            int rc = zip_extract_entry(zip, e, dos_path(out).c_str());
+            if (rc != 0) {
+                EXPECT_FALSE(exists(out)) << "byte " << at << ", " << e->name << ", code " << rc;
+            }
+            crt::remove(dos_path(out).c_str());
+        }
+        crt::fflush(crt::c_stdout);
+        testing::internal::GetCapturedStdout();
+        reset();
+    }
+}
+
 TEST(zip_dos_time, fields_convert_as_local_time)
 {
     // 2021-03-04 05:06:08

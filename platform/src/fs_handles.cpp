@@ -134,8 +134,16 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
         } else {
             taken = 1;
         }
-        int fd = ::open(t.open_path().c_str(), flags);
-        if (fd < 0) return finish(host_error(errno), allowed);
+        // Non-blocking, so a FIFO or another special host file cannot hang the
+        // open; only regular files are DOS files.
+        int fd = ::open(t.open_path().c_str(), flags | O_NONBLOCK);
+        if (fd < 0) return finish(errno == ENXIO ? dos::err(0x05) : host_error(errno), allowed);
+        struct stat fst;
+        if (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
+            ::close(fd);
+            return finish(0x05, allowed);
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         rec.host = t.open_path();
         rec.written = truncate;
         e = install(fd, rec, q.inherit, h);

@@ -10,6 +10,8 @@
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
 //   read                 reads a line with 0Ah and prints it with the break count
+//   xmsput TEXT          stores TEXT in a new extended memory block, prints its handle
+//   xmsget H N           prints the first N bytes of extended memory block H
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/xms.h"
 
 static int breaks = 0;
 
@@ -109,6 +112,26 @@ int main(int argc, char **argv) {
             dos::buffered_input(buf);
             std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
                         breaks);
+        } else if (cmd == "xmsput" && i < argc) {
+            std::string text = argv[i++];
+            text.resize((text.size() + 1) & ~size_t(1));
+            uint16_t h = 0, seg, largest;
+            uint8_t e = xms::alloc(1, h);
+            if (!e && dos::alloc(uint16_t((text.size() + 15) / 16), seg, largest) == 0) {
+                mem::write_bytes(mem::make_far(seg, 0), text.data(), text.size());
+                e = xms::move({uint32_t(text.size()), 0, uint32_t(seg) << 16, h, 0});
+                dos::free(seg);
+            }
+            std::printf("XMSPUT %02X %u\n", e, h);
+        } else if (cmd == "xmsget" && i + 1 < argc) {
+            uint16_t h = uint16_t(std::atoi(argv[i])), n = uint16_t(std::atoi(argv[i + 1])), seg, largest;
+            i += 2;
+            if (dos::alloc(uint16_t((n + 15) / 16), seg, largest) != 0)
+                return 8;
+            uint8_t e = xms::move({uint32_t((n + 1) & ~1u), h, 0, 0, uint32_t(seg) << 16});
+            std::string text(reinterpret_cast<const char *>(mem::at(mem::make_far(seg, 0), n)), n);
+            std::printf("XMSGET %02X [%s]\n", e, text.c_str());
+            dos::free(seg);
         } else {
             std::printf("unknown command %s\n", cmd.c_str());
             return 2;

@@ -190,6 +190,23 @@ TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
     EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
 }
 
+TEST_P(paths, an_alias_once_given_stays_with_its_file) {
+    scratch_drive c(words());
+    c.put("Long Name B.txt", "b");
+    std::string t;
+    ASSERT_EQ(dos::truename("C:\\Long Name B.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGNA~1.TXT");
+    // A name that sorts before it arrives later, from the host.
+    c.put("Long Name A.txt", "a");
+    ASSERT_EQ(dos::truename("C:\\Long Name A.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGNA~2.TXT");
+    EXPECT_EQ(open_text("C:\\LONGNA~1.TXT"), "b");
+    // Renamed, a file gets an alias of its new name.
+    ASSERT_EQ(::rename(c.host("Long Name B.txt").c_str(), c.host("Longer Name.txt").c_str()), 0);
+    ASSERT_EQ(dos::truename("C:\\Longer Name.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGER~1.TXT");
+}
+
 INSTANTIATE_TEST_SUITE_P(drive, paths, ::testing::Bool(), lfn_name);
 
 }  // namespace

@@ -207,6 +207,23 @@ TEST_P(paths, an_alias_once_given_stays_with_its_file) {
     EXPECT_EQ(t, "C:\\LONGER~1.TXT");
 }
 
+TEST_P(paths, the_code_page_decides_case_and_what_dos_can_hold) {
+    scratch_drive c(words());
+    c.put("caf\xc3\xa9.txt", "cafe");          // e acute: 82h in code page 437, capital 90h
+    c.put("\xc4\x89" "ao.txt", "other");           // c circumflex: not in code page 437
+    EXPECT_EQ(open_text("C:\\CAF\x90.TXT"), "cafe");
+    EXPECT_EQ(open_text("C:\\caf\x82.txt"), "cafe");
+    EXPECT_EQ(open_text("C:\\_AO~1.TXT"), "other");
+    std::string t;
+    ASSERT_EQ(dos::truename("C:\\caf\x82.txt", t), 0);
+    EXPECT_EQ(t, "C:\\CAF\x90.TXT");
+    // Created names go to the host in UTF-8.
+    uint16_t h;
+    ASSERT_EQ(dos::create("C:\\\x9A.TXT", 0, h), 0);      // U umlaut
+    dos::close(h);
+    EXPECT_TRUE(c.exists("\xc3\x9c.TXT"));
+}
+
 INSTANTIATE_TEST_SUITE_P(drive, paths, ::testing::Bool(), lfn_name);
 
 }  // namespace

@@ -185,7 +185,11 @@ TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
     scratch_drive c(words());
     c.put("a\\b", "one");
     c.put("t\x01.txt", "two");
+    c.put("p|q", "three");
     std::string t;
+    EXPECT_EQ(open_text("C:\\p|q"), "error 3");
+    EXPECT_EQ(open_text("C:\\t\x01.txt"), "error 3");
+    EXPECT_EQ(open_text("C:\\P_Q~1"), "three");
     EXPECT_EQ(open_text("C:\\A_B~1"), "one");
     EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
 }

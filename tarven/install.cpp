@@ -37,7 +37,7 @@ bool in_file_list(const std::vector<std::string> &files, const std::string &path
 // flags leave out.
 bool is_dropped(const zip_entry *e, uint32_t flags)
 {
-    if ((e->flags & ZIP_DIRECTORY) || e->name.empty() || e->name.back() == '\\')
+    if ((e->flags & ZIP_DIRECTORY) || (!e->name.empty() && e->name.back() == '\\'))
         return true;
     if ((flags & install_no_sources) && starts_with(e->name, "source\\"))
         return true;
@@ -122,14 +122,16 @@ int refuse_if_installed(const char *name, const char *dosdir)
     return -1;
 }
 
-zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const char *local_zip,
-                           uint32_t flags, const std::vector<std::string> &repositories,
-                           crt::FILE **zip_out, const char *proxy_host, int32_t proxy_port,
-                           const std::string &progress_format, const char *dosdir,
+// The database, TEMP, repositories, proxy and progress format serve the
+// repository road only.
+zip_entry *install_prepare([[maybe_unused]] pkgdb *db, std::string &name, [[maybe_unused]] const char *temp,
+                           const char *local_zip, uint32_t flags,
+                           [[maybe_unused]] const std::vector<std::string> &repositories,
+                           crt::FILE **zip_out, [[maybe_unused]] const char *proxy_host,
+                           [[maybe_unused]] int32_t proxy_port,
+                           [[maybe_unused]] const std::string &progress_format, const char *dosdir,
                            const std::vector<custom_dir> &dirs)
 {
-    (void)db, (void)temp, (void)repositories, (void)proxy_host, (void)proxy_port,
-        (void)progress_format;
     *zip_out = nullptr;
     lowercase_text(name);
     std::string lsm_name = "appinfo\\" + name + ".lsm";
@@ -187,7 +189,8 @@ bool write_launcher(const std::string &path, const std::string &dir, const std::
         return false;
     int n = crt::fprintf(f, "@ECHO OFF\r\nREM TARVEN link file\r\n%s%s %%1 %%2 %%3 %%4 %%5 %%6 %%7 %%8 %%9\r\n",
                          dir.c_str(), file.c_str());
-    return (crt::fclose(f) == 0) & (n > 0);
+    bool closed = crt::fclose(f) == 0;
+    return closed && n > 0;
 }
 
 // Rewrites an extracted links\ member as a batch launcher of its target.

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "drives.h"
 #include "file_services.h"
-#include "path_reports.h"
 #include "full_paths.h"
+#include "path_reports.h"
 #include "scratch_drives.h"
 #include "shell.h"
 
@@ -89,6 +91,18 @@ TEST_P(on_drive, is_device_name)
     std::string file = dos("FILE.TXT") + ":";
     std::string bare = std::string(1, GetParam().drive) + ":";
     EXPECT_EQ(is_device_name(file), 0);
+}
+
+// Probes that open a name for reading must not wait on a host FIFO.
+TEST_P(on_drive, special_host_files_are_not_opened)
+{
+    std::string fifo = (std::filesystem::path(root) / host("PIPE")).string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(short_name(dos("PIPE")), dos("PIPE"));
+    std::string name = dos("PIPE") + ":";
+    EXPECT_EQ(is_device_name(name), 0);
+    EXPECT_EQ(open_lfn(dos("PIPE"), open_read), -1);
+    EXPECT_EQ(error_number, error_access_denied);
 }
 
 TEST_P(on_drive, same_file_of_short_and_long_name)

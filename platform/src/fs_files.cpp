@@ -96,6 +96,21 @@ dos::err rename_common(const char *from, const char *to, bool lfn) {
     return 0;
 }
 
+// '*' as truename shows it: the rest of its field (8 name, 3 extension) as '?'.
+std::string expand_stars(const std::string &name) {
+    if (name.find('*') == std::string::npos) return name;
+    size_t dot = name.rfind('.');
+    auto field = [](const std::string &part, size_t width) {
+        size_t star = part.find('*');
+        if (star == std::string::npos) return part;
+        std::string out = part.substr(0, star);
+        while (out.size() < width) out += '?';
+        return out;
+    };
+    if (dot == std::string::npos) return field(name, 8);
+    return field(name.substr(0, dot), 8) + "." + field(name.substr(dot + 1), 3);
+}
+
 // The truename walk: canonical components, mapped to the entries that
 // exist, the rest as given. form 0 classic (upper case, short), 1 short, 2 long.
 dos::err true_name(const char *path, int form, std::string &out) {
@@ -163,10 +178,7 @@ dos::err true_name(const char *path, int form, std::string &out) {
         } else {
             present = false;
             std::string t = c.text;
-            if (form != 2) {
-                t = cp_upper(t);
-                for (auto &ch : t) if (ch == '*') ch = '?';
-            }
+            if (form != 2) t = expand_stars(cp_upper(t));
             out += t;
         }
     }

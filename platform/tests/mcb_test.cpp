@@ -146,6 +146,32 @@ TEST_F(small_machine, allocation_sequences) {
     }
 }
 
+// Holes of 100h and 80h paragraphs in low memory, of 80h and 6Dh in the first
+// upper region, the second region free (FFh): where 60h paragraphs go under
+// every strategy and link state. Unlinked, an upper strategy searches low memory.
+TEST_F(small_machine, every_strategy_and_link_state) {
+    struct placement {
+        unsigned strategy, link;
+        const char *segment;
+    } cases[] = {
+        {0x00, 0, "0212"}, {0x01, 0, "0324"}, {0x02, 0, "0F9F"},
+        {0x40, 0, "0212"}, {0x41, 0, "0324"}, {0x42, 0, "0F9F"},
+        {0x80, 0, "0212"}, {0x81, 0, "0324"}, {0x82, 0, "0F9F"},
+        {0x00, 1, "0212"}, {0x01, 1, "0324"}, {0x02, 1, "0F9F"},
+        {0x40, 1, "C801"}, {0x41, 1, "C893"}, {0x42, 1, "D0A0"},
+        {0x80, 1, "C801"}, {0x81, 1, "C893"}, {0x82, 1, "D0A0"},
+    };
+    const std::string holes = "a 100 a 10 a 80 a 10 f 0 f 2 l 1 s 40 a 80 a 10 f 4 ";
+    const std::string made = "0212 0313 0324 03A5 ok ok ok ok C801 C882 ok ";
+    for (const placement &c : cases) {
+        SetUp();
+        char ops[64];
+        std::snprintf(ops, sizeof ops, "l %u s %X a 60", c.link, c.strategy);
+        SCOPED_TRACE(ops);
+        EXPECT_EQ(run(holes + ops), made + "ok ok " + c.segment);
+    }
+}
+
 TEST_F(small_machine, bad_segments_are_refused) {
     uint16_t largest;
     EXPECT_EQ(dos::free(0x0300), 9);        // no MCB at 02FF

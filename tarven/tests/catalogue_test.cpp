@@ -6,6 +6,7 @@
 
 #include "catalogue.h"
 #include "catalogue_search.h"
+#include "db_scratch.h"
 
 namespace {
 
@@ -73,6 +74,47 @@ TEST(catalogue, built_in_text_without_catalogue)
     EXPECT_EQ(catalogue_get(5, 0, builtin), builtin);
     EXPECT_EQ(catalogue_get_format(3, 1, "No package '%s' found in online repositories."),
               std::string("No package '%s' found in online repositories."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(catalogue, file_given_by_path_and_second_open)
+{
+    catalogue_reset();
+    db_scratch dir;
+    std::string path = dir.put("TARVEN.fr", "3.4:  Votre choix :  \n3.4 :unused\n5.0:Aucun paquet.");
+    std::string out = console_of([&] { EXPECT_EQ(catalogue_open(path.c_str()), 1); });
+    EXPECT_EQ(out, "found \\\n");
+    EXPECT_STREQ(catalogue_get(3, 4, "Your choice:"), "  Votre choix :  ");
+    EXPECT_STREQ(catalogue_get(5, 0, "No package matched the search."), "Aucun paquet.");
+
+    out = console_of([&] { EXPECT_EQ(catalogue_open("TARVEN"), -1); });
+    EXPECT_EQ(out, "cat already open\n");
+
+    // Closing clears the flag only: the texts stay.
+    catalogue_close();
+    EXPECT_STREQ(catalogue_get(5, 0, "No package matched the search."), "Aucun paquet.");
+    out = console_of([&] { EXPECT_EQ(catalogue_open(dir.dos("MISSING").c_str()), 0); });
+    EXPECT_EQ(out, "found \\\n");
+    catalogue_reset();
+}
+
+TEST(catalogue, printf_keeps_the_built_in_format_for_a_bad_translation)
+{
+    catalogue_reset();
+    db_scratch dir;
+    std::string path = dir.put("T", "3.19:Paket %s: %ld Dateien, %ld Fehler.\n"
+                                    "3.18:Paket %d schon da %s %s\n");
+    console_of([&] { catalogue_load_file(path.c_str()); });
+    std::string out = console_of([] {
+        catalogue_printf(3, 19, "Package %s installed: %ld files extracted, %ld errors.", "foo", 3L, 0L);
+        catalogue_printf(3, 18, "Package %s is already installed! You might want to use the 'update' action.", "foo");
+    });
+    EXPECT_EQ(out, "Paket foo: 3 Dateien, 0 Fehler."
+                   "Package foo is already installed! You might want to use the 'update' action.");
+    catalogue_reset();
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// DOS handles across EXEC: a child program inherits exactly the DOS handles
+// (not those opened "not inherited"), and the current directory is the
+// machine's, so the parent sees what the child changed.
+#include <sys/stat.h>
+
+#include "probe_run.h"
+#include "scratch_drive.h"
+
+namespace {
+
+std::string run_probe(const scratch_drive &c, const std::vector<std::string> &words) {
+    std::vector<std::string> argv = {probe::bin("fsprobe")};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::string out;
+    probe::run({"TALMORA_DRIVES=C=" + c.root, "TALMORA_UMB=none"}, argv, out, c.root);
+    return out;
+}
+
+TEST(inherit, children_get_the_dos_handles_and_nothing_private) {
+    scratch_drive c;
+    c.put("SECRET.TXT", "secret");
+    // The child writes to the handles named in its tail, as a DOS program would.
+    c.put("CHILD.SH", "#!/bin/sh\necho \"to $1\" >&$1 && echo \"WROTE $1\"\n"
+                      "if { echo x >&$2; } 2>/dev/null; then echo \"LEAKED $2\"; else echo \"CLOSED $2\"; fi\n");
+    chmod(c.host("CHILD.SH").c_str(), 0755);
+    std::string out = run_probe(c, {"create", "C:\\OUT.TXT", "private", "C:\\SECRET.TXT",
+                                    "run", "C:\\CHILD.SH", "5", "6", "--", "cat", "5"});
+    EXPECT_NE(out.find("HANDLE 5\nPRIVATE 6\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("WROTE 5\nCLOSED 6\nEXEC 0 CODE 0\nCAT [to 5\n]"), std::string::npos) << out;
+    EXPECT_EQ(c.get("SECRET.TXT"), "secret");
+}
+
+TEST(inherit, the_current_directory_belongs_to_the_machine) {
+    scratch_drive c;
+    c.mkdirs("SUB/DEEP");
+    std::string out = run_probe(c, {"run", "Z:\\FSPROBE", "cd", "SUB\\DEEP", "--", "cwd"});
+    EXPECT_NE(out.find("CD 0\nEXEC 0 CODE 0\nCWD C:\\SUB\\DEEP\n"), std::string::npos) << out;
+}
+
+}  // namespace

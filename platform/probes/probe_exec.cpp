@@ -10,6 +10,9 @@
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
 //   read                 reads a line with 0Ah and prints it with the break count
+//   hog                  takes every free block of conventional memory
+//   link L               links (1) or unlinks (0) the upper memory blocks
+//   strategy S           sets the allocation strategy (hex)
 //   xmsput TEXT          stores TEXT in a new extended memory block, prints its handle
 //   xmsget H N           prints the first N bytes of extended memory block H
 #include <unistd.h>
@@ -41,16 +44,15 @@ static int run(int argc, char **argv, int &i, bool own_env) {
         tail += std::string(" ") + argv[i++];
     if (i < argc)
         i++;    // the "--" that ends the words
-    uint16_t seg, largest;
-    if (dos::alloc(0x10, seg, largest) != 0)
-        return 8;
+    // The tail goes into our own PSP at 80h, as a shell passes it.
+    uint16_t psp = dos::get_psp(), largest;
     uint8_t buf[128] = {};
     buf[0] = uint8_t(tail.size() > 126 ? 126 : tail.size());
     std::memcpy(buf + 1, tail.data(), buf[0]);
     buf[1 + buf[0]] = '\r';
-    mem::write_bytes(mem::make_far(seg, 0), buf, sizeof buf);
+    mem::write_bytes(mem::make_far(psp, 0x80), buf, sizeof buf);
     dos::exec_block b = {};
-    b.tail = mem::make_far(seg, 0);
+    b.tail = mem::make_far(psp, 0x80);
     uint16_t env = 0;
     if (own_env) {
         static const char block[] = "A=1\0B=two words\0";
@@ -63,7 +65,6 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     uint16_t rc = dos::get_return_code();
     std::printf("EXEC %u TYPE %u CODE %u AGAIN %04X\n", e, rc >> 8, rc & 0xFF, dos::get_return_code());
     std::printf("PSP %04X\n", dos::get_psp());
-    dos::free(seg);
     if (env)
         dos::free(env);
     return 0;
@@ -112,6 +113,14 @@ int main(int argc, char **argv) {
             dos::buffered_input(buf);
             std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
                         breaks);
+        } else if (cmd == "link" && i < argc) {
+            std::printf("LINK %u\n", dos::set_umb_link(uint8_t(std::atoi(argv[i++]))));
+        } else if (cmd == "strategy" && i < argc) {
+            std::printf("STRATEGY %u\n", dos::set_strategy(uint16_t(std::strtoul(argv[i++], nullptr, 16))));
+        } else if (cmd == "hog") {
+            uint16_t seg, largest;
+            while (dos::alloc(0xFFFF, seg, largest) == 8 && largest && dos::alloc(largest, seg, largest) == 0) {
+            }
         } else if (cmd == "xmsput" && i < argc) {
             std::string text = argv[i++];
             text.resize((text.size() + 1) & ~size_t(1));

@@ -196,9 +196,10 @@ int scan_leading_switches(const char **text, switch_handler handler, void *conte
     for (;;) {
         const char *start = skip_to_word_start(*text);
         *text = start;
-        if (!*start || *start != sw) return result;
+        if (!*start) return result;
         const char *end = skip_to_word_end(start);
         std::string word = unquote_copy(start, end);
+        if (word.empty() || word[0] != sw) return result;
         result = parse_switch(handler, context, word.c_str());
         if (result != switch_done && result != switch_not_mine) return result;
         *text = end;

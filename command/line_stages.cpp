@@ -1,5 +1,5 @@
 // The plain forms of the line stages: no variables or aliases to expand,
-// no redirections, no batch files, no program execution yet.
+// no redirections, no batch files yet.
 #include "line_stages.h"
 
 #include <cstring>
@@ -24,10 +24,4 @@ void execute_line(const char *line, bool)
 int batch_next_line(std::string &, bool &)
 {
     return -1;
-}
-
-int run_program(const std::string &, const char *)
-{
-    report_not_implemented();
-    return status_failed;
 }

@@ -35,7 +35,7 @@ long read_line_alloc(char **buffer, size_t *size, int delimiter, crt::FILE *f)
         int c = crt::fgetc(f);
         if (c == EOF)
             break;
-        if (!grow(buffer, size, n + 2))
+        if (n + 2 > *size && !grow(buffer, size, n + 2))
             return -1;
         (*buffer)[n++] = static_cast<char>(c);
         if (c == delimiter)

@@ -31,6 +31,14 @@ std::string name_key(const char *name)
     return key;
 }
 
+// Copies text into a field of size bytes, cut to size - 1 characters.
+void copy_cut(char *field, size_t size, const char *text)
+{
+    size_t len = strnlen(text, size - 1);
+    memcpy(field, text, len);
+    field[len] = '\0';
+}
+
 char *copy_description(const char *text)
 {
     size_t len = strlen(text);
@@ -108,7 +116,7 @@ pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *na
     pkgdb_package *pkg = new (std::nothrow) pkgdb_package{};
     if (pkg == nullptr)
         return nullptr;
-    snprintf(pkg->name, sizeof pkg->name, "%s", name);
+    copy_cut(pkg->name, sizeof pkg->name, name);
     pkg->description = copy_description(description);
     if (pkg->description == nullptr) {
         delete pkg;
@@ -146,6 +154,12 @@ int pkgdb_name_compare(const char *a, const char *b)
 pkgdb_package *pkgdb_find(pkgdb *db, const char *name, pkgdb_package **previous)
 {
     std::string key = name_key(name);
+    // A name after every other (the next line of a sorted index) needs no search.
+    if (!db->by_name.empty() && db->by_name.rbegin()->first < key) {
+        if (previous != nullptr)
+            *previous = db->by_name.rbegin()->second;
+        return nullptr;
+    }
     auto it = db->by_name.lower_bound(key);
     if (previous != nullptr)
         *previous = it == db->by_name.begin() ? &db->root : std::prev(it)->second;
@@ -160,7 +174,7 @@ bool pkgdb_add_version(pkgdb_package *pkg, int repository, const char *version, 
     if (v == nullptr)
         return false;
     v->repository = static_cast<uint8_t>(repository);
-    snprintf(v->version, sizeof v->version, "%s", version);
+    copy_cut(v->version, sizeof v->version, version);
     v->crc = crc;
     v->next = pkg->versions;
     pkg->versions = v;
@@ -232,7 +246,7 @@ int pkgdb_load_index(pkgdb *db, const char *path, int repository)
             break;
         }
         char name[name_length + 1];
-        snprintf(name, sizeof name, "%s", entry.name);
+        copy_cut(name, sizeof name, entry.name);
         pkgdb_package *previous;
         pkgdb_package *pkg = pkgdb_find(db, name, &previous);
         if (pkg == nullptr)

@@ -63,12 +63,30 @@ bool read_u32(cache_reader &r, uint32_t *value)
 int read_text(cache_reader &r, std::string &out, size_t max, int first_byte = -1)
 {
     out.clear();
-    for (int c = first_byte >= 0 ? first_byte : next_byte(r);; c = next_byte(r)) {
-        if (c == '\t' || c == '\n')
-            return c;
-        if (c < 32 || out.size() == max)
+    if (first_byte >= 0) {
+        if (first_byte == '\t' || first_byte == '\n')
+            return first_byte;
+        if (first_byte < 32)
             return -1;
-        out.push_back(static_cast<char>(c));
+        out.push_back(static_cast<char>(first_byte));
+    }
+    for (;;) {
+        if (r.pos == r.len) {
+            r.len = crt::fread(r.buf, 1, sizeof r.buf, r.f);
+            r.pos = 0;
+            if (r.len == 0)
+                return -1;
+        }
+        size_t start = r.pos;
+        while (r.pos < r.len && r.buf[r.pos] >= 32)
+            r.pos++;
+        out.append(reinterpret_cast<const char *>(r.buf + start), r.pos - start);
+        if (out.size() > max)
+            return -1;
+        if (r.pos < r.len) {
+            int c = r.buf[r.pos++];
+            return c == '\t' || c == '\n' ? c : -1;
+        }
     }
 }
 

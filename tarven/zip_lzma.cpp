@@ -92,17 +92,17 @@ int decode(CLzmaDec *dec, lzma_stream_state &s, crt::FILE *out, unsigned char *b
     return written == out_size ? 0 : -24;
 }
 
-// The window never has to be larger than the member: a header asking for a
-// dictionary of up to 4 GiB must not make a small member allocate it. Data
-// that reaches further back than the member fails as damaged either way.
+// The window never has to be larger than what is decoded (the member and at
+// most one buffer behind it): a header asking for a dictionary of up to 4 GiB
+// must not make a small member allocate it. Decoding is the same either way.
 void clamp_dictionary(unsigned char *props, uint32_t out_size)
 {
     uint32_t dictionary = props[1] | props[2] << 8 | props[3] << 16 | uint32_t(props[4]) << 24;
-    uint32_t needed = out_size < 4096 ? 4096 : out_size;
-    if (dictionary <= needed)
+    uint64_t reach = uint64_t(out_size) + ZIP_BUFFER_SIZE;
+    if (reach >= dictionary)
         return;
     for (int i = 0; i < 4; i++)
-        props[1 + i] = static_cast<unsigned char>(needed >> (8 * i));
+        props[1 + i] = static_cast<unsigned char>(reach >> (8 * i));
 }
 
 }  // namespace

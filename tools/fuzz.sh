@@ -45,11 +45,14 @@ run_one() {   # target
     work=$build/corpus/$t
     mkdir -p "$work"
   fi
-  local start_cpu rc=0
+  local rc=0 extra=()
+  # A zip member may declare up to 4 GiB and a window of that size: the
+  # decoder's allocation is then allowed, the memory limit still holds.
+  case $t in zip|install) extra=(-malloc_limit_mb=4400) ;; esac
   # New inputs go to the first directory; the committed seeds stay as they are.
   /usr/bin/time -f "%U %S" -o "$build/logs/$t.time" \
     "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$art" "$work" "$top/fuzz/corpus/$t" \
+      -print_final_stats=1 "${extra[@]}" -artifact_prefix="$art" "$work" "$top/fuzz/corpus/$t" \
       >"$build/logs/$t.log" 2>&1 || rc=$?
   [ "$smoke" = 1 ] && rm -rf "$work"
   local cpu

@@ -113,15 +113,17 @@ TEST(find_record, long_name_data_copied_into_the_record)
     std::strcpy(found.long_name, "A Long Name.text");
     find_record r{};
     lfn_find_copy(r, found);
-    const uint16_t *words = reinterpret_cast<const uint16_t *>(r.reserved);
+    uint16_t words[4];
+    std::memcpy(words, r.reserved, sizeof words);
     EXPECT_EQ(words[0], 0x2222);
     EXPECT_EQ(words[1], 0x1111);
     EXPECT_EQ(words[2], 0x4444);
     EXPECT_EQ(words[3], 0x3333);
-    EXPECT_EQ(r.attr, 0x21);
-    EXPECT_EQ(r.time, 0x6666);
-    EXPECT_EQ(r.date, 0x5555);
-    EXPECT_EQ(r.size, 0x12345678u);
+    // Unary plus copies the packed fields out before they are compared.
+    EXPECT_EQ(+r.attr, 0x21);
+    EXPECT_EQ(+r.time, 0x6666);
+    EXPECT_EQ(+r.date, 0x5555);
+    EXPECT_EQ(+r.size, 0x12345678u);
     EXPECT_STREQ(r.name, "A Long Name.text");
 }
 

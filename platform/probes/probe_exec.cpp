@@ -10,6 +10,11 @@
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
 //   read                 reads a line with 0Ah and prints it with the break count
+//   hog                  takes every free block of conventional memory
+//   link L               links (1) or unlinks (0) the upper memory blocks
+//   strategy S           sets the allocation strategy (hex)
+//   xmsput TEXT          stores TEXT in a new extended memory block, prints its handle
+//   xmsget H N           prints the first N bytes of extended memory block H
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/xms.h"
 
 static int breaks = 0;
 
@@ -38,16 +44,15 @@ static int run(int argc, char **argv, int &i, bool own_env) {
         tail += std::string(" ") + argv[i++];
     if (i < argc)
         i++;    // the "--" that ends the words
-    uint16_t seg, largest;
-    if (dos::alloc(0x10, seg, largest) != 0)
-        return 8;
+    // The tail goes into our own PSP at 80h, as a shell passes it.
+    uint16_t psp = dos::get_psp(), largest;
     uint8_t buf[128] = {};
     buf[0] = uint8_t(tail.size() > 126 ? 126 : tail.size());
     std::memcpy(buf + 1, tail.data(), buf[0]);
     buf[1 + buf[0]] = '\r';
-    mem::write_bytes(mem::make_far(seg, 0), buf, sizeof buf);
+    mem::write_bytes(mem::make_far(psp, 0x80), buf, sizeof buf);
     dos::exec_block b = {};
-    b.tail = mem::make_far(seg, 0);
+    b.tail = mem::make_far(psp, 0x80);
     uint16_t env = 0;
     if (own_env) {
         static const char block[] = "A=1\0B=two words\0";
@@ -60,7 +65,6 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     uint16_t rc = dos::get_return_code();
     std::printf("EXEC %u TYPE %u CODE %u AGAIN %04X\n", e, rc >> 8, rc & 0xFF, dos::get_return_code());
     std::printf("PSP %04X\n", dos::get_psp());
-    dos::free(seg);
     if (env)
         dos::free(env);
     return 0;
@@ -109,6 +113,34 @@ int main(int argc, char **argv) {
             dos::buffered_input(buf);
             std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
                         breaks);
+        } else if (cmd == "link" && i < argc) {
+            std::printf("LINK %u\n", dos::set_umb_link(uint8_t(std::atoi(argv[i++]))));
+        } else if (cmd == "strategy" && i < argc) {
+            std::printf("STRATEGY %u\n", dos::set_strategy(uint16_t(std::strtoul(argv[i++], nullptr, 16))));
+        } else if (cmd == "hog") {
+            uint16_t seg, largest;
+            while (dos::alloc(0xFFFF, seg, largest) == 8 && largest && dos::alloc(largest, seg, largest) == 0) {
+            }
+        } else if (cmd == "xmsput" && i < argc) {
+            std::string text = argv[i++];
+            text.resize((text.size() + 1) & ~size_t(1));
+            uint16_t h = 0, seg, largest;
+            uint8_t e = xms::alloc(1, h);
+            if (!e && dos::alloc(uint16_t((text.size() + 15) / 16), seg, largest) == 0) {
+                mem::write_bytes(mem::make_far(seg, 0), text.data(), text.size());
+                e = xms::move({uint32_t(text.size()), 0, uint32_t(seg) << 16, h, 0});
+                dos::free(seg);
+            }
+            std::printf("XMSPUT %02X %u\n", e, h);
+        } else if (cmd == "xmsget" && i + 1 < argc) {
+            uint16_t h = uint16_t(std::atoi(argv[i])), n = uint16_t(std::atoi(argv[i + 1])), seg, largest;
+            i += 2;
+            if (dos::alloc(uint16_t((n + 15) / 16), seg, largest) != 0)
+                return 8;
+            uint8_t e = xms::move({uint32_t((n + 1) & ~1u), h, 0, 0, uint32_t(seg) << 16});
+            std::string text(reinterpret_cast<const char *>(mem::at(mem::make_far(seg, 0), n)), n);
+            std::printf("XMSGET %02X [%s]\n", e, text.c_str());
+            dos::free(seg);
         } else {
             std::printf("unknown command %s\n", cmd.c_str());
             return 2;

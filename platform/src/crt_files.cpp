@@ -120,9 +120,9 @@ bool read_env_block(std::map<std::string, std::string> &out) {
     return true;
 }
 
-// TEMPORARY, until the machine core builds the environment block: the host
-// environment as the block would hold it (no TALMORA_ settings, the DOS
-// PATH from TALMORA_PATH instead of the host's).
+// A process that has not started the machine (unit tests) has no block:
+// the host environment as the block would hold it (no TALMORA_ settings,
+// the DOS PATH from TALMORA_PATH instead of the host's).
 void read_host_env(std::map<std::string, std::string> &out) {
     for (char **e = environ; e && *e; ++e) {
         std::string s = *e;

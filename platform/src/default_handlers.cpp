@@ -5,6 +5,7 @@
 #include "talmora/bios.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"
+#include "talmora/xms.h"
 
 namespace machine {
 
@@ -66,8 +67,16 @@ static bool keyboard(dos::regs &r) {
 
 static bool multiplex(dos::regs &r) {
     switch (r.ax) {
+    case 0x4300:
+        set_lo(r.ax, xms::installed() ? 0x80 : 0);
+        return true;
+    case 0x4310:    // the entry point: the xms:: calls stand for it
+        if (!xms::installed())
+            return false;
+        r.es = bios_seg;
+        r.bx = xms_entry_off;
+        return true;
     case 0x1680:    // time slice released
-    case 0x4300:    // no XMS driver
     case 0xAE00:    // no resident program takes the command
     case 0xB700:    // no APPEND
         set_lo(r.ax, 0);

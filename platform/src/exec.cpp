@@ -100,12 +100,14 @@ static std::vector<char *> c_array(std::vector<std::string> &v) {
 
 // Puts the vectors the child's PSP saved back, as DOS does when a program ends.
 static void restore_saved_vectors(uint16_t psp) {
-    dos::set_vector(0x22, make_far(uint16_t(mem::peek32(make_far(psp, proc::psp_terminate)) >> 16),
-                                   uint16_t(mem::peek32(make_far(psp, proc::psp_terminate)))));
-    uint32_t v23 = mem::peek32(make_far(psp, proc::psp_int23));
-    uint32_t v24 = mem::peek32(make_far(psp, proc::psp_int24));
-    dos::set_vector(0x23, make_far(uint16_t(v23 >> 16), uint16_t(v23)));
-    dos::set_vector(0x24, make_far(uint16_t(v24 >> 16), uint16_t(v24)));
+    static const struct {
+        uint8_t vector;
+        uint16_t saved_at;
+    } saved[] = {{0x22, proc::psp_terminate}, {0x23, proc::psp_int23}, {0x24, proc::psp_int24}};
+    for (const auto &v : saved) {
+        uint32_t target = mem::peek32(make_far(psp, v.saved_at));
+        dos::set_vector(v.vector, make_far(uint16_t(target >> 16), uint16_t(target)));
+    }
 }
 
 err exec(const char *path, const exec_block &block) {
@@ -168,6 +170,8 @@ err exec(const char *path, const exec_block &block) {
     s.exec_pending = 1;
     s.term_pid = 0;
     std::fflush(nullptr);
+    // From here a Ctrl-C is the child's; ours is ignored until it has ended.
+    machine::set_exec_wait(true);
     pid_t pid = fork();
     if (pid == 0) {
         s.exec_pid = getpid();
@@ -183,6 +187,7 @@ err exec(const char *path, const exec_block &block) {
     ::close(report[1]);
     if (pid < 0) {
         ::close(report[0]);
+        machine::set_exec_wait(false);
         s.exec_pending = 0;
         mcb::free_owned_by(psp);
         return 8;
@@ -195,7 +200,6 @@ err exec(const char *path, const exec_block &block) {
     while (got < 0 && errno == EINTR);
     ::close(report[0]);
 
-    machine::set_exec_wait(true);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -153,6 +153,18 @@ int fill_state(fs_state &st) {
     }
     place_cwd(st);
     finish_state(st);
+    const char *prn = std::getenv("TALMORA_PRN");
+    std::string printer = prn ? prn : "";
+    if (printer == "paperout") {
+        st.printer_out_of_paper = 1;
+    } else if (!printer.empty() && printer != "null") {
+        std::string abs = normalise_host(printer);
+        if (abs.size() >= host_path_max) {
+            std::fprintf(stderr, "TALMORA_PRN: the host file name is too long\n");
+            return -1;
+        }
+        std::snprintf(st.printer_file, sizeof st.printer_file, "%s", abs.c_str());
+    }
     return 0;
 }
 

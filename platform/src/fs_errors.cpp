@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "fs_state.h"
 #include "machine_state.h"
+#include "talmora/memory.h"
 #include "talmora/machine.h"
 
 namespace fs {
@@ -76,26 +79,68 @@ dos::err host_error(int e) {
     }
 }
 
-int critical_error(int drive, uint8_t code, bool writing, uint8_t area) {
-    // Retry and Fail allowed; Ignore is not offered.
-    uint8_t ah = uint8_t(0x18 | ((area & 3) << 1) | (writing ? 1 : 0));
-    dos::regs r;
-    r.ax = uint16_t((ah << 8) | (drive & 0xFF));
-    r.di = code;
+
+namespace {
+
+// What the program's handler answered: Retry, or Fail (recorded); Abort
+// ends the program, as 4Ch does, seen by its parent as termination type 2.
+int act_on(dos::regs &r, uint8_t code) {
     set_extended(dos::err(code + 0x13));
     uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : 3;
-    if (answer == 0) answer = 3;    // Ignore is not allowed: Fail
+    if (answer == 0) answer = 3;    // Ignore is not offered: Fail
     if (answer == 1) return crit_retry;
     if (answer == 3) {
         set_extended(0x53);
         return crit_failed;
     }
-    // Abort (2, or any other answer): the program ends; its parent's 4Dh
-    // sees termination type 2.
     machine::state &s = machine::st();
     s.term_pid = getpid();
     s.term_type = 2;
     std::exit(0);
+}
+
+// A character device's header in the memory image, for BP:SI: attribute
+// word at +4 (bit 15: character device), the 8-byte name at +0Ah.
+mem::far_ptr device_header(const char *name) {
+    static mem::far_ptr header;
+    if (!header.seg) {
+        uint16_t seg = 0, largest = 0;
+        if (dos::alloc(2, seg, largest) != 0) return header;
+        header = mem::make_far(seg, 0);
+    }
+    uint8_t h[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x80};
+    std::memset(h + 10, ' ', 8);
+    std::memcpy(h + 10, name, std::min<size_t>(std::strlen(name), 8));
+    mem::write_bytes(header, h, sizeof h);
+    return header;
+}
+
+}  // namespace
+
+bool critical_errors_off = false;
+
+int critical_error(int drive, uint8_t code, bool writing, uint8_t area) {
+    if (critical_errors_off) {
+        set_extended(dos::err(code + 0x13));
+        return crit_failed;
+    }
+    // A disk error: Retry and Fail allowed.
+    uint8_t ah = uint8_t(0x18 | ((area & 3) << 1) | (writing ? 1 : 0));
+    dos::regs r;
+    r.ax = uint16_t((ah << 8) | (drive & 0xFF));
+    r.di = code;
+    return act_on(r, code);
+}
+
+int device_error(const char *device, uint8_t code, bool writing) {
+    uint8_t ah = uint8_t(0x80 | 0x18 | (writing ? 1 : 0));
+    dos::regs r;
+    r.ax = uint16_t(ah << 8);
+    r.di = code;
+    mem::far_ptr h = device_header(device);
+    r.bp = h.seg;
+    r.si = h.off;
+    return act_on(r, code);
 }
 
 int drive_ready(int n, bool writing) {

@@ -205,6 +205,9 @@ int open_device(uint8_t id, int access) {
         if (base < 0) base = access == 0 ? 0 : 1;
         return fcntl(base, F_DUPFD_CLOEXEC, max_handles);
     }
+    const fs_state &st = state();
+    if ((id == dev_prn || id == dev_lpt1) && st.printer_file[0] && access != 0)
+        return ::open(st.printer_file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     return ::open("/dev/null", flags);
 }
 
@@ -218,10 +221,10 @@ void init_process() {
     // Handles 3 (AUX) and 4 (PRN) exist in every DOS program.
     for (int h = 3; h <= 4; ++h) {
         if (table[h].used || fd_open(h)) continue;
-        int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        int fd = open_device(h == 3 ? dev_aux : dev_prn, h == 3 ? 2 : 1);
         if (fd < 0) continue;
         handle_rec rec{};
-        rec.access = 2;
+        rec.access = uint8_t(h == 3 ? 2 : 1);
         rec.device = h == 3 ? dev_aux : dev_prn;
         uint16_t got;
         install(fd, rec, true, got);
@@ -277,7 +280,10 @@ err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t act
     q.action = action;
     q.lfn = lfn;
     taken = 0;
-    return do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x50, 0x08, 0x1A, 0x0D, 0x01, 0x05}, handle, taken);
+    critical_errors_off = (mode & 0x2000) != 0;
+    err e = do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x50, 0x08, 0x1A, 0x0D, 0x01, 0x05}, handle, taken);
+    critical_errors_off = false;
+    return e;
 }
 
 }  // namespace
@@ -322,6 +328,8 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
     if (r->access == 0) return fail(0x05);
     if (r->device) {
         if (r->device == dev_nul) { written = count; return 0; }
+        while ((r->device == dev_prn || r->device == dev_lpt1) && count && state().printer_out_of_paper)
+            if (device_error(device_name(r->device), 0x09, true) != crit_retry) return 0x05;
         size_t len = count;
         if (!r->raw) {
             const void *z = std::memchr(buf, 0x1A, count);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <mutex>
 
 #include "fs_names.h"
+#include "fs_state.h"
 
 namespace fs {
 
@@ -78,6 +80,42 @@ int64_t now_ns() {
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+std::string join(const std::string &dir, const std::string &name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+constexpr const char *alias_xattr = "user.talmora.alias";
+
+// The alias stored with an entry: "ALIAS\0host name", valid while the entry
+// still has that name.
+bool stored_alias(const std::string &path, const std::string &host_name, std::string &alias) {
+    char buf[300];
+    ssize_t n = lgetxattr(path.c_str(), alias_xattr, buf, sizeof buf);
+    if (n <= 0) return false;
+    std::string v(buf, size_t(n));
+    size_t nul = v.find('\0');
+    if (nul == std::string::npos || v.substr(nul + 1) != host_name) return false;
+    alias = v.substr(0, nul);
+    return alias.find('~') != std::string::npos && is_valid_83(alias);
+}
+
+void store_alias(const std::string &path, const std::string &host_name, const std::string &alias) {
+    std::string v = alias + '\0' + host_name;
+    if (v.size() <= 300) lsetxattr(path.c_str(), alias_xattr, v.data(), v.size(), 0);
+}
+
+// Aliases are remembered on drives DOS may write to.
+bool may_store_aliases(const std::string &host_dir) {
+    const fs_state &st = state();
+    for (const auto &d : st.drives) {
+        size_t len = std::strlen(d.root);
+        if (!d.mapped || !len) continue;
+        if (host_dir.compare(0, len, d.root) == 0 && (len == 1 || host_dir.size() == len || host_dir[len] == '/'))
+            return !d.read_only;
+    }
+    return false;
+}
+
 std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st) {
     auto t = std::make_shared<dir_table>();
     t->dev = st.st_dev;
@@ -116,11 +154,26 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         }
         if (e.short_name.empty()) need_alias.push_back(int(i));
     }
+    // Aliases given before keep their number, so that a name once seen as
+    // LONGNA~1.TXT never turns into another file's alias.
+    for (int i : need_alias) {
+        dir_entry &e = t->entries[i];
+        std::string a;
+        if (stored_alias(join(host_dir, e.host), e.host, a) && t->by_short.emplace(a, i).second) e.short_name = a;
+    }
+    bool keep = may_store_aliases(host_dir);
     // The next ~n to try per basis, so that many names sharing one basis
     // cost no more than one each.
     std::unordered_map<std::string, int> next_number;
     for (int i : need_alias) {
         dir_entry &e = t->entries[i];
+        if (!e.short_name.empty()) {
+            if (e.long_name.empty()) {
+                e.long_name = e.short_name;
+                t->by_long.emplace(e.short_name, i);
+            }
+            continue;
+        }
         std::string name, ext;
         alias_basis(lenient_cp(e.host), name, ext);
         int &first = next_number[name + "." + ext];
@@ -130,6 +183,7 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
             std::string a = make_alias(name, ext, n);
             if (t->by_short.emplace(a, i).second) { e.short_name = a; break; }
         }
+        if (keep) store_alias(join(host_dir, e.host), e.host, e.short_name);
         if (e.long_name.empty()) {
             e.long_name = e.short_name;
             t->by_long.emplace(e.short_name, i);

@@ -48,6 +48,8 @@ struct fs_state {
     uint8_t verify, brk;
     uint8_t last_drive;         // number of drive letters (0Eh)
     drive_entry drives[26];
+    uint8_t printer_out_of_paper;
+    char printer_file[host_path_max];   // host file PRN writes go to; empty: discarded
     uint16_t next_note;         // the note replaced when all are used
     attr_note notes[attr_notes];
 };
@@ -74,6 +76,12 @@ dos::err host_error(int errno_value);   // errno -> DOS code
 // (already recorded; 59h reports 53h after a Fail answer).
 enum { crit_retry = 0, crit_failed = 1 };
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area = 3);
+// The same for a character device (code 9: printer out of paper).
+int device_error(const char *device, uint8_t code, bool writing);
+
+// While set (6C00h/716Ch with flag 2000h) critical errors fail the call at
+// once, without int 24h; 59h then reports the device error itself.
+extern bool critical_errors_off;
 
 // A drive that must answer before a call may touch it: raises int 24h while it
 // is not ready. 0 when ready, else crit_failed.

@@ -19,6 +19,7 @@ static void build_vectors() {
     for (unsigned n = 0; n < 256; n++)
         mem::poke32(make_far(0, uint16_t(4 * n)), uint32_t(bios_seg) << 16 | iret_stub_off);
     mem::poke8(make_far(bios_seg, iret_stub_off), 0xCF);
+    mem::poke8(make_far(bios_seg, xms_entry_off), 0xCB);
     // Native handler addresses hold an IRET each, so a far pointer to them looks like a handler.
     if (uint8_t *stubs = mem::at(make_far(native_seg, 0), native_slots * 0x400))
         std::memset(stubs, 0xCF, native_slots * 0x400);
@@ -98,6 +99,7 @@ void build_fresh(state &s, const layout_settings &ls) {
     s.strategy = 0;
     s.umb_link = 0;
     s.current_psp = 0;
+    s.xms_kb = ls.xms_kb;
     build_vectors();
     build_bios_data(ls);
     build_chain(s, ls);
@@ -127,6 +129,15 @@ int read_layout_settings(layout_settings &ls) {
             return -1;
         }
         ls.conventional_kb = uint16_t(kb);
+    }
+    if (const char *v = std::getenv("TALMORA_XMS"); v && *v) {
+        char *end;
+        long kb = std::strtol(v, &end, 10);
+        if (*end || kb < 0 || kb > 65535) {
+            std::fprintf(stderr, "TALMORA_XMS=%s: extended memory must be 0 to 65535 (KB)\n", v);
+            return -1;
+        }
+        ls.xms_kb = uint32_t(kb);
     }
     uint16_t conv_end = uint16_t(ls.conventional_kb * 64);
     if (const char *v = std::getenv("TALMORA_UMB"); v && *v) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,6 +29,8 @@ namespace machine {
 namespace {
 state *shared = nullptr;    // after start()
 state *local = nullptr;     // before start()
+uint8_t *local_pool = nullptr;
+uint32_t local_pool_kb = 0;
 uint16_t my_psp = 0;
 std::string my_tail;        // exact tail (a program started from Linux may exceed 126)
 std::string my_name;
@@ -69,6 +72,25 @@ void reset_local(const layout_settings &ls) {
         return;
     st();
     build_local_program(ls);
+    if (local_pool)
+        std::memset(local_pool, 0, size_t(local_pool_kb) * 1024);
+}
+
+// The pool lies behind the record, on a page boundary.
+constexpr size_t pool_offset = (sizeof(state) + 4095) & ~size_t(4095);
+
+uint8_t *xms_pool() {
+    state &s = st();
+    if (!s.xms_kb)
+        return nullptr;
+    if (shared)
+        return reinterpret_cast<uint8_t *>(shared) + pool_offset;
+    if (!local_pool || local_pool_kb < s.xms_kb) {
+        std::free(local_pool);
+        local_pool = static_cast<uint8_t *>(std::calloc(s.xms_kb, 1024));
+        local_pool_kb = local_pool ? s.xms_kb : 0;
+    }
+    return local_pool;
 }
 
 uint8_t *fs_area() { return st().fs; }
@@ -91,9 +113,11 @@ void halt(const char *text) {
 
 // ---- making and attaching ----------------------------------------------------
 
-static state *map_fd(int fd) {
-    void *p = mmap(nullptr, sizeof(state), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    return p == MAP_FAILED ? nullptr : static_cast<state *>(p);
+static state *map_fd(int fd, size_t size) {
+    void *p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    return static_cast<state *>(p);
 }
 
 static state *attach_inherited() {
@@ -105,25 +129,27 @@ static state *attach_inherited() {
     if (*end || fd < 0 || fd > INT_MAX)
         return nullptr;
     struct stat sb;
-    if (fstat(int(fd), &sb) != 0 || size_t(sb.st_size) != sizeof(state))
+    if (fstat(int(fd), &sb) != 0 || size_t(sb.st_size) < pool_offset)
         return nullptr;
-    state *s = map_fd(int(fd));
+    state *s = map_fd(int(fd), size_t(sb.st_size));
     if (!s)
         return nullptr;
-    if (std::memcmp(s->magic, "TALMMACH", 8) != 0 || s->version != state_version || s->size != sizeof(state)) {
-        munmap(s, sizeof(state));
+    if (std::memcmp(s->magic, "TALMMACH", 8) != 0 || s->version != state_version || s->size != sizeof(state) ||
+        size_t(sb.st_size) != pool_offset + size_t(s->xms_kb) * 1024) {
+        munmap(s, size_t(sb.st_size));
         return nullptr;
     }
     return s;
 }
 
-static state *create_shared() {
+static state *create_shared(const layout_settings &ls) {
     int fd = memfd_create("talmora-machine", 0);
     if (fd < 0) {
         std::fprintf(stderr, "machine: cannot create the shared machine: %s\n", std::strerror(errno));
         return nullptr;
     }
-    if (ftruncate(fd, sizeof(state)) != 0) {
+    size_t size = pool_offset + size_t(ls.xms_kb) * 1024;   // the pool takes host memory only where it is used
+    if (ftruncate(fd, off_t(size)) != 0) {
         std::fprintf(stderr, "machine: cannot size the shared machine: %s\n", std::strerror(errno));
         close(fd);
         return nullptr;
@@ -134,7 +160,7 @@ static state *create_shared() {
         close(fd);
         fd = high;
     }
-    state *s = map_fd(fd);
+    state *s = map_fd(fd, size);
     if (!s) {
         std::fprintf(stderr, "machine: cannot map the shared machine: %s\n", std::strerror(errno));
         close(fd);
@@ -235,29 +261,30 @@ static int set_up_from_host(int argc, char **argv, uint16_t parent) {
     return 0;
 }
 
-// Takes the PSP that EXEC prepared for this process.
+// Takes the PSP that EXEC prepared for this process, with its tail and the
+// program name behind its environment block.
 static void adopt_exec_psp() {
     state &s = st();
     my_psp = s.exec_psp;
     s.exec_pending = 0;
     s.current_psp = my_psp;
-    uint8_t len = mem::peek8(mem::make_far(my_psp, proc::psp_tail));
-    if (len > 126)
-        len = 126;
-    my_tail.assign(reinterpret_cast<const char *>(mem::at(mem::make_far(my_psp, proc::psp_tail + 1), len)), len);
+    char tail[126];
+    uint8_t len = std::min<uint8_t>(mem::peek8(mem::make_far(my_psp, proc::psp_tail)), 126);
+    if (!mem::read_bytes(mem::make_far(my_psp, proc::psp_tail + 1), tail, len))
+        len = 0;
+    my_tail.assign(tail, len);
+    my_name.clear();
     uint16_t env = mem::peek16(mem::make_far(my_psp, proc::psp_env));
     std::string strings;
-    my_name.clear();
-    if (env && proc::env_used_bytes(env, strings) == 0) {
-        size_t off = (strings.empty() ? 2 : strings.size() + 1) + 2;
-        const uint8_t *p = mem::at(mem::make_far(env, uint16_t(off)), 1);
-        if (p)
-            for (size_t i = 0; off + i < proc::env_max; i++) {
-                uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off + i)));
-                if (!c)
-                    break;
-                my_name += char(c);
-            }
+    if (!env || proc::env_used_bytes(env, strings) != 0)
+        return;
+    // Behind the strings: the extra NUL (two for an empty block) and the word count.
+    size_t off = (strings.empty() ? 2 : strings.size() + 1) + 2;
+    for (; off < proc::env_max; off++) {
+        uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off)));
+        if (!c)
+            break;
+        my_name += char(c);
     }
 }
 
@@ -296,7 +323,7 @@ int start(int argc, char **argv) {
         layout_settings ls;
         if (read_layout_settings(ls) != 0)
             return -1;
-        state *fresh = create_shared();
+        state *fresh = create_shared(ls);
         if (!fresh)
             return -1;
         shared = fresh;     // the image accessors work on the shared record from here

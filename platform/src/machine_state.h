@@ -9,7 +9,7 @@
 
 namespace machine {
 
-constexpr uint32_t state_version = 1;
+constexpr uint32_t state_version = 2;
 
 // Fixed places in the memory image.
 constexpr uint16_t dos_data_seg = 0x0070;      // the list of lists lives here
@@ -18,6 +18,7 @@ constexpr uint16_t first_mcb_seg = 0x0100;     // the system data block
 constexpr uint16_t first_free_seg = 0x0200;    // first block programs get
 constexpr uint16_t bios_seg = 0xF000;
 constexpr uint16_t iret_stub_off = 0xFF53;     // an IRET byte every default vector leads to
+constexpr uint16_t xms_entry_off = 0xFF40;     // what 2Fh/4310h reports as the XMS entry (a RETF)
 // Native handlers: process slot k owns the 256 IRET stubs at
 // (native_seg + 40h * k):(4 * n); a vector leads to a native handler when
 // it points at one of them.
@@ -32,10 +33,20 @@ struct umb_range {
 };
 
 // The settings a fresh machine is made from.
+constexpr unsigned xms_handles = 32;
+
 struct layout_settings {
     uint16_t conventional_kb = 640;
+    uint32_t xms_kb = 16384;    // extended memory behind the XMS driver (0: no driver)
     unsigned umb_count = 2;
     umb_range umb[max_umb_regions] = {{0xC800, 0xD7FF}, {0xE000, 0xEFFF}};
+};
+
+struct xms_block {
+    uint8_t used;
+    uint8_t locks;
+    uint32_t start_kb;
+    uint32_t size_kb;
 };
 
 struct state {
@@ -74,6 +85,10 @@ struct state {
 
     // The process that owns each native-handler slot (0: free).
     int32_t native_slot_pid[native_slots];
+
+    // Extended memory: the pool follows the record in the shared object.
+    uint32_t xms_kb;
+    xms_block xms[xms_handles];
 };
 
 // The machine this process runs on: the shared one after start(), a
@@ -89,10 +104,13 @@ void build_fresh(state &s, const layout_settings &ls);
 // at 0201h (MCB 0200h, no environment) as the current PSP.
 void reset_local(const layout_settings &ls);
 
+// The XMS pool (xms_kb KB), or nullptr when there is none.
+uint8_t *xms_pool();
+
 // Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
 void break_check_point();
 
-// Reads TALMORA_MEMORY and TALMORA_UMB; prints the reason and returns -1 on a bad value.
+// Reads TALMORA_MEMORY, TALMORA_UMB and TALMORA_XMS; prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.
 int read_clock_setting(state &s);

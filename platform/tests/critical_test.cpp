@@ -4,12 +4,13 @@
 
 #include "scratch_drive.h"
 #include "talmora/dos.h"
+#include "talmora/memory.h"
 
 namespace {
 
 struct seen_call {
     int calls = 0;
-    uint16_t ax = 0, di = 0;
+    uint16_t ax = 0, di = 0, bp = 0, si = 0;
     uint8_t answer = 3;
     std::string create_on_retry;    // host directory to make before answering Retry
 };
@@ -19,11 +20,13 @@ void record_handler(dos::regs &r) {
     ++seen.calls;
     seen.ax = r.ax;
     seen.di = r.di;
+    seen.bp = r.bp;
+    seen.si = r.si;
     uint8_t answer = seen.answer;
     if (answer == 1 && !seen.create_on_retry.empty()) {
         ::mkdir(seen.create_on_retry.c_str(), 0755);
         seen.create_on_retry.clear();
-    } else if (answer == 1) {
+    } else if (answer == 1 && seen.calls > 1) {
         answer = 3;     // retried once: fail now
     }
     r.ax = uint16_t((r.ax & 0xFF00) | answer);
@@ -55,6 +58,16 @@ TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail) {
     dos::close(h);
 }
 
+TEST_F(critical, extended_open_may_ask_for_no_int_24h) {
+    scratch_drive c("", "A=,floppy,notready");
+    uint16_t h, taken;
+    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0x2000, 0, 0x01, h, taken), 5);
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(dos::extended_error().code, 0x15);    // drive not ready
+    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0, 0, 0x01, h, taken), 5);
+    EXPECT_EQ(seen.calls, 1);
+}
+
 TEST_F(critical, retry_repeats_the_operation) {
     scratch_drive c;
     std::string floppy = c.host("floppy");
@@ -82,6 +95,37 @@ TEST_F(critical, a_read_only_drive_reports_write_protection) {
     EXPECT_EQ(dos::delete_file("C:\\KEEP.TXT"), 5);
     EXPECT_EQ(dos::mkdir("C:\\D"), 5);
     EXPECT_EQ(c.list(), "KEEP.TXT");
+}
+
+TEST_F(critical, a_printer_out_of_paper_names_its_device) {
+    setenv("TALMORA_PRN", "paperout", 1);
+    scratch_drive c;
+    unsetenv("TALMORA_PRN");
+    uint16_t h, n;
+    ASSERT_EQ(dos::open("C:\\LPT1", 1, h), 0);
+    seen.answer = 1;    // Retry once, then Fail
+    EXPECT_EQ(dos::write(h, "page", 4, n), 5);
+    EXPECT_EQ(seen.calls, 2);
+    EXPECT_TRUE(seen.ax & 0x8000);          // not a disk error
+    EXPECT_EQ(seen.di & 0xFF, 9);           // out of paper
+    char name[8];
+    ASSERT_TRUE(mem::read_bytes(mem::make_far(seen.bp, uint16_t(seen.si + 10)), name, 8));
+    EXPECT_EQ(std::string(name, 8), "LPT1    ");
+    EXPECT_EQ(mem::peek16(mem::make_far(seen.bp, uint16_t(seen.si + 4))) & 0x8000, 0x8000);
+    EXPECT_EQ(dos::extended_error().code, 0x53);
+    dos::close(h);
+}
+
+TEST(printer, prn_writes_reach_the_host_file) {
+    scratch_drive place;
+    setenv("TALMORA_PRN", place.host("printer.out").c_str(), 1);
+    scratch_drive c;
+    unsetenv("TALMORA_PRN");
+    uint16_t h, n;
+    ASSERT_EQ(dos::create("C:\\SUB\\..\\PRN", 0, h), 0);
+    ASSERT_EQ(dos::write(h, "line\r\n", 6, n), 0);
+    dos::close(h);
+    EXPECT_EQ(place.get("printer.out"), "line\r\n");
 }
 
 TEST_F(critical, abort_ends_the_program) {

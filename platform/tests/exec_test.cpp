@@ -87,8 +87,14 @@ TEST_F(exec_drive, exec_errors) {
         ASSERT_EQ(run({"run", c.path, "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
         EXPECT_NE(out.find("EXEC " + std::to_string(c.err) + " TYPE 0 CODE 0"), std::string::npos) << out;
         // A failed EXEC leaves nothing behind: the next child gets the same place.
-        EXPECT_NE(out.find("0213  M    0203  0010  EXEC\n0224  M    0227  0001  MEM\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("0202  M    0203  0010  EXEC\n0213  M    0216  0001  MEM\n"), std::string::npos) << out;
     }
+}
+
+TEST_F(exec_drive, no_memory_for_the_child_is_error_8) {
+    std::string out;
+    ASSERT_EQ(run({"hog", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("EXEC 8 TYPE 0 CODE 0"), std::string::npos) << out;
 }
 
 TEST_F(exec_drive, child_sees_the_parents_blocks_and_its_own) {
@@ -96,15 +102,29 @@ TEST_F(exec_drive, child_sees_the_parents_blocks_and_its_own) {
     ASSERT_EQ(run({"run", "C:\\MEM.EXE"}, out), 0) << out;
     // The parent's environment and PSP, then the tail block probe_exec made,
     // then the child's environment and PSP.
-    EXPECT_NE(out.find("PSP 0227\n"
+    EXPECT_NE(out.find("PSP 0216\n"
                        "MCB   TYPE OWNER SIZE  NAME\n"
                        "0100  M    0008  00FF  SD\n"
                        "0200  M    0203  0001  EXEC\n"
                        "0202  M    0203  0010  EXEC\n"
-                       "0213  M    0203  0010  EXEC\n"
-                       "0224  M    0227  0001  MEM\n"
-                       "0226  M    0227  0010  MEM\n"
-                       "0237  Z    0000  9DC8  \n"), std::string::npos) << out;
+                       "0213  M    0216  0001  MEM\n"
+                       "0215  M    0216  0010  MEM\n"
+                       "0226  Z    0000  9DD9  \n"), std::string::npos) << out;
+}
+
+// What LOADHIGH does: with the UMBs linked and upper memory first, the child
+// loads in the first upper region and sees the settings.
+TEST_F(exec_drive, child_loads_high_under_an_upper_strategy) {
+    std::string out;
+    ASSERT_EQ(drive::run("EXEC.EXE", {"link", "1", "strategy", "80", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("LINK 0\nSTRATEGY 0\nPSP C803\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("9FFF  M    0008  2800  SC\n"
+                       "C800  M    C803  0001  MEM\n"
+                       "C802  M    C803  0010  MEM\n"
+                       "C813  M    0000  0FEC  \n"
+                       "D800  M    0008  07FF  SC\n"
+                       "E000  Z    0000  0FFF  \n"
+                       "STRATEGY 0080 LINK 1\n"), std::string::npos) << out;
 }
 
 TEST_F(exec_drive, resident_child_stays_in_the_chain) {
@@ -123,7 +143,7 @@ TEST_F(exec_drive, ordinary_child_frees_its_blocks) {
     std::string out;
     ASSERT_EQ(run({"run", "C:\\EXEC.EXE", "exit", "7", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
     EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 7 AGAIN 0000"), std::string::npos) << out;
-    EXPECT_NE(out.find("0224  M    0227  0001  MEM\n"), std::string::npos) << out;   // the same place again
+    EXPECT_NE(out.find("0213  M    0216  0001  MEM\n"), std::string::npos) << out;   // the same place again
 }
 
 TEST_F(exec_drive, child_changes_directory_for_the_parent) {

@@ -119,6 +119,35 @@ TEST_P(handles, file_times_are_packed_and_clamped) {
     dos::close(h);
 }
 
+TEST_P(handles, a_full_disk_writes_short_and_cannot_grow) {
+    scratch_drive c(words() + (words().empty() ? "" : ",") + "full");
+    c.put("OLD.BIN", "0123456789");
+    uint16_t h, n;
+    uint32_t pos;
+    ASSERT_EQ(dos::open("C:\\OLD.BIN", 2, h), 0);
+    ASSERT_EQ(dos::seek(h, 0, 8, pos), 0);
+    ASSERT_EQ(dos::write(h, "abcd", 4, n), 0);      // room for what the file holds, no more
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(dos::seek(h, 0, 20, pos), 0);
+    EXPECT_NE(dos::write(h, "", 0, n), 0);          // cannot extend
+    EXPECT_EQ(dos::extended_error().code, 0x27);
+    dos::close(h);
+    EXPECT_EQ(c.get("OLD.BIN"), "01234567ab");
+}
+
+TEST_P(handles, cooked_devices_stop_at_ctrl_z_and_raw_ones_do_not) {
+    scratch_drive c(words());
+    uint16_t h, n, info;
+    ASSERT_EQ(dos::open("C:\\AUX", 2, h), 0);
+    ASSERT_EQ(dos::write(h, "a\x1a" "b", 3, n), 0);
+    EXPECT_EQ(n, 1);
+    ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
+    ASSERT_EQ(dos::ioctl_set_info(h, uint16_t((info | 0x20) & 0xFF)), 0);
+    ASSERT_EQ(dos::write(h, "a\x1a" "b", 3, n), 0);
+    EXPECT_EQ(n, 3);
+    dos::close(h);
+}
+
 INSTANTIATE_TEST_SUITE_P(drive, handles, ::testing::Bool(), lfn_name);
 
 }  // namespace

@@ -185,9 +185,47 @@ TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
     scratch_drive c(words());
     c.put("a\\b", "one");
     c.put("t\x01.txt", "two");
+    c.put("p|q", "three");
     std::string t;
+    EXPECT_EQ(open_text("C:\\p|q"), "error 3");
+    EXPECT_EQ(open_text("C:\\t\x01.txt"), "error 3");
+    EXPECT_EQ(open_text("C:\\P_Q~1"), "three");
     EXPECT_EQ(open_text("C:\\A_B~1"), "one");
     EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
+}
+
+TEST_P(paths, an_alias_once_given_stays_with_its_file) {
+    scratch_drive c(words());
+    c.put("Long Name B.txt", "b");
+    std::string t;
+    ASSERT_EQ(dos::truename("C:\\Long Name B.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGNA~1.TXT");
+    // A name that sorts before it arrives later, from the host.
+    c.put("Long Name A.txt", "a");
+    ASSERT_EQ(dos::truename("C:\\Long Name A.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGNA~2.TXT");
+    EXPECT_EQ(open_text("C:\\LONGNA~1.TXT"), "b");
+    // Renamed, a file gets an alias of its new name.
+    ASSERT_EQ(::rename(c.host("Long Name B.txt").c_str(), c.host("Longer Name.txt").c_str()), 0);
+    ASSERT_EQ(dos::truename("C:\\Longer Name.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGER~1.TXT");
+}
+
+TEST_P(paths, the_code_page_decides_case_and_what_dos_can_hold) {
+    scratch_drive c(words());
+    c.put("caf\xc3\xa9.txt", "cafe");          // e acute: 82h in code page 437, capital 90h
+    c.put("\xc4\x89" "ao.txt", "other");           // c circumflex: not in code page 437
+    EXPECT_EQ(open_text("C:\\CAF\x90.TXT"), "cafe");
+    EXPECT_EQ(open_text("C:\\caf\x82.txt"), "cafe");
+    EXPECT_EQ(open_text("C:\\_AO~1.TXT"), "other");
+    std::string t;
+    ASSERT_EQ(dos::truename("C:\\caf\x82.txt", t), 0);
+    EXPECT_EQ(t, "C:\\CAF\x90.TXT");
+    // Created names go to the host in UTF-8.
+    uint16_t h;
+    ASSERT_EQ(dos::create("C:\\\x9A.TXT", 0, h), 0);      // U umlaut
+    dos::close(h);
+    EXPECT_TRUE(c.exists("\xc3\x9c.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(drive, paths, ::testing::Bool(), lfn_name);

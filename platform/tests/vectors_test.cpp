@@ -67,7 +67,11 @@ TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls) {
     r = {};
     r.ax = 0x4300;
     ASSERT_TRUE(machine::call_interrupt(0x2F, r));
-    EXPECT_EQ(r.ax, 0x4300 & 0xFF00);        // AL 0: no XMS driver
+    EXPECT_EQ(r.ax, 0x4380);                 // an XMS driver is there
+    r = {};
+    r.ax = 0x1680;
+    ASSERT_TRUE(machine::call_interrupt(0x2F, r));
+    EXPECT_EQ(r.ax, 0x1600);
     r = {};
     r.ax = 0x0200;
     r.dx = 0x0C05;                           // row 12, column 5

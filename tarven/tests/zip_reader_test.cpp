@@ -20,11 +20,15 @@ struct ZipReader : ::testing::Test {
     zip_entry *list = nullptr;
     crt::FILE *zip = nullptr;
 
-    void TearDown() override
+    void TearDown() override { reset(); }
+
+    // Frees the list and closes the archive, for the next case of a table.
+    void reset()
     {
         zip_free_list(&list);
         if (zip)
             crt::fclose(zip);
+        zip = nullptr;
     }
 
     // Opens and scans the archive; returns the list (also kept in `list`).
@@ -157,8 +161,7 @@ TEST_F(ZipReader, lzma_members_from_7zip_and_python_extract)
             EXPECT_EQ(zip_extract_entry(zip, e, dos_path(out).c_str()), 0);
             EXPECT_TRUE(read_file(out) == read_file(dir / ("src/" + e->name))) << "content differs";
         }
-        TearDown();
-        zip = nullptr;
+        reset();
     }
 }
 
@@ -225,8 +228,7 @@ TEST_F(ZipReader, unusable_archives_are_refused)
         if (!*c.printed) {
             EXPECT_EQ(printed, "");
         }
-        TearDown();
-        zip = nullptr;
+        reset();
     }
 }
 
@@ -258,8 +260,7 @@ TEST_F(ZipReader, failing_members_leave_no_output)
         std::string out = dir / "out.bin";
         EXPECT_EQ(extract("m.bin", out), c.code);
         EXPECT_FALSE(exists(out));
-        TearDown();
-        zip = nullptr;
+        reset();
     }
 }
 
@@ -272,7 +273,7 @@ TEST_F(ZipReader, lzma_header_and_method_checks)
     ASSERT_NE(scan(z), nullptr);
     EXPECT_EQ(extract("m.bin", dir / "o.bin"), -5);
     EXPECT_FALSE(exists(dir / "o.bin"));
-    TearDown();
+    reset();
 
     write_file(dir / "t.txt", pattern(20000));
     ASSERT_TRUE(run("cd '" + dir.path + "' && zip -q -Z bzip2 b.zip t.txt"));
@@ -299,6 +300,37 @@ TEST_F(ZipReader, lzma_dictionary_is_bounded_by_the_member)
             std::exit(extract("m.bin", out) == 0 && read_file(out) == data ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Hostile input: every single damaged byte of a small archive with stored,
+// deflate and LZMA members ends in a result, never a hang or a stray file.
+TEST_F(ZipReader, every_damaged_byte_ends_cleanly)
+{
+    ASSERT_TRUE(python("import sys, zipfile\n"
+                       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                       "    z.writestr('s.txt', 'stored ' * 20, zipfile.ZIP_STORED)\n"
+                       "    z.writestr('d.txt', 'deflated ' * 40, zipfile.ZIP_DEFLATED)\n"
+                       "    z.writestr('l.txt', 'lzma ' * 60, zipfile.ZIP_LZMA)\n",
+                       {dir / "good.zip"}));
+    const std::string good = read_file(dir / "good.zip");
+    const std::string out = dir / "out.bin";
+    for (size_t at = 0; at < good.size(); at++) {
+        std::string bad = good;
+        bad[at] = char(bad[at] ^ (at % 7 == 0 ? 0x80 : 0x5A));
+        write_file(dir / "bad.zip", bad);
+        testing::internal::CaptureStdout();
+        scan(dir / "bad.zip");
+        for (const zip_entry *e = list; e; e = e->next) {
+            int rc = zip_extract_entry(zip, e, dos_path(out).c_str());
+            if (rc != 0) {
+                EXPECT_FALSE(exists(out)) << "byte " << at << ", " << e->name << ", code " << rc;
+            }
+            crt::remove(dos_path(out).c_str());
+        }
+        crt::fflush(crt::c_stdout);
+        testing::internal::GetCapturedStdout();
+        reset();
+    }
 }
 
 TEST(zip_dos_time, fields_convert_as_local_time)

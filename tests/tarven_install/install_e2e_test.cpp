@@ -223,6 +223,13 @@ TEST_F(InstallRun, configuration_shapes_what_is_installed)
     EXPECT_FALSE(drive.exists("c/TALM/links"));
     run_tarven(drive, {"remove", "foo"});
 
+    // install-nosrc leaves the sources out although the configuration has them.
+    drive.write("c/TALM/BIN/TARVEN.CFG", "SKIPLINKS 1\r\nDIR games D:\\GAMES\r\n");
+    r = run_tarven(drive, {"install-nosrc", "C:\\PKGS\\FOO.ZIP"});
+    EXPECT_NE(r.out.find("Package foo installed: 4 files extracted, 0 errors.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(drive.exists("c/TALM/source"));
+    run_tarven(drive, {"remove", "foo"});
+
     // With launchers on, one that names a DIR-mapped program calls it there.
     drive.write("c/TALM/BIN/TARVEN.CFG", "DIR games D:\\GAMES\r\n");
     r = run_tarven(drive, {"install", "C:\\PKGS\\FOO.ZIP"});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "memory_blocks.h"
+#include "shell.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"
 
@@ -116,12 +117,39 @@ int env_set(uint16_t segment, const char *name, const char *value)
     return write_image(seg, img) ? result : 0;
 }
 
+uint32_t env_free_bytes(uint16_t segment)
+{
+    uint16_t seg = segment ? segment : env_current();
+    env_image img;
+    if (!seg || !read_image(seg, img)) return 0;
+    uint32_t used = 1 + uint32_t(img.tail.empty() ? 2 : img.tail.size());
+    for (const std::string &v : img.vars) used += uint32_t(v.size() + 1);
+    if (img.vars.empty()) used++;
+    return used < img.size ? img.size - used : 0;
+}
+
 int env_grow(uint16_t segment, uint32_t bytes)
 {
     uint16_t seg = segment ? segment : env_current();
     if (!seg) return 1;
     uint32_t size = block_bytes(seg);
+    if (size == 0xFFFF) return 1;
     uint32_t paragraphs = bytes_to_paragraphs(size + bytes);
     if (paragraphs > 0x1000) return 1;     // an environment stays below 64 KB
-    return block_resize(seg, uint16_t(paragraphs));
+    if (block_resize(seg, uint16_t(paragraphs)) == 0) return 0;
+    // It cannot grow where it is: a new block takes the contents, and the
+    // PSP points at it when it was the current environment.
+    uint16_t moved = block_alloc_tagged(uint16_t(paragraphs), block_upper_first | block_last_fit);
+    if (!moved) return 1;
+    uint8_t *to = mem::at(mem::make_far(moved, 0), paragraphs * 16);
+    const uint8_t *from = mem::at(mem::make_far(seg, 0), size);
+    if (!to || !from) {
+        dos::free(moved);
+        return 1;
+    }
+    std::memset(to, 0, paragraphs * 16);
+    std::memcpy(to, from, size);
+    if (seg == env_current()) mem::poke16(mem::make_far(dos::get_psp(), psp_env_offset), moved);
+    dos::free(seg);
+    return 0;
 }

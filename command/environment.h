@@ -17,5 +17,9 @@ bool env_get(const char *name, std::string &value);
 // 4 no environment, -1 no name. Segment 0 is the current environment.
 int env_set(uint16_t segment, const char *name, const char *value);
 
-// Grows the block in place by bytes: 0, or 1 when DOS cannot.
+// The block's size less what its strings use.
+uint32_t env_free_bytes(uint16_t segment);
+
+// Grows the block by bytes, in place or else moved to a new block (the
+// PSP re-pointed when it is the current environment): 0, or 1.
 int env_grow(uint16_t segment, uint32_t bytes);

@@ -112,8 +112,13 @@ void read_shell_line(const std::string &tail, std::string &command, bool &has_co
     }
 }
 
+// An environment with fewer than 256 free bytes gets 256 more, so that
+// variables can be set; then COMSPEC names the shell.
 void set_comspec_variable()
 {
+    uint32_t free_bytes = env_free_bytes(0);
+    if (env_current() && free_bytes < 256) env_grow(0, 256);
+
     std::string location = shell_location();
     if (env_set(0, "COMSPEC", location.c_str()) > 0) return;
     if (env_grow(0, uint32_t(location.size() + 10)) == 0 && env_set(0, "COMSPEC", location.c_str()) > 0) return;

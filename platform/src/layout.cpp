@@ -54,6 +54,8 @@ static void build_list_of_lists(const state &s) {
     mem::poke16(make_far(seg, nul + 4), 0x8004);
     mem::write_bytes(make_far(seg, nul + 10), "NUL     ", 8);
     mem::poke16(make_far(seg, lol + 0x66), 0xFFFF);
+    static const char kernel_text[] = "Talmora machine 1.0 (native Linux stand-in)";
+    mem::write_bytes(make_far(seg, kernel_text_offset), kernel_text, sizeof kernel_text);
     if (s.umb_count) {
         // The first UMB's MCB; the "SC" block before it is the link.
         uint16_t first_umb = uint16_t(s.last_conv_mcb + mem::peek16(make_far(s.last_conv_mcb, 3)) + 1);

@@ -299,4 +299,15 @@ TEST(shell_location, a_word_naming_no_shell_file_is_reported)
                      "Cannot open file 'C:\\SUB'\r\n");
 }
 
+TEST(shell_location, becomes_comspec_for_programs)
+{
+    shell_drive drive;
+    std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", drive.root + "/COMMAND.COM");
+    drive.write("SHOW.COM", "#!/bin/sh\necho \"comspec=$COMSPEC\"\n");
+    chmod((drive.root + "/SHOW.COM").c_str(), 0755);
+    shell_result r = run_shell(drive, {"C:\\", "/C", "SHOW"}, "", {{"COMSPEC", "C:\\OLD.COM"}});
+    EXPECT_EQ(r.out, "comspec=C:\\COMMAND.COM\n");
+    EXPECT_EQ(r.err, "");
+}
+
 }  // namespace

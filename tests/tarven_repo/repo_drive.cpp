@@ -21,7 +21,12 @@ std::string loaded(const std::string &repo)
 
 bool repo_drive::serve()
 {
-    fsys::create_directories(http_dir);
+    // Both repositories start with an empty index.
+    for (const std::string &dir : {http_dir, local_dir}) {
+        fsys::create_directories(dir);
+        index_lines[dir];
+        write_index(dir);
+    }
     return real_peers::start_http_server(server, www, "HTTP/1.0", base + "/http.out");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "repo_drive.h"
@@ -133,4 +134,19 @@ TEST_F(RepoInstall, refusals_install_nothing)
             << k.name << ":\n" << r.out;
         EXPECT_EQ(c.tree("TALM"), std::vector<std::string>({"BIN", "BIN/TARVEN.CFG"})) << k.name;
     }
+}
+
+TEST_F(RepoInstall, package_download_goes_through_the_configured_proxy)
+{
+    real_peers::peer proxy;
+    ASSERT_TRUE(real_peers::start_http_proxy(proxy, c.base));
+    c.config("HTTP_PROXY 127.0.0.1\r\nHTTP_PROXYPORT " + std::to_string(proxy.port) + "\r\n");
+    c.publish(c.http_dir, "foo", "1.0");
+    run_result r = run_tarven(c, {"install", "foo"});
+    EXPECT_NE(r.out.find(downloading("foo")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(installed("foo")), std::string::npos) << r.out;
+    std::ifstream log(c.base + "/tinyproxy.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("GET http://127.0.0.1:" + std::to_string(c.server.port) + "/repo/foo.zip"), std::string::npos)
+        << text;
 }

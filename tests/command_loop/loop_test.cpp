@@ -133,6 +133,7 @@ TEST(dispatch, words_and_flags)
         {"echo on x", "on x\r\n", ""},
         {"ECHO,x", "x\r\n", ""},
         {"REM anything at all", "", ""},
+        {"CLS", "\f", ""},
         {"DIR/W", "", not_built},
         {"CD\\", "", not_built},
         {"CD..", "", not_built},
@@ -206,6 +207,14 @@ TEST(external, programs_along_the_current_directory_and_path)
     EXPECT_EQ(after_banner(r.out), "C:\\>hello a b\r\nhello:a b\nC:\\>TOOL x\r\ntool:x\nC:\\>\\BIN\\TOOL y\r\ntool:y\n"
                                    "C:\\>C:TOOL z\r\nC:\\>README.TXT\r\nC:\\>H*\r\nC:\\>");
     EXPECT_EQ(r.err, bad_command("C:TOOL") + bad_command("README.TXT") + bad_command("H*"));
+
+    // /Z reports every program's exit code
+    drive.write("THREE.COM", "#!/bin/sh\nexit 3\n");
+    drive.write("MZ.EXE", "MZ not a host program");
+    chmod((drive.root + "/THREE.COM").c_str(), 0755);
+    r = run_shell(drive, {"/Z"}, "THREE\nMZ\n");
+    EXPECT_EQ(after_banner(r.out), "C:\\>THREE\r\nExit code (ERRORLEVEL): 3, reason: 0 (terminated normally)\r\n"
+                                   "C:\\>MZ\r\nExit code (ERRORLEVEL): 11, reason: 65535 (DOS API error)\r\nC:\\>");
 }
 
 TEST(prompt, every_code)
@@ -222,6 +231,13 @@ TEST(prompt, every_code)
     EXPECT_EQ(after_banner(r.out), "12:30:00 am Sun 03-03-2024");
     r = run_shell(drive, {}, "", {}, "SUB");
     EXPECT_EQ(after_banner(r.out), "C:\\SUB>") << "the default prompt is $P$G";
+
+    // LFN is read again for every line: off, $P shows the short names
+    drive.write("Long Directory/KEEP", "");
+    r = run_shell(drive, {}, "", {}, "Long Directory");
+    EXPECT_EQ(after_banner(r.out), "C:\\Long Directory>");
+    r = run_shell(drive, {}, "", {{"LFN", "no"}}, "Long Directory");
+    EXPECT_EQ(after_banner(r.out), "C:\\LONGDI~1>");
 }
 
 TEST(listing, commands_and_features)

@@ -1,9 +1,16 @@
-// The command shell's entry point. Until the shell's start-up and input loop
-// exist, it only attaches to the machine and ends.
+// The command shell's entry point: attach to the machine, run the shell,
+// give back what it holds and end with exit code 0.
+#include "input_loop.h"
+#include "shell_startup.h"
+#include "talmora/crt.h"
 #include "talmora/machine.h"
 
 int main(int argc, char **argv)
 {
     if (machine::start(argc, argv) < 0) return 1;
+    shell_main();
+    exit_handler();
+    crt::fflush(crt::c_stdout);
+    crt::fflush(crt::c_stderr);
     return 0;
 }

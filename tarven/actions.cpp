@@ -1,6 +1,7 @@
 // The hand-over from the front end to the modules that own each action.
 #include "actions.h"
 
+#include "catalogue.h"
 #include "frontend.h"
 #include "install.h"
 #include "local_packages.h"
@@ -8,21 +9,21 @@
 #include "pkgdb.h"
 #include "talmora/crt.h"
 #include "talmora/tcpkit.h"
+#include "updates.h"
 
 namespace {
 
-void not_built(const char *what)
+const char *proxy_of(const tarven_run &run)
 {
-    crt::printf("The %s action is not built yet.\n", what);
+    return run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
 }
 
 // install_prepare, then install_extract when it hands over an entry list.
 void install_package(tarven_run &run, pkgdb *db, std::string &name, const char *zip_path)
 {
     crt::FILE *zip = nullptr;
-    const char *proxy = run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
     zip_entry *list = install_prepare(db, name, run.temp.c_str(), zip_path, run.cfg.install_flags,
-                                      run.cfg.repositories, &zip, proxy, run.cfg.proxy_port,
+                                      run.cfg.repositories, &zip, proxy_of(run), run.cfg.proxy_port,
                                       run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
     if (!list)
         return;
@@ -56,14 +57,26 @@ void run_remove(tarven_run &run, const char *name)
     remove_package(name, run.dosdir.c_str());
 }
 
-void run_update_one(tarven_run &, const char *)
+void run_update_one(tarven_run &run, const char *name)
 {
-    not_built("update");
+    if (!is_package_installed(name, run.dosdir.c_str())) {
+        catalogue_printf(10, 6, "Package %s is not installed.", name);
+        crt::puts("");
+        return;
+    }
+    if (check_updates(run.dosdir.c_str(), run.db, run.cfg.repositories, name) != 0) {
+        catalogue_printf(10, 2, "No update found for the '%s' package.", name);
+        crt::puts("");
+        return;
+    }
+    update_package(name, run.dosdir.c_str(), run.db, run.cfg.repositories, run.temp.c_str(),
+                   run.cfg.install_flags, run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
 }
 
-void run_update_all(tarven_run &)
+void run_update_all(tarven_run &run)
 {
-    not_built("update");
+    update_all_packages(run.dosdir.c_str(), run.db, run.cfg.repositories, run.temp.c_str(), run.cfg.install_flags,
+                        run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
 }
 
 void run_listlocal(tarven_run &run, const char *filter)
@@ -76,9 +89,9 @@ void run_listfiles(tarven_run &run, const char *name)
     list_package_files(name, run.dosdir.c_str());
 }
 
-void run_checkupdates(tarven_run &)
+void run_checkupdates(tarven_run &run)
 {
-    not_built("checkupdates");
+    check_updates(run.dosdir.c_str(), run.db, run.cfg.repositories, nullptr);
 }
 
 int start_network()

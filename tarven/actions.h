@@ -1,6 +1,5 @@
 // One call per action into the module that owns it. The front end decides
-// what runs and when; these only hand over. An action whose module is not
-// built yet says so.
+// what runs and when; these only hand over.
 #pragma once
 
 struct tarven_run;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catalogue.h"
+#include "install_repo.h"
 #include "local_packages.h"
 #include "text.h"
 
@@ -122,14 +123,10 @@ int refuse_if_installed(const char *name, const char *dosdir)
     return -1;
 }
 
-// The database, TEMP, repositories, proxy and progress format serve the
-// repository road only.
-zip_entry *install_prepare([[maybe_unused]] pkgdb *db, std::string &name, [[maybe_unused]] const char *temp,
-                           const char *local_zip, uint32_t flags,
-                           [[maybe_unused]] const std::vector<std::string> &repositories,
-                           crt::FILE **zip_out, [[maybe_unused]] const char *proxy_host,
-                           [[maybe_unused]] int32_t proxy_port,
-                           [[maybe_unused]] const std::string &progress_format, const char *dosdir,
+zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const char *local_zip,
+                           uint32_t flags, const std::vector<std::string> &repositories,
+                           crt::FILE **zip_out, const char *proxy_host, int32_t proxy_port,
+                           const std::string &progress_format, const char *dosdir,
                            const std::vector<custom_dir> &dirs)
 {
     *zip_out = nullptr;
@@ -137,10 +134,12 @@ zip_entry *install_prepare([[maybe_unused]] pkgdb *db, std::string &name, [[mayb
     std::string lsm_name = "appinfo\\" + name + ".lsm";
     if (!(flags & install_updating) && refuse_if_installed(name.c_str(), dosdir) != 0)
         return nullptr;
+    std::string repository_zip;
     if (!local_zip) {
-        // The repository road (version choice, download, CRC check) is not built yet.
-        crt::puts("Error: installing from a repository is not built yet.");
-        return nullptr;
+        if (repository_package(db, name, temp, repositories, proxy_host, proxy_port, progress_format,
+                               repository_zip) != 0)
+            return nullptr;
+        local_zip = repository_zip.c_str();
     }
 
     crt::FILE *zip = crt::fopen(local_zip, "rb");

@@ -1,5 +1,6 @@
 // Prints the MCB chain as DOS programs see it: from the word before the
-// list of lists, one line per block, and this program's PSP.
+// list of lists, one line per block, with this program's PSP before it and
+// the allocation strategy and UMB link after it.
 #include <cstdio>
 #include <cstring>
 
@@ -27,8 +28,10 @@ int main(int argc, char **argv) {
             if (c && (c < 0x20 || c > 0x7E))
                 c = '.';
         std::printf("%04X  %c    %04X  %04X  %s\n", seg, m[0], owner, size, owner ? name : "");
-        if (m[0] == 'Z')
+        if (m[0] == 'Z') {
+            std::printf("STRATEGY %04X LINK %u\n", dos::get_strategy(), dos::get_umb_link());
             return 0;
+        }
         uint32_t next = uint32_t(seg) + size + 1;
         if (next > 0xFFFF || next <= seg) {
             std::printf("%04X  chain damaged\n", seg);

@@ -2,6 +2,7 @@
 // 1, as DOS does: they follow redirection. Console output moves the BIOS
 // cursor; 02h, 09h, 08h, 0Ah and 0Bh check for Ctrl-C.
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,10 +29,10 @@ static bool console_output() {
     return dos::ioctl_get_info(1, info) == 0 && (info & 0x82) == 0x82;
 }
 
-// Handle 0 is the console and that is a terminal: the terminal's line mode edits and echoes.
-static bool console_input_is_terminal() {
-    uint16_t info = 0;
-    return dos::ioctl_get_info(0, info) == 0 && (info & 0x81) == 0x81 && isatty(0);
+// Handle 0 is a terminal in line mode, which has edited and echoed the line itself.
+static bool terminal_echoes() {
+    struct termios t;
+    return isatty(0) && tcgetattr(0, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
 }
 
 static void out_bytes(const uint8_t *p, size_t n) {
@@ -89,7 +90,7 @@ void buffered_input(uint8_t *buf) {
     machine::poll_break();
     const unsigned cap = buf[0];
     unsigned n = 0;
-    const bool echo = !console_input_is_terminal();
+    const bool echo = !terminal_echoes();
     for (;;) {
         uint8_t c;
         if (!in_byte(c)) {

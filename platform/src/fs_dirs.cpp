@@ -78,6 +78,7 @@ dos::err mkdir_common(const char *path, bool lfn) {
     if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
     if (::mkdir(t.host().c_str(), 0777) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
     forget_dir(t.dir_host);
+    remember_new_alias(t.dir_host, t.name);
     return 0;
 }
 
@@ -99,6 +100,7 @@ dos::err rmdir_common(const char *path, bool lfn) {
         if (d.cwd[0] && real_of(cwd) == real) return fail(0x10);
     }
     if (drive_writable(t.drive)) return finish(crit_fail, {0x10, 0x03, 0x02, 0x05});
+    pin_aliases(t.dir_host);
     if (::rmdir(t.host().c_str()) != 0) return fail(host_error(errno), {0x10, 0x03, 0x02, 0x05});
     forget_dir(t.dir_host);
     return 0;

@@ -83,7 +83,8 @@ int parse_word(drive_entry &d, const std::string &w, std::string &why) {
     else if (key == "notready") d.not_ready = 1;
     else if (key == "nolfn") d.no_lfn = 1;
     else if (key == "full") d.disk_full = 1;
-    else if (key == "label" && value.size() <= 11) {
+    else if (key == "label") {
+        if (value.empty() || value.size() > 11) { why = "a label has 1 to 11 characters: \"" + value + "\""; return -1; }
         std::snprintf(d.label, sizeof d.label, "%s", value.c_str());
         d.has_label = 1;
     } else if (key == "serial") {
@@ -92,7 +93,8 @@ int parse_word(drive_entry &d, const std::string &w, std::string &why) {
         if (hex.size() > 8 || !parse_number(hex, n, 16)) { why = "bad serial \"" + value + "\""; return -1; }
         d.serial = uint32_t(n);
         d.has_serial = 1;
-    } else if ((key == "free" || key == "total") && parse_number(value, n)) {
+    } else if (key == "free" || key == "total") {
+        if (!parse_number(value, n)) { why = "bad byte count \"" + w + "\""; return -1; }
         (key == "free" ? d.free_bytes : d.total_bytes) = n;
         d.has_space = 1;
     } else {

@@ -159,6 +159,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     int fd = ::open(host.c_str(), flags, 0666);
     if (fd < 0) return finish(errno == EEXIST ? dos::err(0x50) : host_error(errno), allowed);
     forget_dir(t.dir_host);
+    remember_new_alias(t.dir_host, t.name);
     store_attributes(host, uint8_t((q.attr & 0x27) | dos::attr_archive));
     rec.host = host;
     rec.written = 1;

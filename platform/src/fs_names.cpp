@@ -161,19 +161,29 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         std::string a;
         if (stored_alias(join(host_dir, e.host), e.host, a) && t->by_short.emplace(a, i).second) e.short_name = a;
     }
-    bool keep = may_store_aliases(host_dir);
+    // New aliases are numbered in the order the files came into being, so a
+    // file that arrives later never takes the number of one seen before.
+    std::vector<std::pair<std::pair<int64_t, uint64_t>, int>> fresh;
+    for (int i : need_alias) {
+        dir_entry &e = t->entries[i];
+        if (!e.short_name.empty()) continue;
+        struct statx sx {};
+        int64_t born = 0;
+        uint64_t ino = 0;
+        if (statx(AT_FDCWD, join(host_dir, e.host).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_INO, &sx) == 0) {
+            if (sx.stx_mask & STATX_BTIME) born = int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+            ino = sx.stx_ino;
+        }
+        fresh.push_back({{born, ino}, i});
+    }
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     // The next ~n to try per basis, so that many names sharing one basis
     // cost no more than one each.
     std::unordered_map<std::string, int> next_number;
-    for (int i : need_alias) {
+    for (auto &item : fresh) {
+        int i = item.second;
         dir_entry &e = t->entries[i];
-        if (!e.short_name.empty()) {
-            if (e.long_name.empty()) {
-                e.long_name = e.short_name;
-                t->by_long.emplace(e.short_name, i);
-            }
-            continue;
-        }
         std::string name, ext;
         alias_basis(lenient_cp(e.host), name, ext);
         int &first = next_number[name + "." + ext];
@@ -183,7 +193,9 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
             std::string a = make_alias(name, ext, n);
             if (t->by_short.emplace(a, i).second) { e.short_name = a; break; }
         }
-        if (keep) store_alias(join(host_dir, e.host), e.host, e.short_name);
+    }
+    for (int i : need_alias) {
+        dir_entry &e = t->entries[i];
         if (e.long_name.empty()) {
             e.long_name = e.short_name;
             t->by_long.emplace(e.short_name, i);
@@ -303,6 +315,24 @@ bool find_host_name(const std::string &host_dir, const std::string &cp, std::str
     if (s == t->by_short.end()) return false;
     host_name = t->entries[s->second].host;
     return true;
+}
+
+void pin_aliases(const std::string &host_dir, const std::string &only) {
+    if (!may_store_aliases(host_dir)) return;
+    auto t = dir_table_of(host_dir);
+    if (!t) return;
+    for (const auto &e : t->entries) {
+        if (!only.empty() && e.host != only) continue;
+        if (e.short_name.find('~') == std::string::npos) continue;
+        std::string a;
+        std::string path = join(host_dir, e.host);
+        if (!stored_alias(path, e.host, a) || a != e.short_name) store_alias(path, e.host, e.short_name);
+    }
+}
+
+void remember_new_alias(const std::string &host_dir, const std::string &cp_name) {
+    if (is_valid_83(cp_upper(cp_name))) return;     // its own short name
+    pin_aliases(host_dir, cp_to_host(cp_name));
 }
 
 bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out) {

@@ -67,6 +67,13 @@ void forget_dir(const std::string &host_dir);   // after this process changed it
 bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
                     struct stat *st = nullptr, bool *have_st = nullptr);
 
+// Remembers the aliases of a directory's entries (or of the entry `only`)
+// with the files, so that they survive other entries coming and going.
+// Called by the services that change a directory; never on a read-only drive.
+void pin_aliases(const std::string &host_dir, const std::string &only = "");
+// After a DOS service made the entry cp_name (code page) in host_dir.
+void remember_new_alias(const std::string &host_dir, const std::string &cp_name);
+
 // The entry of host_name in its directory's table (for its short and long names).
 bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out);
 

@@ -103,6 +103,11 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
             for (size_t up = 1; up < c.size() && !comps.empty(); ++up) comps.pop_back();
             continue;
         }
+        // A name DOS cannot hold never reaches the host, not even a host
+        // entry of that very spelling: such entries answer to their alias.
+        std::string plain = c;
+        for (auto &ch : plain) if (ch == '*' || ch == '?') ch = '_';
+        if (!is_holdable_long(plain)) return 0x03;
         comps.push_back({c, false});
     }
 

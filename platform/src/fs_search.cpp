@@ -151,6 +151,12 @@ bool entry_found(const std::string &dir, const dir_entry &e, found &f) {
     return true;
 }
 
+// The one entry a search without wildcards names.
+bool exact_entry(const dos_target &t, found &f) {
+    dir_entry e;
+    return t.exists && !t.is_root() && entry_of(t.dir_host, t.host_name, e) && entry_found(t.dir_host, e, f);
+}
+
 bool dot_entries(const std::string &dir, bool is_root, std::vector<found> &out) {
     if (is_root) return false;
     struct stat st;
@@ -271,14 +277,16 @@ err find_first(const char *spec, uint16_t attr) {
         } else {
             char pat[11];
             to_fcb(t.name, true, pat);
+            bool exact = !has_wildcards(t.name);    // one lookup, not a walk
             const uint8_t hsd = attr_hidden | attr_system | attr_directory;
             std::vector<found> dots;
             if ((mask & attr_directory) && dot_entries(t.dir_host, t.dir_rel.empty(), dots))
                 for (auto &x : dots)
                     if (fcb_match(pat, x.short_name)) s.results.push_back(x);
-            auto table = dir_table_of(t.dir_host);
-            if (!table) return fail(0x03, {0x03, 0x02, 0x12});
-            for (const auto &entry : table->entries) {
+            auto table = exact ? nullptr : dir_table_of(t.dir_host);
+            if (!exact && !table) return fail(0x03, {0x03, 0x02, 0x12});
+            if (exact && exact_entry(t, f) && !((f.attr & hsd) & ~(mask & hsd))) s.results.push_back(f);
+            for (const auto &entry : table ? table->entries : std::vector<dir_entry>{}) {
                 if (!fcb_match(pat, entry.short_name)) continue;
                 if (!entry_found(t.dir_host, entry, f)) continue;
                 if ((f.attr & hsd) & ~(mask & hsd)) continue;
@@ -331,9 +339,11 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
         if (dot_entries(t.dir_host, t.dir_rel.empty(), dots))
             for (auto &x : dots)
                 if (wanted(x.attr) && long_match(t.name, x.long_name)) s.results.push_back(x);
-        auto table = dir_table_of(t.dir_host);
-        if (!table) return fail(0x03, {0x03, 0x02, 0x12});
-        for (const auto &entry : table->entries) {
+        bool exact = !has_wildcards(t.name);
+        auto table = exact ? nullptr : dir_table_of(t.dir_host);
+        if (!exact && !table) return fail(0x03, {0x03, 0x02, 0x12});
+        if (exact && exact_entry(t, f) && wanted(f.attr)) s.results.push_back(f);
+        for (const auto &entry : table ? table->entries : std::vector<dir_entry>{}) {
             if (!long_match(t.name, entry.long_name) && !long_match(t.name, entry.short_name)) continue;
             if (!entry_found(t.dir_host, entry, f) || !wanted(f.attr)) continue;
             s.results.push_back(f);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -260,29 +261,30 @@ static int set_up_from_host(int argc, char **argv, uint16_t parent) {
     return 0;
 }
 
-// Takes the PSP that EXEC prepared for this process.
+// Takes the PSP that EXEC prepared for this process, with its tail and the
+// program name behind its environment block.
 static void adopt_exec_psp() {
     state &s = st();
     my_psp = s.exec_psp;
     s.exec_pending = 0;
     s.current_psp = my_psp;
-    uint8_t len = mem::peek8(mem::make_far(my_psp, proc::psp_tail));
-    if (len > 126)
-        len = 126;
-    my_tail.assign(reinterpret_cast<const char *>(mem::at(mem::make_far(my_psp, proc::psp_tail + 1), len)), len);
+    char tail[126];
+    uint8_t len = std::min<uint8_t>(mem::peek8(mem::make_far(my_psp, proc::psp_tail)), 126);
+    if (!mem::read_bytes(mem::make_far(my_psp, proc::psp_tail + 1), tail, len))
+        len = 0;
+    my_tail.assign(tail, len);
+    my_name.clear();
     uint16_t env = mem::peek16(mem::make_far(my_psp, proc::psp_env));
     std::string strings;
-    my_name.clear();
-    if (env && proc::env_used_bytes(env, strings) == 0) {
-        size_t off = (strings.empty() ? 2 : strings.size() + 1) + 2;
-        const uint8_t *p = mem::at(mem::make_far(env, uint16_t(off)), 1);
-        if (p)
-            for (size_t i = 0; off + i < proc::env_max; i++) {
-                uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off + i)));
-                if (!c)
-                    break;
-                my_name += char(c);
-            }
+    if (!env || proc::env_used_bytes(env, strings) != 0)
+        return;
+    // Behind the strings: the extra NUL (two for an empty block) and the word count.
+    size_t off = (strings.empty() ? 2 : strings.size() + 1) + 2;
+    for (; off < proc::env_max; off++) {
+        uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off)));
+        if (!c)
+            break;
+        my_name += char(c);
     }
 }
 

@@ -14,6 +14,7 @@ constexpr uint32_t state_version = 2;
 // Fixed places in the memory image.
 constexpr uint16_t dos_data_seg = 0x0070;      // the list of lists lives here
 constexpr uint16_t lol_offset = 0x0026;        // ES:BX of 52h
+constexpr uint16_t kernel_text_offset = 0x0200; // 33FFh's text, in the DOS data segment
 constexpr uint16_t first_mcb_seg = 0x0100;     // the system data block
 constexpr uint16_t first_free_seg = 0x0200;    // first block programs get
 constexpr uint16_t bios_seg = 0xF000;
@@ -40,6 +41,8 @@ struct layout_settings {
     uint32_t xms_kb = 16384;    // extended memory behind the XMS driver (0: no driver)
     unsigned umb_count = 2;
     umb_range umb[max_umb_regions] = {{0xC800, 0xD7FF}, {0xE000, 0xEFFF}};
+    uint8_t columns = 80;       // the text screen
+    uint8_t rows = 25;
 };
 
 struct xms_block {
@@ -110,7 +113,8 @@ uint8_t *xms_pool();
 // Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
 void break_check_point();
 
-// Reads TALMORA_MEMORY, TALMORA_UMB and TALMORA_XMS; prints the reason and returns -1 on a bad value.
+// Reads TALMORA_MEMORY, TALMORA_UMB, TALMORA_XMS and TALMORA_SCREEN (else
+// the size of the terminal on standard output, else 80x25); prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.
 int read_clock_setting(state &s);

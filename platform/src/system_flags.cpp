@@ -1,8 +1,20 @@
-// BREAK, VERIFY, the switch character and the boot drive.
+// BREAK, VERIFY, the switch character, the boot drive and the DOS version.
 #include "machine_state.h"
 #include "talmora/dos.h"
 
 namespace dos {
+
+version_info get_version() {
+    version_info v;
+    v.major = 7;
+    v.minor = 10;
+    v.oem = 0xFD;
+    return v;
+}
+
+version_info get_true_version() { return get_version(); }
+
+mem::far_ptr kernel_version_text() { return mem::make_far(machine::dos_data_seg, machine::kernel_text_offset); }
 
 uint8_t switch_char() { return '/'; }
 uint8_t boot_drive() { return machine::st().boot_drive; }

@@ -23,9 +23,9 @@ volatile sig_atomic_t in_exec = 0;
 // This process's slot of native-handler addresses; a slot of a process that
 // has ended is taken over.
 static int slot() {
-    if (my_slot >= 0)
-        return my_slot;
     state &s = st();
+    if (my_slot >= 0 && s.native_slot_pid[my_slot] == getpid())
+        return my_slot;
     pid_t me = getpid();
     for (unsigned k = 0; k < native_slots; k++) {
         pid_t owner = s.native_slot_pid[k];

@@ -112,6 +112,21 @@ TEST_F(exec_drive, child_sees_the_parents_blocks_and_its_own) {
                        "0226  Z    0000  9DD9  \n"), std::string::npos) << out;
 }
 
+// What LOADHIGH does: with the UMBs linked and upper memory first, the child
+// loads in the first upper region and sees the settings.
+TEST_F(exec_drive, child_loads_high_under_an_upper_strategy) {
+    std::string out;
+    ASSERT_EQ(drive::run("EXEC.EXE", {"link", "1", "strategy", "80", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("LINK 0\nSTRATEGY 0\nPSP C803\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("9FFF  M    0008  2800  SC\n"
+                       "C800  M    C803  0001  MEM\n"
+                       "C802  M    C803  0010  MEM\n"
+                       "C813  M    0000  0FEC  \n"
+                       "D800  M    0008  07FF  SC\n"
+                       "E000  Z    0000  0FFF  \n"
+                       "STRATEGY 0080 LINK 1\n"), std::string::npos) << out;
+}
+
 TEST_F(exec_drive, resident_child_stays_in_the_chain) {
     std::string out;
     ASSERT_EQ(run({"run", "C:\\TSR.EXE", "30", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;

@@ -185,7 +185,11 @@ TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
     scratch_drive c(words());
     c.put("a\\b", "one");
     c.put("t\x01.txt", "two");
+    c.put("p|q", "three");
     std::string t;
+    EXPECT_EQ(open_text("C:\\p|q"), "error 3");
+    EXPECT_EQ(open_text("C:\\t\x01.txt"), "error 3");
+    EXPECT_EQ(open_text("C:\\P_Q~1"), "three");
     EXPECT_EQ(open_text("C:\\A_B~1"), "one");
     EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
 }
@@ -201,6 +205,13 @@ TEST_P(paths, an_alias_once_given_stays_with_its_file) {
     ASSERT_EQ(dos::truename("C:\\Long Name A.txt", t), 0);
     EXPECT_EQ(t, "C:\\LONGNA~2.TXT");
     EXPECT_EQ(open_text("C:\\LONGNA~1.TXT"), "b");
+    // Deleting one of them through DOS moves no other alias.
+    c.put("Long Name C.txt", "c");
+    ASSERT_EQ(dos::truename("C:\\Long Name C.txt", t), 0);
+    EXPECT_EQ(t, "C:\\LONGNA~3.TXT");
+    ASSERT_EQ(dos::delete_file("C:\\LONGNA~2.TXT"), 0);
+    EXPECT_EQ(open_text("C:\\LONGNA~3.TXT"), "c");
+    EXPECT_EQ(open_text("C:\\LONGNA~2.TXT"), "error 2");
     // Renamed, a file gets an alias of its new name.
     ASSERT_EQ(::rename(c.host("Long Name B.txt").c_str(), c.host("Longer Name.txt").c_str()), 0);
     ASSERT_EQ(dos::truename("C:\\Longer Name.txt", t), 0);

@@ -59,6 +59,9 @@ TEST_P(searches, classic_patterns_match_8_3_names) {
         {"C:\\*.*", dos::attr_directory, "A.TXT|B.C|LONGNA~1.TXT|MAKEFILE|SUB|XY~1.Z"},
         {"C:\\SUB\\*.*", dos::attr_directory, ".|.."},
         {"C:\\longna~1.txt", 0, "LONGNA~1.TXT"},
+        {"C:\\Long Name.txt", 0, "LONGNA~1.TXT"},
+        {"C:\\SUB", 0, ""},
+        {"C:\\SUB", dos::attr_directory, "SUB"},
     };
     for (auto &k : cases) EXPECT_EQ(classic(k.spec, k.attr), k.want) << k.spec;
     dos::err e;

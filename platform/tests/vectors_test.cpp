@@ -94,3 +94,22 @@ TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(system, version_and_kernel_text) {
+    machine::reset_local(machine::layout_settings{});
+    dos::version_info v = dos::get_version();
+    EXPECT_EQ(v.major, 7);
+    EXPECT_EQ(v.minor, 10);
+    EXPECT_EQ(v.oem, 0xFD);
+    EXPECT_NE(v.flags, 0xFF);   // a kernel with a version text
+    mem::far_ptr text = dos::kernel_version_text();
+    const char *p = reinterpret_cast<const char *>(mem::at(text, 16));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::string(p).rfind("Talmora machine", 0), 0u);
+    // The text stays clear of the chain.
+    EXPECT_LT(mem::linear(text) + 64, uint32_t(machine::first_mcb_seg) << 4);
+}
+
+}  // namespace

@@ -68,6 +68,12 @@ std::string lf_only(const std::string &s)
 run_result run_tarven(const scratch_drive &drive, const std::vector<std::string> &args,
                       const std::map<std::string, std::string> &env)
 {
+    return run_tarven_input(drive, args, "", env);
+}
+
+run_result run_tarven_input(const scratch_drive &drive, const std::vector<std::string> &args,
+                            const std::string &input, const std::map<std::string, std::string> &env)
+{
     std::map<std::string, std::string> vars = {
         {"TALMORA_DRIVES", "C=" + drive.root},
         {"DOSDIR", "C:\\TALM"},
@@ -94,12 +100,14 @@ run_result run_tarven(const scratch_drive &drive, const std::vector<std::string>
     envp.push_back(nullptr);
 
     std::string err_path = drive.base + "/stderr.txt";
+    std::string in_path = drive.base + "/stdin.txt";
+    std::ofstream(in_path, std::ios::binary) << input;
     int out_pipe[2];
     if (pipe(out_pipe) != 0)
         return {-1, "", "pipe failed"};
     pid_t pid = fork();
     if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
+        int in = open(in_path.c_str(), O_RDONLY);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out_pipe[1], 1);

@@ -30,3 +30,7 @@ struct run_result {
 // removes the variable. Starts in C:\.
 run_result run_tarven(const scratch_drive &drive, const std::vector<std::string> &args,
                       const std::map<std::string, std::string> &env = {});
+
+// As run_tarven, with input as its standard input (then its end of file).
+run_result run_tarven_input(const scratch_drive &drive, const std::vector<std::string> &args,
+                            const std::string &input, const std::map<std::string, std::string> &env = {});

@@ -145,6 +145,17 @@ struct media_info {         // 6900h
     char fs_type[9] = {};
 };
 err get_media_info(uint8_t drive, media_info &out);
+// 30h and 3306h: DOS 7.10 from the distribution's own kernel (OEM FDh), not in ROM or HMA.
+struct version_info {
+    uint8_t major = 0, minor = 0;
+    uint8_t oem = 0;        // 30h AL=00h: BH
+    uint8_t flags = 0;      // 30h AL=01h: BH (08h ROM, 10h HMA); 3306h: DH
+    uint8_t revision = 0;   // 3306h: DL bits 0-2
+};
+version_info get_version();
+version_info get_true_version();
+// 33FFh: the kernel's version text (DX:AX), ASCIZ in the machine's memory.
+mem::far_ptr kernel_version_text();
 uint8_t switch_char();      // 3700h
 uint8_t boot_drive();       // 3305h: 1 = A:
 bool get_verify();          // 54h

@@ -1,0 +1,74 @@
+// The internal command table.
+#include "command_table.h"
+
+#include "message_errors.h"
+#include "shell.h"
+
+int builtin_not_built(const char *)
+{
+    report_not_implemented();
+    return status_failed;
+}
+
+#define NOT_BUILT builtin_not_built
+
+const command_entry command_table[] = {
+    {"ALIAS", follow_delimited, NOT_BUILT, 191},
+    {"BEEP", follow_delimited, NOT_BUILT, 192},
+    {"BREAK", follow_delimited, NOT_BUILT, 193},
+    {"CALL", follow_path, NOT_BUILT, 194},
+    {"CD", follow_path, NOT_BUILT, 195},
+    {"CHDIR", follow_path, NOT_BUILT, 195},
+    {"CDD", follow_path, NOT_BUILT, 196},
+    {"CHCP", follow_delimited, NOT_BUILT, 197},
+    {"CLS", follow_delimited, builtin_cls, 198},
+    {"COPY", follow_path, NOT_BUILT, 200},
+    {"CTTY", follow_delimited, NOT_BUILT, 201},
+    {"DATE", follow_delimited, NOT_BUILT, 202},
+    {"DEL", follow_path, NOT_BUILT, 203},
+    {"DIR", follow_path, NOT_BUILT, 204},
+    {"DIRS", follow_delimited, NOT_BUILT, 222},
+    {"DOSKEY", follow_delimited, NOT_BUILT, 205},
+    {"ECHO", follow_anything, builtin_echo, 207},
+    {"ERASE", follow_path, NOT_BUILT, 203},
+    {"EXIT", follow_delimited, builtin_exit, 208},
+    {"FOR", follow_delimited, NOT_BUILT, 209},
+    {"GOTO", follow_delimited, NOT_BUILT, 210},
+    {"HISTORY", follow_delimited, NOT_BUILT, 211},
+    {"IF", follow_delimited, NOT_BUILT, 212},
+    {"LFNFOR", follow_delimited, NOT_BUILT, 213},
+    {"LH", follow_path, NOT_BUILT, 214},
+    {"LOADHIGH", follow_path, NOT_BUILT, 214},
+    {"LOADFIX", follow_path, NOT_BUILT, 215},
+    {"MEMORY", follow_delimited, NOT_BUILT, 237},
+    {"MD", follow_path, NOT_BUILT, 216},
+    {"MKDIR", follow_path, NOT_BUILT, 216},
+    {"PATH", follow_anything, NOT_BUILT, 217},
+    {"PAUSE", follow_delimited, NOT_BUILT, 218},
+    {"PROMPT", follow_delimited, NOT_BUILT, 219},
+    {"PUSHD", follow_path, NOT_BUILT, 220},
+    {"POPD", follow_delimited, NOT_BUILT, 221},
+    {"RD", follow_path, NOT_BUILT, 223},
+    {"REM", follow_delimited, builtin_rem, 224},
+    {"REN", follow_path, NOT_BUILT, 225},
+    {"RENAME", follow_path, NOT_BUILT, 225},
+    {"RMDIR", follow_path, NOT_BUILT, 223},
+    {"SET", follow_delimited, NOT_BUILT, 226},
+    {"SHIFT", follow_delimited, NOT_BUILT, 227},
+    {"TIME", follow_delimited, NOT_BUILT, 228},
+    {"TRUENAME", follow_path, NOT_BUILT, 229},
+    {"TYPE", follow_path, NOT_BUILT, 230},
+    {"VER", follow_delimited, builtin_ver, 231},
+    {"VERIFY", follow_delimited, NOT_BUILT, 232},
+    {"VOL", follow_delimited, NOT_BUILT, 234},
+    {"?", follow_delimited, builtin_list_commands, 235},
+    {"WHICH", follow_delimited, NOT_BUILT, 236},
+    {nullptr, 0, nullptr, 0},
+};
+
+const command_entry *find_command(const std::string &word)
+{
+    for (const command_entry *e = command_table; e->name; e++)
+        if (word == e->name) return e;
+    return nullptr;
+}

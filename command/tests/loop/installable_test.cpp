@@ -1,0 +1,127 @@
+// Installable commands through a resident handler on int 2Fh: taken,
+// renamed, and a handler that breaks the shell's buffer.
+#include <gtest/gtest.h>
+
+#include "fatal_jump.h"
+#include "input_loop.h"
+#include "loop_fixture.h"
+#include "talmora/dos.h"
+#include "talmora/memory.h"
+
+namespace {
+
+enum class handler_act { claim_and_run, claim_and_rename, break_guard, break_capacity, ignore };
+
+handler_act act = handler_act::ignore;
+int asked = 0;
+std::string offered_line;
+
+void multiplex(dos::regs &r)
+{
+    if (r.ax == 0xAE00) {
+        asked++;
+        uint8_t length = mem::peek8(mem::make_far(r.ds, uint16_t(r.bx + 1)));
+        uint8_t *text = mem::at(mem::make_far(r.ds, uint16_t(r.bx + 2)), length + 1u);
+        offered_line.assign(reinterpret_cast<const char *>(text), length);
+        EXPECT_EQ(text[length], '\r');
+        EXPECT_EQ(r.cx, uint16_t(-int(length)));
+        if (act != handler_act::ignore) r.ax = 0xAEFF;
+        return;
+    }
+    if (r.ax != 0xAE01) return;
+    mem::far_ptr name_length = mem::make_far(r.ds, r.si);
+    switch (act) {
+    case handler_act::claim_and_run:
+        mem::poke8(name_length, 0);
+        break;
+    case handler_act::claim_and_rename:
+        mem::poke8(name_length, 4);
+        mem::write_bytes(mem::make_far(r.ds, uint16_t(r.si + 1)), "ECHO", 4);
+        mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 1)), 7);
+        mem::write_bytes(mem::make_far(r.ds, uint16_t(r.bx + 2)), "ECHO hi\r", 8);
+        break;
+    case handler_act::break_guard:
+        mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 257)), 'x');
+        break;
+    case handler_act::break_capacity:
+        mem::poke8(mem::make_far(r.ds, r.bx), 0x10);
+        break;
+    case handler_act::ignore:
+        break;
+    }
+}
+
+class installable_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        loop_root();
+        saved = dos::get_vector(0x2F);
+        dos::set_vector_native(0x2F, multiplex);
+        asked = 0;
+    }
+    void TearDown() override { dos::set_vector(0x2F, saved); }
+    mem::far_ptr saved;
+};
+
+TEST_F(installable_test, nothing_installed_takes_nothing)
+{
+    dos::set_vector(0x2F, saved);
+    std::string name = "FOO", line = "FOO bar";
+    EXPECT_EQ(installable_command_check(name, line), 0);
+    EXPECT_EQ(name, "FOO");
+    EXPECT_EQ(line, "FOO bar");
+}
+
+TEST_F(installable_test, a_handler_runs_or_renames_the_command)
+{
+    act = handler_act::claim_and_run;
+    std::string name = "FOO", line = "FOO bar";
+    EXPECT_EQ(installable_command_check(name, line), 1);
+    EXPECT_EQ(offered_line, "FOO bar");
+
+    act = handler_act::claim_and_rename;
+    name = "FOO";
+    line = "FOO bar";
+    EXPECT_EQ(installable_command_check(name, line), 2);
+    EXPECT_EQ(name, "ECHO");
+    EXPECT_EQ(line, "ECHO hi");
+
+    // the dispatcher runs a renamed command as the internal one
+    captured_output o = capture_output([] { dispatch_command("FOO bar"); });
+    EXPECT_EQ(o.out, "hi\r\n");
+    EXPECT_EQ(o.err, "");
+
+    act = handler_act::claim_and_run;
+    o = capture_output([] { dispatch_command("FOO bar"); });
+    EXPECT_EQ(o.out + o.err, "") << "a command run by a handler is not run again";
+}
+
+TEST_F(installable_test, a_broken_buffer_is_fatal)
+{
+    for (handler_act broken : {handler_act::break_guard, handler_act::break_capacity}) {
+        act = broken;
+        std::string name = "FOO", line = "FOO";
+        try {
+            installable_command_check(name, line);
+            ADD_FAILURE() << "no fatal jump";
+        } catch (const fatal_jump &f) {
+            EXPECT_EQ(f.code, 5);
+        }
+    }
+}
+
+TEST_F(installable_test, lines_that_would_reach_the_guard_are_not_offered)
+{
+    act = handler_act::claim_and_run;
+    std::string name = "FOO", line = "FOO " + std::string(250, 'x');     // 254 characters
+    EXPECT_EQ(installable_command_check(name, line), 1);
+    EXPECT_EQ(asked, 1);
+    name = "FOO";
+    line = "FOO " + std::string(251, 'x');  // 255: its CR would be the guard byte
+    EXPECT_EQ(installable_command_check(name, line), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(line.size(), 255u);
+}
+
+}  // namespace

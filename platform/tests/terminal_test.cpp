@@ -1,0 +1,61 @@
+// Buffered input on a real terminal (tmux): the terminal's line mode
+// echoes the line once; the machine adds no echo of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "probe_run.h"
+
+namespace {
+
+struct terminal : probe::drive {
+    std::string socket;
+    void SetUp() override {
+        drive::SetUp();
+        socket = "talmora-" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        sh("tmux -L " + socket + " kill-server 2>/dev/null");
+        drive::TearDown();
+    }
+    static int sh(const std::string &cmd) { return std::system(cmd.c_str()); }
+    std::string screen() {
+        std::string file = probe::temp_file("");
+        sh("tmux -L " + socket + " capture-pane -p -t t > " + probe::quote(file) + " 2>/dev/null");
+        std::string text;
+        if (FILE *f = std::fopen(file.c_str(), "rb")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                text.append(buf, n);
+            std::fclose(f);
+        }
+        std::remove(file.c_str());
+        return text;
+    }
+    bool wait_for(const std::string &what) {
+        for (int i = 0; i < 250; i++) {
+            if (screen().find(what) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+};
+
+TEST_F(terminal, line_input_is_echoed_once) {
+    std::string cmd = "cd " + probe::quote(root) + " && echo READY && env -i TALMORA_DRIVES=C=" +
+                      probe::quote(root) + " " + probe::quote(root + "/EXEC.EXE") + " read; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    ASSERT_TRUE(wait_for("READY")) << screen();
+    sh("tmux -L " + socket + " send-keys -t t abc Enter");
+    ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1")) << screen();
+    std::string text = screen();
+    size_t count = 0;
+    for (size_t at = text.find("abc"); at != std::string::npos; at = text.find("abc", at + 1))
+        count++;
+    EXPECT_EQ(count, 2u) << text;   // the terminal's echo and the probe's report
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // commit and file times, over host descriptors.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,13 @@ bool scanned = false;
 int console_in = -1, console_out = -1;
 
 bool fd_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
+
+// A terminal that hands over whole edited lines (a program reading keys
+// one by one puts it out of line mode).
+bool in_line_mode(int fd) {
+    struct termios t;
+    return tcgetattr(fd, &t) == 0 && (t.c_lflag & ICANON);
+}
 
 uint8_t device_of_fd(int fd) {
     struct stat st, null_st;
@@ -315,11 +323,32 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got) {
     if (!r) return fail(0x06);
     if (r->access == 1) return fail(0x05);
     if (r->device == dev_nul || count == 0) return 0;
+    auto *out = static_cast<uint8_t *>(buf);
+    if (r->pending_lf) {
+        // The LF of a console line that ended in CR LF, owed from the last read.
+        r->pending_lf = 0;
+        out[0] = '\n';
+        got = 1;
+        return 0;
+    }
+    ssize_t n;
     for (;;) {
-        ssize_t n = ::read(h, buf, count);
-        if (n >= 0) { got = uint16_t(n); return 0; }
+        n = ::read(h, buf, count);
+        if (n >= 0) break;
         if (errno != EINTR) return fail(host_error(errno), {0x06, 0x05});
     }
+    got = uint16_t(n);
+    // The terminal's line mode gives "text\n"; DOS's console gives "text\r\n",
+    // and a line that starts with Ctrl-Z is the end of input.
+    if (r->device == dev_con && !r->raw && n > 0 && in_line_mode(h)) {
+        if (out[0] == 0x1A) { got = 0; return 0; }
+        if (out[n - 1] == '\n' && (n == 1 || out[n - 2] != '\r')) {
+            out[n - 1] = '\r';
+            if (n < count) { out[n] = '\n'; got = uint16_t(n + 1); }
+            else r->pending_lf = 1;
+        }
+    }
+    return 0;
 }
 
 err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {

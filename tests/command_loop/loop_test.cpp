@@ -190,6 +190,12 @@ TEST(dispatch, ver_banner_and_its_switches)
     EXPECT_NE(after_banner(r.out).find("Veskard is written and maintained"), std::string::npos);
     r = run_shell(drive, {"/C", "VER", "/C", "/C"});      // a second /C switches it off again
     EXPECT_EQ(after_banner(r.out), "");
+    r = run_shell(drive, {"/C", "VER", "/R"});
+    std::string versions = after_banner(r.out);
+    EXPECT_EQ(versions.compare(0, 18, "DOS version 7.10\r\n"), 0) << versions;
+    EXPECT_GT(versions.size(), 20u) << "the kernel's own version text follows";
+    r = run_shell(drive, {"/C", "VER", "/R", "/R"});
+    EXPECT_EQ(after_banner(r.out), "");
     r = run_shell(drive, {"/C", "VER", "/Q"});
     EXPECT_EQ(r.err, "Invalid switch. - /Q\r\n");
 }

@@ -9,3 +9,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 cd build
 ctest --output-on-failure -j "$jobs" "$@"
+# The fuzz targets over their seeds and for a few seconds each (clang build in build-fuzz/).
+cd ..
+tools/fuzz.sh --smoke -j "$jobs"

@@ -53,10 +53,17 @@ int ask_break_question()
 
 }  // namespace
 
-void console_printf(const std::string &format, const msg_arg *args, size_t count)
+std::string console_text(const std::string &format, const msg_arg *args, size_t count)
 {
     std::string text = format_message(format, args, count);
-    if (text.size() >= console_buffer) text.resize(console_buffer - 1);     // the buffer's bound
+    // A long batch name in a long translation is cut at the buffer's end, never written past it.
+    if (text.size() >= console_buffer) text.resize(console_buffer - 1);
+    return text;
+}
+
+void console_printf(const std::string &format, const msg_arg *args, size_t count)
+{
+    std::string text = console_text(format, args, count);
     crt::fflush(crt::c_stdout);
     uint16_t handle = 0, written = 0;
     if (dos::open("CON", 2, handle)) return;

@@ -153,3 +153,15 @@ int env_grow(uint16_t segment, uint32_t bytes)
     dos::free(seg);
     return 0;
 }
+
+int env_resize_to(uint16_t segment, uint32_t bytes)
+{
+    uint16_t seg = segment ? segment : env_current();
+    if (!seg) return 1;
+    uint32_t size = block_bytes(seg);
+    uint32_t used = size - env_free_bytes(seg);
+    if (bytes < used) bytes = used;         // the strings are never cut off
+    uint32_t paragraphs = bytes_to_paragraphs(bytes);
+    if (paragraphs * 16 > size) return env_grow(seg, paragraphs * 16 - size);
+    return block_resize(seg, uint16_t(paragraphs));
+}

@@ -23,3 +23,6 @@ uint32_t env_free_bytes(uint16_t segment);
 // Grows the block by bytes, in place or else moved to a new block (the
 // PSP re-pointed when it is the current environment): 0, or 1.
 int env_grow(uint16_t segment, uint32_t bytes);
+
+// Makes the block bytes long (in paragraphs), never smaller than its strings: 0, or 1.
+int env_resize_to(uint16_t segment, uint32_t bytes);

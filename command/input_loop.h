@@ -26,8 +26,9 @@ int installable_command_check(std::string &name, std::string &line);
 // iteration.
 int check_ctrl_break(int mode);
 
-// Formats a message text into at most 511 bytes and writes it to the
-// device CON (never redirected).
+// Formats a message text into at most 511 bytes (the console buffer less
+// its NUL) and writes it to the device CON, which is never redirected.
+std::string console_text(const std::string &format, const msg_arg *args, size_t count);
 void console_printf(const std::string &format, const msg_arg *args, size_t count);
 
 // The prompt: PROMPT's value through prompt_print, or "$P$G".

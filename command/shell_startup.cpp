@@ -112,12 +112,18 @@ void read_shell_line(const std::string &tail, std::string &command, bool &has_co
     }
 }
 
-// An environment with fewer than 256 free bytes gets 256 more, so that
-// variables can be set; then COMSPEC names the shell.
+// /E:n sizes the environment; without it (or with a size out of range) an
+// environment with fewer than 256 free bytes gets 256 more.
+void size_environment()
+{
+    uint16_t n = settings.environment_size;
+    if (!env_current()) return;
+    if (n > 16 && n < 32767) env_resize_to(0, n);
+    else if (env_free_bytes(0) < 256) env_grow(0, 256);
+}
+
 void set_comspec_variable()
 {
-    uint32_t free_bytes = env_free_bytes(0);
-    if (env_current() && free_bytes < 256) env_grow(0, 256);
 
     std::string location = shell_location();
     if (env_set(0, "COMSPEC", location.c_str()) > 0) return;
@@ -261,6 +267,7 @@ int initialize()
         }
     }
     keep_data_low = uint8_t(settings.keep_low);
+    size_environment();
     set_comspec_variable();
     in_startup = false;
 

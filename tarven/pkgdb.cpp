@@ -181,6 +181,15 @@ bool pkgdb_add_version(pkgdb_package *pkg, int repository, const char *version, 
     return true;
 }
 
+// Control bytes of an index field become '?': they would reach the terminal
+// as escape sequences, and the cache file refuses them (every load would fail).
+static void question_controls(char *field)
+{
+    for (; *field; field++)
+        if (static_cast<unsigned char>(*field) < 32)
+            *field = '?';
+}
+
 int pkgdb_parse_index_line(char *line, index_line *out)
 {
     char *p = line;
@@ -197,6 +206,8 @@ int pkgdb_parse_index_line(char *line, index_line *out)
             return -1;
         crc = crc << 4 | static_cast<uint32_t>(d);
     }
+    for (int i = 0; i < 3; i++)
+        question_controls(fields[i]);
     out->name = fields[0];
     out->version = fields[1];
     out->description = fields[2];

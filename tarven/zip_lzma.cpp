@@ -92,6 +92,19 @@ int decode(CLzmaDec *dec, lzma_stream_state &s, crt::FILE *out, unsigned char *b
     return written == out_size ? 0 : -24;
 }
 
+// The window never has to be larger than what is decoded (the member and at
+// most one buffer behind it): a header asking for a dictionary of up to 4 GiB
+// must not make a small member allocate it. Decoding is the same either way.
+void clamp_dictionary(unsigned char *props, uint32_t out_size)
+{
+    uint32_t dictionary = props[1] | props[2] << 8 | props[3] << 16 | uint32_t(props[4]) << 24;
+    uint64_t reach = uint64_t(out_size) + ZIP_BUFFER_SIZE;
+    if (reach >= dictionary)
+        return;
+    for (int i = 0; i < 4; i++)
+        props[1 + i] = static_cast<unsigned char>(reach >> (8 * i));
+}
+
 }  // namespace
 
 int lzma_member(crt::FILE *zip, crt::FILE *out, unsigned char *buf, uint32_t *crc,
@@ -106,6 +119,7 @@ int lzma_member(crt::FILE *zip, crt::FILE *out, unsigned char *buf, uint32_t *cr
         || crt::fread(header + 4, 1, LZMA_PROPS_SIZE, zip) != LZMA_PROPS_SIZE)
         return -5;
 
+    clamp_dictionary(header + 4, out_size);
     CLzmaDec dec;
     LzmaDec_Construct(&dec);
     if (LzmaDec_Allocate(&dec, header + 4, LZMA_PROPS_SIZE, &sdk_allocator) != SZ_OK)

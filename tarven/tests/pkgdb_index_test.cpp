@@ -53,6 +53,7 @@ TEST(pkgdb_parse_index_line, fields_and_crc)
         {"foo\t1.0\tdesc\n", -1, nullptr, nullptr, nullptr, 0},            // three fields
         {"foo\t1.0\tdesc\r\t89ABCDEF\n", -1, nullptr, nullptr, nullptr, 0},  // CR ends the fields
         {"   \n", -1, nullptr, nullptr, nullptr, 0},
+        {"f\001o\t1\0330\tFoo \033[2J\x1ftool\t89ABCDEF\n", 0, "f?o", "1?0", "Foo ?[2J?tool", 0x89ABCDEF},  // control bytes
     };
     for (const auto &c : cases) {
         std::string line = c.line;
@@ -159,3 +160,16 @@ TEST_F(pkgdb_index, unsorted_input_lands_in_case_insensitive_order)
 }
 
 }  // namespace
+
+// A description with control bytes must not make the cache unloadable: it
+// was written, then refused on every load, so the cache never served.
+TEST_F(pkgdb_index, control_bytes_survive_the_cache)
+{
+    ASSERT_EQ(load("QZ-REPOv1\nfoo\t1.0\tFoo \033[1mtool\x1f\t89ABCDEF\n", 0), 0);
+    EXPECT_STREQ(db->root.next->description, "Foo ?[1mtool?");
+    std::string cache = dir.dos("tarven.db");
+    ASSERT_EQ(pkgdb_save_cache_at(db, cache.c_str(), 7, 1000), 0);
+    pkgdb *back = pkgdb_new();
+    EXPECT_EQ(pkgdb_load_cache_at(back, cache.c_str(), 7, 60, 1, 1000), 0);
+    pkgdb_free(&back);
+}

@@ -2,7 +2,10 @@
 // zipfile, and against damaged copies of them.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "talmora/crt.h"
 #include "zip_reader.h"
@@ -278,6 +281,25 @@ TEST_F(ZipReader, lzma_header_and_method_checks)
     EXPECT_EQ(list->method, 12);
     EXPECT_EQ(extract("t.txt", dir / "o.bin"), -1);
     EXPECT_FALSE(exists(dir / "o.bin"));
+}
+
+// A member whose LZMA properties ask for a 4 GiB dictionary extracts with a
+// window of its own size: under a 1 GiB address-space limit it still works.
+TEST_F(ZipReader, lzma_dictionary_is_bounded_by_the_member)
+{
+    std::string data = pattern(5000);
+    std::string z = python_zip("m.bin", data, 14);
+    patch32(z, 30 + 5 + 5, 0xFFFFFFFF);             // dictionary size in the properties
+    ASSERT_NE(scan(z), nullptr);
+    std::string out = dir / "o.bin";
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 1UL << 30;
+            setrlimit(RLIMIT_AS, &limit);
+            std::exit(extract("m.bin", out) == 0 && read_file(out) == data ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Hostile input: every single damaged byte of a small archive with stored,

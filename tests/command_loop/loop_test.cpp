@@ -310,4 +310,22 @@ TEST(shell_location, becomes_comspec_for_programs)
     EXPECT_EQ(r.err, "");
 }
 
+TEST(shell_location, a_third_word_is_too_many)
+{
+    shell_drive drive;
+    std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", drive.root + "/COMMAND.COM");
+    shell_result r = run_shell(drive, {"C:\\", "NUL", "EXTRA", "/C", "ECHO", "x"});
+    EXPECT_EQ(r.err, "Too many parameters. - EXTRA\r\n");
+    EXPECT_EQ(r.out.compare(0, 33, "Starts the Veskard command shell."), 0) << r.out;
+    EXPECT_EQ(r.out.find("x\r\n"), std::string::npos);
+}
+
+TEST(permanent_shell, a_missing_start_file_asks_for_date_and_time)
+{
+    shell_drive drive;
+    shell_result r = run_shell(drive, {"/P:C:\\NONE.BAT"});
+    EXPECT_EQ(r.err, "File not found. - 'C:\\NONE.BAT'\r\n" + std::string(not_built) + not_built);
+    EXPECT_EQ(r.code, 255);
+}
+
 }  // namespace

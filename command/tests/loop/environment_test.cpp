@@ -57,4 +57,22 @@ TEST(environment, a_full_block_is_left_as_it_was)
     EXPECT_EQ(env_set(0, "HUGE", nullptr), 1);
 }
 
+TEST(environment, resize_never_cuts_the_strings)
+{
+    loop_root();
+    uint16_t seg = env_current();
+    ASSERT_EQ(env_set(0, "SIZED", "value"), 3);
+    uint32_t used = block_bytes(seg) - env_free_bytes(seg);
+    uint32_t wanted = (used + 1000 + 15) / 16 * 16;
+    ASSERT_EQ(env_resize_to(0, wanted), 0);
+    EXPECT_EQ(block_bytes(env_current()), wanted);
+    EXPECT_EQ(env_free_bytes(0), wanted - used);
+    ASSERT_EQ(env_resize_to(0, 20), 0);
+    EXPECT_EQ(block_bytes(env_current()), (used + 15) / 16 * 16);
+    std::string value;
+    EXPECT_TRUE(env_get("SIZED", value));
+    EXPECT_EQ(value, "value");
+    EXPECT_EQ(env_set(0, "SIZED", nullptr), 1);
+}
+
 }  // namespace

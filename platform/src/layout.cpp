@@ -1,6 +1,10 @@
 // A fresh machine: vector table, BIOS data area, DOS data with the list of
 // lists, the MCB chain through conventional memory and the upper memory
 // regions, and a blank text screen.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,18 +30,19 @@ static void build_vectors() {
 }
 
 static void build_bios_data(const layout_settings &ls) {
+    const unsigned cells = unsigned(ls.columns) * ls.rows;
     mem::poke16(make_far(0x40, 0x13), ls.conventional_kb);
-    mem::poke8(make_far(0x40, 0x49), 3);          // 80x25 colour text
-    mem::poke16(make_far(0x40, 0x4A), 80);
-    mem::poke16(make_far(0x40, 0x4C), 4096);
+    mem::poke8(make_far(0x40, 0x49), 3);          // colour text
+    mem::poke16(make_far(0x40, 0x4A), ls.columns);
+    mem::poke16(make_far(0x40, 0x4C), uint16_t((cells * 2 + 0xFFF) & ~0xFFFu));
     mem::poke16(make_far(0x40, 0x60), 0x0607);
     mem::poke16(make_far(0x40, 0x63), 0x3D4);
-    mem::poke8(make_far(0x40, 0x84), 24);
-    mem::poke16(make_far(0x40, 0x85), 16);
+    mem::poke8(make_far(0x40, 0x84), uint8_t(ls.rows - 1));
+    mem::poke16(make_far(0x40, 0x85), ls.rows > 25 ? 8 : 16);
     mem::poke16(make_far(0x40, 0x1A), 0x1E);      // empty keyboard buffer
     mem::poke16(make_far(0x40, 0x1C), 0x1E);
-    uint8_t *screen = mem::at(make_far(0xB800, 0), 80 * 25 * 2);
-    for (unsigned i = 0; i < 80 * 25; i++) {
+    uint8_t *screen = mem::at(make_far(0xB800, 0), cells * 2);
+    for (unsigned i = 0; i < cells; i++) {
         screen[2 * i] = ' ';
         screen[2 * i + 1] = 0x07;
     }
@@ -131,6 +136,22 @@ int read_layout_settings(layout_settings &ls) {
             return -1;
         }
         ls.conventional_kb = uint16_t(kb);
+    }
+    // The screen: the terminal's size where there is one, within what text mode holds.
+    struct winsize ws = {};
+    if (isatty(1) && ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row) {
+        ls.columns = uint8_t(std::clamp<unsigned>(ws.ws_col, 40, 132));
+        ls.rows = uint8_t(std::clamp<unsigned>(ws.ws_row, 25, 60));
+    }
+    if (const char *v = std::getenv("TALMORA_SCREEN"); v && *v) {
+        unsigned cols = 0, rows = 0;
+        char tail = 0;
+        if (std::sscanf(v, "%ux%u%c", &cols, &rows, &tail) != 2 || cols < 40 || cols > 132 || rows < 25 || rows > 60) {
+            std::fprintf(stderr, "TALMORA_SCREEN=%s: expected COLUMNSxROWS, 40-132 by 25-60\n", v);
+            return -1;
+        }
+        ls.columns = uint8_t(cols);
+        ls.rows = uint8_t(rows);
     }
     if (const char *v = std::getenv("TALMORA_XMS"); v && *v) {
         char *end;

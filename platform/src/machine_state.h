@@ -41,6 +41,8 @@ struct layout_settings {
     uint32_t xms_kb = 16384;    // extended memory behind the XMS driver (0: no driver)
     unsigned umb_count = 2;
     umb_range umb[max_umb_regions] = {{0xC800, 0xD7FF}, {0xE000, 0xEFFF}};
+    uint8_t columns = 80;       // the text screen
+    uint8_t rows = 25;
 };
 
 struct xms_block {
@@ -111,7 +113,8 @@ uint8_t *xms_pool();
 // Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
 void break_check_point();
 
-// Reads TALMORA_MEMORY, TALMORA_UMB and TALMORA_XMS; prints the reason and returns -1 on a bad value.
+// Reads TALMORA_MEMORY, TALMORA_UMB, TALMORA_XMS and TALMORA_SCREEN (else
+// the size of the terminal on standard output, else 80x25); prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.
 int read_clock_setting(state &s);

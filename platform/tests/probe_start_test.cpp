@@ -61,6 +61,8 @@ TEST_F(fresh_machine, bad_settings_are_refused_with_a_reason) {
         {"TALMORA_UMB=9000-9FFF", "TALMORA_UMB=9000-9FFF: expected"},
         {"TALMORA_CLOCK=2024-02-30", "TALMORA_CLOCK=2024-02-30: expected"},
         {"TALMORA_CLOCK=yesterday", "TALMORA_CLOCK=yesterday: expected"},
+        {"TALMORA_SCREEN=80x10", "TALMORA_SCREEN=80x10: expected COLUMNSxROWS"},
+        {"TALMORA_XMS=-1", "TALMORA_XMS=-1: extended memory must be"},
     };
     for (const bad_case &c : cases) {
         SCOPED_TRACE(c.setting);
@@ -74,6 +76,14 @@ TEST_F(fresh_machine, an_environment_too_large_for_dos_is_refused) {
     std::string out;
     EXPECT_NE(run("MEM.EXE", {}, out, {"BIG=" + std::string(40000, 'x')}), 0);
     EXPECT_NE(out.find("more than the 32768"), std::string::npos) << out;
+}
+
+TEST_F(fresh_machine, screen_size_without_a_terminal_or_from_the_setting) {
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"screen"}, out), 0) << out;
+    EXPECT_EQ(out, "SCREEN 80x25\n");
+    ASSERT_EQ(run("EXEC.EXE", {"screen"}, out, {"TALMORA_SCREEN=132x43"}), 0) << out;
+    EXPECT_EQ(out, "SCREEN 132x43\n");
 }
 
 TEST_F(fresh_machine, settings_shape_the_chain) {

@@ -1,9 +1,11 @@
 // VER: the version banner, and the licence texts on request.
 #include "arguments.h"
 #include "command_table.h"
+#include "far_memory.h"
 #include "message_errors.h"
 #include "shell.h"
 #include "talmora/crt.h"
+#include "talmora/dos.h"
 
 namespace {
 
@@ -29,6 +31,24 @@ int ver_switch(const char *name, char letter, int mode, const char *value, void 
     }
 }
 
+constexpr uint8_t own_kernel_oem = 0xFD;
+
+// /R: the DOS version, and the distribution kernel's own version text.
+void show_dos_version()
+{
+    dos::version_info v = dos::get_version();
+    show_message(171, unsigned(v.major), unsigned(v.minor));
+    if (v.oem != own_kernel_oem) return;
+    if (v.flags == 0xFF) {
+        show_message(172);
+        return;
+    }
+    mem::far_ptr text = dos::kernel_version_text();
+    if (text.seg == 0 && text.off == 0) return;
+    std::string kernel = far_strdup_near(text);
+    crt::printf("%s\n", kernel.c_str());
+}
+
 }  // namespace
 
 int builtin_ver(const char *arguments)
@@ -37,7 +57,7 @@ int builtin_ver(const char *arguments)
     ver_words v;
     std::vector<std::string> words;
     if (split_arguments(arguments, ver_switch, &v, words) != switch_done) return status_usage;
-    if (v.r) report_not_implemented();      // the DOS and kernel versions: no service for them yet
+    if (v.r) show_dos_version();
     if (v.w) show_message(174);
     if (v.d) show_message(175);
     if (v.c) show_message(176);

@@ -31,7 +31,7 @@ void flush_standard_streams()
     crt::fflush(crt::c_stderr);
 }
 
-// One pass over a line: 0 when the line was handled.
+// One pass over a line: the "?" prefix, expansion, the echo, then the line runs.
 void run_line(const std::string &line, bool echo)
 {
     current_help_id = 0;

@@ -1,7 +1,7 @@
 // External commands: a drive change, or a program found along the current
 // directory and PATH, run through DOS EXEC with its tail in the PSP.
-// Batch files, CMDLINE for long tails, swapping and the exit report come
-// with the parts that own them.
+// Batch files, CMDLINE for long tails and swapping come with the parts
+// that own them.
 #include <cstring>
 
 #include "environment.h"
@@ -9,6 +9,7 @@
 #include "line_stages.h"
 #include "loop_state.h"
 #include "message_errors.h"
+#include "messages.h"
 #include "path_reports.h"
 #include "shell.h"
 #include "talmora/crt.h"
@@ -18,6 +19,7 @@
 
 uint16_t errorlevel = 0;
 int16_t exit_reason = 0;
+uint8_t exit_report = 0;
 
 namespace {
 
@@ -54,7 +56,16 @@ std::string extension_of(const std::string &name)
     return ext;
 }
 
-void fetch_exit_code(dos::err result)
+// /Z: message 248 with the exit code, the reason and the reason's text.
+void report_exit_code()
+{
+    if (!exit_report) return;
+    std::string reason = "Unknown";
+    if (exit_reason >= -1 && exit_reason <= 3) message_line(exit_reason < 0 ? 249 : unsigned(250 + exit_reason), reason);
+    show_message(248, unsigned(errorlevel), unsigned(uint16_t(exit_reason)), reason);
+}
+
+void set_exit_code(dos::err result)
 {
     if (result) {
         exit_reason = -1;
@@ -65,6 +76,12 @@ void fetch_exit_code(dos::err result)
     exit_reason = int16_t(code >> 8);
     if (exit_reason == 1 || exit_reason == 2) ctrl_c_count = 1;
     errorlevel = ctrl_c_count && (code & 0xFF) == 0 ? 95 : code & 0xFF;
+}
+
+void fetch_exit_code(dos::err result)
+{
+    set_exit_code(result);
+    report_exit_code();
 }
 
 dos::err exec_program(const std::string &program, const char *tail)

@@ -10,7 +10,9 @@
 #include "environment.h"
 #include "full_paths.h"
 #include "input_loop.h"
+#include "line_stages.h"
 #include "loop_state.h"
+#include "memory_blocks.h"
 #include "message_errors.h"
 #include "path_reports.h"
 #include "resource_format.h"
@@ -242,6 +244,10 @@ int initialize()
     strings_hooks.set_location = set_location_reported;
     dos::set_vector_native(0x23, count_ctrl_c);
 
+    // an environment pointer that leads to no memory block is none
+    uint16_t env = env_current();
+    if (env && !mcb_is_block(uint16_t(env - 1))) mem::poke16(mem::make_far(machine::psp(), 0x2C), 0);
+
     trace_mode = 0;
     strings_location.clear();
     set_comspec(false, machine::program_name().c_str());
@@ -267,6 +273,7 @@ int initialize()
         }
     }
     keep_data_low = uint8_t(settings.keep_low);
+    exit_report = uint8_t(settings.exit_report);
     size_environment();
     set_comspec_variable();
     in_startup = false;

@@ -17,7 +17,7 @@ cd "$c"
 if [ -x "$build/bin/command" ]; then
   exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \
     DOSDIR='C:\TALM' TEMP='C:\TEMP' TALMORA_PATH='C:\TALM\BIN' COMSPEC='C:\COMMAND.COM' \
-    "$build/bin/command" /P
+    "$c/COMMAND.COM" /P
 fi
 echo "The shell is not built yet; showing the machine instead."
 exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \

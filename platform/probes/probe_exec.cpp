@@ -10,6 +10,7 @@
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
 //   read                 reads a line with 0Ah and prints it with the break count
+//   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
 //   screen               prints the screen size from the BIOS data area
 //   hog                  takes every free block of conventional memory
 //   link L               links (1) or unlinks (0) the upper memory blocks
@@ -119,6 +120,8 @@ int main(int argc, char **argv) {
             std::printf("LINK %u\n", dos::set_umb_link(uint8_t(std::atoi(argv[i++]))));
         } else if (cmd == "strategy" && i < argc) {
             std::printf("STRATEGY %u\n", dos::set_strategy(uint16_t(std::strtoul(argv[i++], nullptr, 16))));
+        } else if (cmd == "ctrlbreak") {
+            std::printf("CTRLBREAK %u\n", mem::peek8(mem::make_far(0x40, 0x71)) >> 7);
         } else if (cmd == "screen") {
             std::printf("SCREEN %ux%u\n", bios::columns(), bios::rows());
         } else if (cmd == "hog") {

@@ -19,6 +19,7 @@ struct handle_rec {
     uint8_t written;        // file written since it was opened
     uint8_t drive;          // 0 = A:
     uint8_t time_set;       // 5701h: keep this time at close
+    uint8_t pending_lf;     // console: the LF of a CR LF that did not fit
     uint16_t time, date;
     std::string host;       // host path of a file (for attributes and times)
 };

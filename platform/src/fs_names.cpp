@@ -13,6 +13,7 @@
 
 #include "fs_names.h"
 #include "fs_state.h"
+#include "host_calls.h"
 
 namespace fs {
 
@@ -116,16 +117,17 @@ bool may_store_aliases(const std::string &host_dir) {
     return false;
 }
 
-std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st) {
+std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st,
+                                       const dir_table *before) {
     auto t = std::make_shared<dir_table>();
     t->dev = st.st_dev;
     t->ino = st.st_ino;
     t->mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     t->built_ns = now_ns();
-    int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     DIR *d = fdopendir(fd);
-    if (!d) { ::close(fd); return nullptr; }
+    if (!d) { host::close(fd); return nullptr; }
     std::vector<std::string> names;
     while (dirent *e = readdir(d)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
@@ -155,27 +157,37 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         if (e.short_name.empty()) need_alias.push_back(int(i));
     }
     // Aliases given before keep their number, so that a name once seen as
-    // LONGNA~1.TXT never turns into another file's alias.
+    // LONGNA~1.TXT never turns into another file's alias: those stored with
+    // the files, then those this program saw in the directory's last table.
     for (int i : need_alias) {
         dir_entry &e = t->entries[i];
         std::string a;
         if (stored_alias(join(host_dir, e.host), e.host, a) && t->by_short.emplace(a, i).second) e.short_name = a;
     }
+    if (before) {
+        for (int i : need_alias) {
+            dir_entry &e = t->entries[i];
+            if (!e.short_name.empty()) continue;
+            auto it = before->by_host.find(e.host);
+            if (it == before->by_host.end()) continue;
+            const std::string &a = before->entries[it->second].short_name;
+            if (a.find('~') != std::string::npos && t->by_short.emplace(a, i).second) e.short_name = a;
+        }
+    }
     // New aliases are numbered in the order the files came into being, so a
     // file that arrives later never takes the number of one seen before.
-    std::vector<std::pair<std::pair<int64_t, uint64_t>, int>> fresh;
+    std::vector<std::pair<int64_t, int>> fresh;
     for (int i : need_alias) {
         dir_entry &e = t->entries[i];
         if (!e.short_name.empty()) continue;
         struct statx sx {};
         int64_t born = 0;
-        uint64_t ino = 0;
-        if (statx(AT_FDCWD, join(host_dir, e.host).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_INO, &sx) == 0) {
-            if (sx.stx_mask & STATX_BTIME) born = int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
-            ino = sx.stx_ino;
-        }
-        fresh.push_back({{born, ino}, i});
+        if (statx(AT_FDCWD, join(host_dir, e.host).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 &&
+            (sx.stx_mask & STATX_BTIME))
+            born = int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+        fresh.push_back({born, i});
     }
+    // Files born in the same tick go by name (entries are in byte order).
     std::stable_sort(fresh.begin(), fresh.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     // The next ~n to try per basis, so that many names sharing one basis
@@ -268,17 +280,19 @@ std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir) {
     struct stat st;
     if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    std::shared_ptr<dir_table> before;
     {
         std::lock_guard<std::mutex> g(cache_lock);
         auto it = cache.find(host_dir);
         if (it != cache.end()) {
             const dir_table &t = *it->second;
-            if (t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime &&
+            if (!t.stale && t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime &&
                 mtime + settle_ns < t.built_ns)
                 return it->second;
+            if (t.dev == st.st_dev && t.ino == st.st_ino) before = it->second;
         }
     }
-    auto t = build_table(host_dir, st);
+    auto t = build_table(host_dir, st, before.get());
     if (!t) return nullptr;
     std::lock_guard<std::mutex> g(cache_lock);
     if (cache.size() > 256) cache.clear();
@@ -287,8 +301,10 @@ std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir) {
 }
 
 void forget_dir(const std::string &host_dir) {
+    // Kept as the last table, whose aliases the next one takes over.
     std::lock_guard<std::mutex> g(cache_lock);
-    cache.erase(host_dir);
+    auto it = cache.find(host_dir);
+    if (it != cache.end()) it->second->stale = true;
 }
 
 bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,

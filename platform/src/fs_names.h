@@ -49,6 +49,7 @@ struct dir_table {
     ino_t ino = 0;
     int64_t mtime_ns = 0;
     int64_t built_ns = 0;
+    bool stale = false;         // this process changed the directory since
     std::vector<dir_entry> entries;                  // in host byte order
     std::unordered_map<std::string, int> by_long;    // upper-cased long name -> entry
     std::unordered_map<std::string, int> by_short;   // short name -> entry

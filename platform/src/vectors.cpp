@@ -99,6 +99,12 @@ void raise_break() {
 }
 
 static void on_break_signal(int sig) {
+    if (sig == SIGQUIT) {
+        // Ctrl-Break: the BIOS notes it at 40:71h bit 7.
+        uint8_t *flag = mem::at(mem::make_far(0x40, 0x71), 1);
+        if (flag)
+            *flag |= 0x80;
+    }
     if (in_exec)
         return;     // the program running in EXEC gets it; its parent waits
     if (handler_at(dos::get_vector(0x23))) {

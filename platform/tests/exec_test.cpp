@@ -165,13 +165,14 @@ TEST_F(exec_drive, date_set_by_the_parent_is_seen_by_the_child) {
 
 // Starts EXEC.EXE run C:\EXEC.EXE [words] wait in the background, sends sig
 // to the child when it has printed its pid, and returns the parent's output.
-std::string signal_child(exec_drive &d, const std::vector<std::string> &child_words, int sig) {
+std::string signal_child(exec_drive &d, const std::vector<std::string> &child_words, int sig,
+                         const std::string &after = "") {
     std::string fifo = d.root + "/out.txt";
     std::string cmd = "cd " + probe::quote(d.root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(d.root) +
                       " " + probe::quote(d.root + "/EXEC.EXE") + " run C:\\\\EXEC.EXE";
     for (const std::string &w : child_words)
         cmd += " " + w;
-    cmd += " wait > " + probe::quote(fifo) + " 2>&1 &";
+    cmd += " wait -- " + after + " > " + probe::quote(fifo) + " 2>&1 &";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     int pid = 0;
     for (int i = 0; i < 500 && !pid; i++) {
@@ -190,7 +191,7 @@ std::string signal_child(exec_drive &d, const std::vector<std::string> &child_wo
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::ifstream in(fifo);
         text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("PSP ") != std::string::npos)
+        if (text.find("PSP ") != std::string::npos && (after.empty() || text.find("CTRLBREAK") != std::string::npos))
             break;
     }
     return text;
@@ -202,9 +203,11 @@ TEST_F(exec_drive, child_killed_by_sigint_ends_with_type_1) {
 }
 
 TEST_F(exec_drive, int23_handler_that_asks_to_end_gives_type_1) {
-    std::string out = signal_child(*this, {"break"}, SIGQUIT);
+    std::string out = signal_child(*this, {"break"}, SIGQUIT, "ctrlbreak");
     EXPECT_NE(out.find("^C"), std::string::npos) << out;
     EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
+    // Ctrl-Break is noted in the BIOS data area the parent shares.
+    EXPECT_NE(out.find("CTRLBREAK 1"), std::string::npos) << out;
 }
 
 TEST_F(exec_drive, crash_is_not_a_success) {

@@ -133,6 +133,7 @@ TEST(dispatch, words_and_flags)
         {"echo on x", "on x\r\n", ""},
         {"ECHO,x", "x\r\n", ""},
         {"REM anything at all", "", ""},
+        {"CLS", "\f", ""},
         {"DIR/W", "", not_built},
         {"CD\\", "", not_built},
         {"CD..", "", not_built},
@@ -189,6 +190,12 @@ TEST(dispatch, ver_banner_and_its_switches)
     EXPECT_NE(after_banner(r.out).find("Veskard is written and maintained"), std::string::npos);
     r = run_shell(drive, {"/C", "VER", "/C", "/C"});      // a second /C switches it off again
     EXPECT_EQ(after_banner(r.out), "");
+    r = run_shell(drive, {"/C", "VER", "/R"});
+    std::string versions = after_banner(r.out);
+    EXPECT_EQ(versions.compare(0, 18, "DOS version 7.10\r\n"), 0) << versions;
+    EXPECT_GT(versions.size(), 20u) << "the kernel's own version text follows";
+    r = run_shell(drive, {"/C", "VER", "/R", "/R"});
+    EXPECT_EQ(after_banner(r.out), "");
     r = run_shell(drive, {"/C", "VER", "/Q"});
     EXPECT_EQ(r.err, "Invalid switch. - /Q\r\n");
 }
@@ -206,6 +213,14 @@ TEST(external, programs_along_the_current_directory_and_path)
     EXPECT_EQ(after_banner(r.out), "C:\\>hello a b\r\nhello:a b\nC:\\>TOOL x\r\ntool:x\nC:\\>\\BIN\\TOOL y\r\ntool:y\n"
                                    "C:\\>C:TOOL z\r\nC:\\>README.TXT\r\nC:\\>H*\r\nC:\\>");
     EXPECT_EQ(r.err, bad_command("C:TOOL") + bad_command("README.TXT") + bad_command("H*"));
+
+    // /Z reports every program's exit code
+    drive.write("THREE.COM", "#!/bin/sh\nexit 3\n");
+    drive.write("MZ.EXE", "MZ not a host program");
+    chmod((drive.root + "/THREE.COM").c_str(), 0755);
+    r = run_shell(drive, {"/Z"}, "THREE\nMZ\n");
+    EXPECT_EQ(after_banner(r.out), "C:\\>THREE\r\nExit code (ERRORLEVEL): 3, reason: 0 (terminated normally)\r\n"
+                                   "C:\\>MZ\r\nExit code (ERRORLEVEL): 11, reason: 65535 (DOS API error)\r\nC:\\>");
 }
 
 TEST(prompt, every_code)
@@ -222,6 +237,13 @@ TEST(prompt, every_code)
     EXPECT_EQ(after_banner(r.out), "12:30:00 am Sun 03-03-2024");
     r = run_shell(drive, {}, "", {}, "SUB");
     EXPECT_EQ(after_banner(r.out), "C:\\SUB>") << "the default prompt is $P$G";
+
+    // LFN is read again for every line: off, $P shows the short names
+    drive.write("Long Directory/KEEP", "");
+    r = run_shell(drive, {}, "", {}, "Long Directory");
+    EXPECT_EQ(after_banner(r.out), "C:\\Long Directory>");
+    r = run_shell(drive, {}, "", {{"LFN", "no"}}, "Long Directory");
+    EXPECT_EQ(after_banner(r.out), "C:\\LONGDI~1>");
 }
 
 TEST(listing, commands_and_features)

@@ -10,6 +10,7 @@
 
 #include "fs.h"
 #include "fs_resolve.h"
+#include "host_calls.h"
 
 namespace fs {
 
@@ -76,7 +77,7 @@ dos::err mkdir_common(const char *path, bool lfn) {
     if (t.exists || t.device) return fail(0x05);
     if (!is_creatable(t.name, !lfn && drive(t.drive)->no_lfn)) return fail(0x03);
     if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
-    if (::mkdir(t.host().c_str(), 0777) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
+    if (host::mkdir(t.host().c_str(), 0777) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
     forget_dir(t.dir_host);
     remember_new_alias(t.dir_host, t.name);
     return 0;
@@ -101,7 +102,7 @@ dos::err rmdir_common(const char *path, bool lfn) {
     }
     if (drive_writable(t.drive)) return finish(crit_fail, {0x10, 0x03, 0x02, 0x05});
     pin_aliases(t.dir_host);
-    if (::rmdir(t.host().c_str()) != 0) return fail(host_error(errno), {0x10, 0x03, 0x02, 0x05});
+    if (host::rmdir(t.host().c_str()) != 0) return fail(host_error(errno), {0x10, 0x03, 0x02, 0x05});
     forget_dir(t.dir_host);
     return 0;
 }

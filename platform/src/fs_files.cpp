@@ -12,6 +12,7 @@
 
 #include "fs_attrs.h"
 #include "fs_resolve.h"
+#include "host_calls.h"
 
 namespace fs {
 
@@ -62,7 +63,7 @@ dos::err delete_common(const char *path, bool lfn) {
     if (!t.real.empty() && !t.outside && !(t.st.st_mode & S_IWUSR)) return fail(0x05);
     if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
     pin_aliases(t.dir_host);    // the others keep their aliases when this one goes
-    if (unlink(t.host().c_str()) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
+    if (host::unlink(t.host().c_str()) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
     forget_dir(t.dir_host);
     return 0;
 }
@@ -90,8 +91,7 @@ dos::err rename_common(const char *from, const char *to, bool lfn) {
     std::string dst = b.dir_host + (b.dir_host == "/" ? "" : "/") + cp_to_host(b.name);
     if (src == dst) return 0;
     pin_aliases(a.dir_host);
-    int rc = same_entry ? ::rename(src.c_str(), dst.c_str())
-                        : renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE);
+    int rc = host::rename(src.c_str(), dst.c_str(), !same_entry);
     if (rc != 0) return fail(host_error(errno), allowed);
     forget_dir(a.dir_host);
     forget_dir(b.dir_host);

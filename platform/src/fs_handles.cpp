@@ -12,6 +12,7 @@
 #include "fs_attrs.h"
 #include "fs_handles.h"
 #include "fs_resolve.h"
+#include "host_calls.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
@@ -144,11 +145,11 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
         }
         // Non-blocking, so a FIFO or another special host file cannot hang the
         // open; only regular files are DOS files.
-        int fd = ::open(t.open_path().c_str(), flags | O_NONBLOCK);
+        int fd = host::open(t.open_path().c_str(), flags | O_NONBLOCK);
         if (fd < 0) return finish(errno == ENXIO ? dos::err(0x05) : host_error(errno), allowed);
         struct stat fst;
         if (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
-            ::close(fd);
+            host::close(fd);
             return finish(0x05, allowed);
         }
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -164,7 +165,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     if (drive_writable(t.drive)) return finish(crit_fail, allowed);
     flags = (flags & ~O_ACCMODE) | O_RDWR | O_CREAT | O_EXCL;
     std::string host = t.host();
-    int fd = ::open(host.c_str(), flags, 0666);
+    int fd = host::open(host.c_str(), flags, 0666);
     if (fd < 0) return finish(errno == EEXIST ? dos::err(0x50) : host_error(errno), allowed);
     forget_dir(t.dir_host);
     remember_new_alias(t.dir_host, t.name);
@@ -191,7 +192,7 @@ dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h) {
         if (n != fd && fd_open(n)) continue;    // a host descriptor that is not a DOS handle
         if (n != fd) {
             if (dup3(fd, n, inherit ? 0 : O_CLOEXEC) < 0) continue;
-            ::close(fd);
+            host::close(fd);
         } else {
             fcntl(n, F_SETFD, inherit ? 0 : FD_CLOEXEC);
         }
@@ -201,14 +202,14 @@ dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h) {
         mirror_jft(n);
         return 0;
     }
-    ::close(fd);
+    host::close(fd);
     return 0x04;
 }
 
 int open_device(uint8_t id, int access) {
     int flags = host_flags(access) | O_CLOEXEC | O_NOCTTY;
     if (id == dev_con) {
-        int fd = ::open("/dev/tty", flags);
+        int fd = host::open("/dev/tty", flags);
         if (fd >= 0) return fd;
         int base = access == 0 ? console_in : console_out;
         if (base < 0) base = access == 0 ? 0 : 1;
@@ -216,8 +217,8 @@ int open_device(uint8_t id, int access) {
     }
     const fs_state &st = state();
     if ((id == dev_prn || id == dev_lpt1) && st.printer_file[0] && access != 0)
-        return ::open(st.printer_file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    return ::open("/dev/null", flags);
+        return host::open(st.printer_file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    return host::open("/dev/null", flags);
 }
 
 void init_process() {
@@ -311,7 +312,7 @@ err close(uint16_t h) {
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (!r->device) stamp_written(*r, h);
-    ::close(h);
+    host::close(h);
     *r = handle_rec{};
     mirror_jft(h);
     return 0;
@@ -333,7 +334,7 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got) {
     }
     ssize_t n;
     for (;;) {
-        n = ::read(h, buf, count);
+        n = host::read(h, buf, count);
         if (n >= 0) break;
         if (errno != EINTR) return fail(host_error(errno), {0x06, 0x05});
     }
@@ -367,7 +368,7 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
         }
         size_t done = 0;
         while (done < len) {
-            ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
+            ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += size_t(n);
@@ -382,7 +383,7 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
         // An inherited pipe or socket (a redirected standard handle): a stream without positions.
         size_t done = 0;
         while (done < count) {
-            ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, count - done);
+            ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, count - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && !done) return fail(host_error(errno), {0x06, 0x05});
             if (n <= 0) break;
@@ -411,7 +412,7 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
     if (d && d->disk_full) len = pos >= st.st_size ? 0 : std::min<size_t>(len, size_t(st.st_size - pos));
     size_t done = 0;
     while (done < len) {
-        ssize_t n = ::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
+        ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != ENOSPC && errno != EDQUOT) {
             if (!done) return fail(host_error(errno), {0x06, 0x05});

@@ -13,6 +13,7 @@
 
 #include "fs_names.h"
 #include "fs_state.h"
+#include "host_calls.h"
 
 namespace fs {
 
@@ -123,10 +124,10 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
     t->ino = st.st_ino;
     t->mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     t->built_ns = now_ns();
-    int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     DIR *d = fdopendir(fd);
-    if (!d) { ::close(fd); return nullptr; }
+    if (!d) { host::close(fd); return nullptr; }
     std::vector<std::string> names;
     while (dirent *e = readdir(d)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;

@@ -1,0 +1,143 @@
+// The host-call table of the file services and its fault injection.
+#include "host_calls.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace host {
+
+namespace {
+
+struct fault {
+    long at = 0;          // the failing call's number; 0 = none
+    int error = 0;
+    bool persist = false;
+};
+
+const char *const kind_names[call_kinds] = {"open", "read", "write", "close",
+                                            "rename", "unlink", "mkdir", "rmdir"};
+
+fault faults[call_kinds];
+long counts[call_kinds];
+bool env_read = false;
+
+// Counts the call; true (errno set) when it is to fail.
+bool injected(call_kind kind)
+{
+    if (!env_read) {
+        env_read = true;
+        const char *text = std::getenv("TALMORA_FAULT");
+        if (text && *text && !fault_parse(text)) {
+            std::fprintf(stderr, "TALMORA_FAULT: not a fault: %s\n", text);
+            std::exit(255);
+        }
+    }
+    const fault &f = faults[kind];
+    long n = ++counts[kind];
+    if (f.at == 0 || n < f.at || (n > f.at && !f.persist))
+        return false;
+    errno = f.error;
+    return true;
+}
+
+}  // namespace
+
+int open(const char *path, int flags, mode_t mode)
+{
+    return injected(call_open) ? -1 : ::open(path, flags, mode);
+}
+
+ssize_t read(int fd, void *buf, size_t count)
+{
+    return injected(call_read) ? -1 : ::read(fd, buf, count);
+}
+
+ssize_t write(int fd, const void *buf, size_t count)
+{
+    return injected(call_write) ? -1 : ::write(fd, buf, count);
+}
+
+int close(int fd)
+{
+    if (!injected(call_close))
+        return ::close(fd);
+    int e = errno;
+    ::close(fd);   // a failed close still releases the descriptor, as on Linux
+    errno = e;
+    return -1;
+}
+
+int rename(const char *from, const char *to, bool no_replace)
+{
+    if (injected(call_rename))
+        return -1;
+    return no_replace ? ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE)
+                      : ::rename(from, to);
+}
+
+int unlink(const char *path)
+{
+    return injected(call_unlink) ? -1 : ::unlink(path);
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    return injected(call_mkdir) ? -1 : ::mkdir(path, mode);
+}
+
+int rmdir(const char *path)
+{
+    return injected(call_rmdir) ? -1 : ::rmdir(path);
+}
+
+void fault_set(call_kind kind, long n, int error, bool persist)
+{
+    env_read = true;   // a test's own fault replaces the variable's
+    for (fault &f : faults)
+        f = fault{};
+    for (long &c : counts)
+        c = 0;
+    faults[kind] = fault{n, error, persist};
+}
+
+long call_count(call_kind kind)
+{
+    return counts[kind];
+}
+
+bool fault_parse(const char *text)
+{
+    static const struct { const char *name; int value; } errors[] = {
+        {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"EDQUOT", EDQUOT},
+        {"EROFS", EROFS}, {"EPERM", EPERM}, {"ENOENT", ENOENT},
+    };
+    std::string s = text;
+    size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);
+    if (b == std::string::npos)
+        return false;
+    std::string kind = s.substr(0, a), count = s.substr(a + 1, b - a - 1), rest = s.substr(b + 1);
+    size_t c = rest.find(':');
+    std::string error = rest.substr(0, c), flag = c == std::string::npos ? "" : rest.substr(c + 1);
+    int k = 0;
+    while (k < call_kinds && kind != kind_names[k])
+        k++;
+    char *end;
+    long n = std::strtol(count.c_str(), &end, 10);
+    if (k == call_kinds || count.empty() || *end || n < 0 || (!flag.empty() && flag != "persist"))
+        return false;
+    for (const auto &e : errors)
+        if (error == e.name) {
+            fault_set(call_kind(k), n, e.value, !flag.empty());
+            return true;
+        }
+    return false;
+}
+
+}  // namespace host

@@ -1,0 +1,34 @@
+// The host calls of the file services, made through one table so that tests
+// can make a chosen call fail (fault injection). Internal to the platform.
+#pragma once
+#include <sys/types.h>
+
+namespace host {
+
+enum call_kind { call_open, call_read, call_write, call_close, call_rename, call_unlink,
+                 call_mkdir, call_rmdir, call_kinds };
+
+// The POSIX calls, or -1 with errno set by an injected fault.
+int open(const char *path, int flags, mode_t mode = 0);
+ssize_t read(int fd, void *buf, size_t count);
+ssize_t write(int fd, const void *buf, size_t count);
+int close(int fd);
+// rename, or with no_replace set renameat2(RENAME_NOREPLACE).
+int rename(const char *from, const char *to, bool no_replace = false);
+int unlink(const char *path);
+int mkdir(const char *path, mode_t mode);
+int rmdir(const char *path);
+
+// ---- for tests only ----
+// Makes the n-th call of kind from now on (1 = the next one) fail with error,
+// and with persist every call after it too; n = 0 clears it. Every kind's
+// count restarts. Programs started by end-to-end tests take the same from
+// the test-only TALMORA_FAULT (see platform/README.md).
+void fault_set(call_kind kind, long n, int error, bool persist = false);
+// The calls of kind made since the last fault_set (failed ones included).
+long call_count(call_kind kind);
+// Parses a TALMORA_FAULT value ("write:3:ENOSPC", "open:1:EACCES:persist")
+// and sets it; false when it is not one.
+bool fault_parse(const char *text);
+
+}  // namespace host

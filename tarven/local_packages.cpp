@@ -23,11 +23,6 @@ bool read_line(crt::FILE *f, std::string &line)
     return c != EOF || !line.empty();
 }
 
-std::string lst_path(const char *name, const char *dosdir)
-{
-    return std::string(dosdir) + "\\packages\\" + name + ".lst";
-}
-
 bool is_absolute(const std::string &path)
 {
     return (!path.empty() && path[0] == '\\') || (path.size() >= 2 && path[1] == ':');
@@ -60,6 +55,16 @@ bool has_lst_extension(const std::string &name)
 }
 
 }  // namespace
+
+std::string package_list_path(const char *name, const char *dosdir)
+{
+    return std::string(dosdir) + "\\" + package_list_member(name);
+}
+
+std::string package_list_member(const char *name)
+{
+    return std::string("packages\\") + name + ".lst";
+}
 
 int lsm_read_version(const char *path, std::string &out, size_t capacity)
 {
@@ -133,7 +138,7 @@ void list_local_packages(const char *filter, const char *dosdir)
 int read_package_file_list(const char *name, const char *dosdir, std::vector<std::string> &files)
 {
     files.clear();
-    std::string lst = lst_path(name, dosdir);
+    std::string lst = package_list_path(name, dosdir);
     if (!file_exists(lst.c_str())) {
         catalogue_printf(9, 1, "Error: Local package %s not found.", name);
         crt::puts("");
@@ -194,7 +199,7 @@ bool is_drive_root(const std::string &dir)
 
 int remove_package(const char *name, const char *dosdir)
 {
-    std::string lst = lst_path(name, dosdir);
+    std::string lst = package_list_path(name, dosdir);
     if (!file_exists(lst.c_str())) {
         catalogue_printf(4, 0, "Package %s is not installed, so not removed.", name);
         crt::puts("");
@@ -205,7 +210,7 @@ int remove_package(const char *name, const char *dosdir)
         catalogue_puts(4, 1, "Error opening lst file!");
         return -2;
     }
-    std::string own_list = std::string("packages\\") + name + ".lst";
+    std::string own_list = package_list_member(name);
     std::set<std::string, nocase_order> dirs;
     std::string line;
     while (read_line(f, line)) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "keys.h"
 #include "machine_state.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -74,20 +75,6 @@ uint32_t ticks() {
     return tick;
 }
 
-static uint16_t key_of(uint8_t c) {
-    switch (c) {
-    case 0x0D: return 0x1C0D;
-    case 0x1B: return 0x011B;
-    case 0x08: return 0x0E08;
-    case 0x09: return 0x0F09;
-    case 0x7F: return 0x0E08;   // terminals send DEL for Backspace
-    case 0x0A: return 0x1C0A;
-    case 0x1A: return 0x2C1A;
-    case 0x03: return 0x2E03;
-    default: return c;
-    }
-}
-
 namespace {
 int pending_key = -1;   // a key peek_key has read ahead
 }
@@ -98,19 +85,12 @@ uint16_t read_key() {
         pending_key = -1;
         return k;
     }
-    uint8_t c;
-    for (;;) {
-        ssize_t n = ::read(0, &c, 1);
-        if (n == 1)
-            return key_of(c);
-        if (n == 0 || errno != EINTR)
-            return 0x2C1A;
-        machine::poll_break();
-    }
+    uint16_t key;
+    return keys::read_key(key) ? key : 0x2C1A;
 }
 
 bool key_ready() {
-    if (pending_key >= 0)
+    if (pending_key >= 0 || keys::byte_waiting())
         return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP));

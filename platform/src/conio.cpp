@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "keys.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/dos.h"
@@ -21,6 +22,7 @@ namespace dos {
 
 namespace {
 bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to it
+int pending_scan = -1;           // the scan code of an extended key, for the next read
 }
 
 // Handle 1 is the console device (IOCTL bits 7 device and 1 console output).
@@ -66,10 +68,27 @@ void put_string(const char *dollar_ended) {
     out_bytes(reinterpret_cast<const uint8_t *>(dollar_ended), n);
 }
 
-// The end of input reads as Ctrl-Z, as DOS gives it from a file.
+// The end of input reads as Ctrl-Z, as DOS gives it from a file. A terminal
+// is read key by key, raw; an extended key comes as 00h, then its scan code.
 uint8_t read_char_raw() {
-    uint8_t c;
-    return in_byte(c) ? c : 0x1A;
+    if (pending_scan >= 0) {
+        uint8_t scan = uint8_t(pending_scan);
+        pending_scan = -1;
+        return scan;
+    }
+    if (!isatty(0)) {
+        uint8_t c;
+        return in_byte(c) ? c : 0x1A;
+    }
+    uint16_t key;
+    if (!keys::read_key(key))
+        return 0x1A;
+    uint8_t c = uint8_t(key);
+    if (c == 0 || c == 0xE0) {
+        pending_scan = key >> 8;
+        return 0;
+    }
+    return c;
 }
 
 uint8_t read_char_no_echo() {
@@ -82,6 +101,8 @@ uint8_t read_char_no_echo() {
 
 bool char_ready() {
     machine::poll_break();
+    if (pending_scan >= 0 || keys::byte_waiting())
+        return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }

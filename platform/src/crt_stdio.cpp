@@ -262,10 +262,32 @@ size_t fwrite(const void *buf, size_t size, size_t n, FILE *f) {
     if (f->writable && !f->text && !f->unbuffered && !f->append && f->rpos >= f->rbuf.size()
         && f->pushed < 0 && !is_device(f))
         return write_binary(f, in, total) / size;
-    for (; i < total; ++i)
-        if (fputc(in[i], f) == EOF) break;
-    if (f->unbuffered && !f->wbuf.empty()) flush_write(f);
-    return i / size;
+    if (!f->writable) { f->error = true; errno = EBADF; return 0; }
+    if (f->rpos < f->rbuf.size() || f->pushed >= 0) drop_read(f);
+    if (f->append && f->wbuf.empty()) {
+        uint32_t pos;
+        dos::seek(f->handle, 2, 0, pos);
+    }
+    // Runs up to each line end go into the buffer whole; a device is
+    // flushed at each line end, an unbuffered stream once at the end.
+    bool device = is_device(f);
+    while (i < total) {
+        const void *nl = std::memchr(in + i, '\n', total - i);
+        size_t run = nl ? size_t(static_cast<const uint8_t *>(nl) - (in + i)) : total - i;
+        f->wbuf.insert(f->wbuf.end(), in + i, in + i + run);
+        i += run;
+        bool line_end = i < total;
+        if (line_end) {
+            if (f->text) f->wbuf.push_back('\r');
+            f->wbuf.push_back('\n');
+            ++i;
+        }
+        if ((line_end && device) || f->wbuf.size() >= 4096) {
+            if (!flush_write(f)) return 0;
+        }
+    }
+    if (f->unbuffered && !f->wbuf.empty() && !flush_write(f)) return 0;
+    return total / size;
 }
 
 int fputs(const char *s, FILE *f) {

@@ -23,7 +23,9 @@ void note_console_output(const uint8_t *bytes, size_t n);
 uint32_t ticks();
 
 // int 16h AH=00h: waits for a key; scan code high, character low. Keys come
-// from standard input for now; at its end every read gives Ctrl-Z (2C1Ah).
+// from standard input: a terminal is read raw for the time of the read, its
+// escape sequences (xterm, tmux) decoded; at the end of input every read
+// gives Ctrl-Z (2C1Ah).
 uint16_t read_key();
 // int 16h AH=01h: true when a key is waiting.
 bool key_ready();

@@ -12,6 +12,7 @@
 //   read                 reads a line with 0Ah and prints it with the break count
 //   keys N               reads N keys with int 16h and N characters with 07h, prints them
 //   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
+//   cursor TEXT          prints TEXT with 09h, then the BIOS cursor column
 //   screen               prints the screen size from the BIOS data area
 //   hog                  takes every free block of conventional memory
 //   link L               links (1) or unlinks (0) the upper memory blocks
@@ -130,6 +131,11 @@ int main(int argc, char **argv) {
                 std::printf("CHAR %02X\n", dos::read_char_raw());
         } else if (cmd == "ctrlbreak") {
             std::printf("CTRLBREAK %u\n", mem::peek8(mem::make_far(0x40, 0x71)) >> 7);
+        } else if (cmd == "cursor" && i < argc) {
+            std::string text = std::string(argv[i++]) + "$";
+            dos::put_string(text.c_str());
+            unsigned col = bios::cursor_column();
+            std::printf("\nCOL %u\n", col);
         } else if (cmd == "screen") {
             std::printf("SCREEN %ux%u\n", bios::columns(), bios::rows());
         } else if (cmd == "hog") {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "keys.h"
@@ -34,24 +35,52 @@ void set_cursor(uint8_t row, uint8_t column) {
     mem::poke8(make_far(0x40, 0x51), row);
 }
 
+// The text screen's cell at row, column (character, attribute).
+static uint8_t *cell(unsigned row, unsigned col) {
+    return mem::at(make_far(0xB800, uint16_t((row * columns() + col) * 2)), 2);
+}
+
+static void scroll_up() {
+    const unsigned width = columns(), height = rows();
+    uint8_t *screen = mem::at(make_far(0xB800, 0), width * height * 2);
+    if (!screen)
+        return;
+    std::memmove(screen, screen + width * 2, size_t(width) * (height - 1) * 2);
+    for (unsigned c = 0; c < width; c++) {
+        screen[((height - 1) * width + c) * 2] = ' ';
+        screen[((height - 1) * width + c) * 2 + 1] = 0x07;
+    }
+}
+
 void note_console_output(const uint8_t *bytes, size_t n) {
     unsigned col = cursor_column(), row = cursor_row();
     const unsigned width = columns(), height = rows();
+    auto put = [&](uint8_t ch) {
+        if (uint8_t *c = cell(row, col))
+            c[0] = ch;      // a teletype keeps the cell's attribute
+        col++;
+    };
     for (size_t i = 0; i < n; i++) {
         switch (bytes[i]) {
         case '\r': col = 0; break;
         case '\n': row++; break;
         case '\b': if (col) col--; break;
         case '\a': break;
-        case '\t': col = (col + 8) & ~7u; break;
-        default: col++; break;
+        case '\t':
+            do
+                put(' ');
+            while (col % 8 && col < width);
+            break;
+        default: put(bytes[i]); break;
         }
         if (col >= width) {
             col = 0;
             row++;
         }
-        if (row >= height)
+        if (row >= height) {
+            scroll_up();
             row = height - 1;
+        }
     }
     set_cursor(uint8_t(row), uint8_t(col));
 }

@@ -3,6 +3,7 @@
 // every byte. Output to a device is flushed at each line.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -158,6 +159,15 @@ size_t read_binary(FILE *f, uint8_t *out, size_t total) {
 FILE *c_stdin = setup_std(std_in, 0, true);
 FILE *c_stdout = setup_std(std_out, 1, false);
 FILE *c_stderr = setup_std(std_err, 2, false);
+
+namespace {
+
+// As the C runtime does, what the streams still buffer goes out when the
+// program ends by returning from main or calling exit.
+void flush_at_exit() { fflush(nullptr); }
+[[maybe_unused]] const int flush_registered = std::atexit(flush_at_exit);
+
+}  // namespace
 
 FILE *fopen(const char *path, const char *mode) {
     if (!path || !mode) { errno = EINVAL; return nullptr; }

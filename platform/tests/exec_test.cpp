@@ -152,6 +152,17 @@ TEST_F(exec_drive, resident_child_stays_in_the_chain) {
     EXPECT_NE(out.find(psp + "  0001  TSR\n"), std::string::npos) << out;
 }
 
+TEST_F(exec_drive, resident_child_keeps_every_block_it_owns) {
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\TSR.EXE", "8", "5", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("resident 0216\n"), std::string::npos) << out;
+    // Fewer paragraphs than the PSP itself keep the PSP.
+    EXPECT_NE(out.find("0213  M    0216  0001  TSR\n"
+                       "0215  M    0216  0010  TSR\n"
+                       "0226  M    0216  0005  TSR\n"
+                       "022C  M    022F  0001  MEM\n"), std::string::npos) << out;
+}
+
 TEST_F(exec_drive, ordinary_child_frees_its_blocks) {
     std::string out;
     ASSERT_EQ(run({"run", "C:\\EXEC.EXE", "exit", "7", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;

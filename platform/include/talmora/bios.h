@@ -15,8 +15,9 @@ uint8_t cursor_column();
 uint8_t cursor_row();
 void set_cursor(uint8_t row, uint8_t column);   // int 10h AH=02h, page 0
 
-// Console output passed through the teletype model: CR, LF, BS, TAB and
-// wrapping at the right edge move the cursor; the screen scrolls at the bottom.
+// Console output passed through the teletype model: characters land in the
+// text screen at B800h at the cursor; CR, LF, BS, TAB and wrapping at the
+// right edge move it; the screen scrolls at the bottom.
 void note_console_output(const uint8_t *bytes, size_t n);
 
 // int 1Ah AH=00h: ticks since midnight of the machine's clock, refreshed at 40:6Ch.

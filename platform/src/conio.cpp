@@ -91,6 +91,35 @@ uint8_t read_char_no_echo() {
     return c;
 }
 
+uint8_t read_char_echo() {
+    uint8_t c = read_char_no_echo();
+    if (c)
+        out_bytes(&c, 1);
+    return c;
+}
+
+// A file or pipe at its end has nothing waiting.
+bool direct_console_input(uint8_t &c) {
+    if (pending_scan < 0 && !keys::byte_waiting()) {
+        struct pollfd p = {0, POLLIN, 0};
+        if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP)))
+            return false;
+        if (!isatty(0))
+            return in_byte(c);
+    }
+    c = read_char_raw();
+    return true;
+}
+
+void direct_console_output(uint8_t c) { out_bytes(&c, 1); }
+
+void flush_input() {
+    pending_scan = -1;
+    keys::drop_waiting();
+    if (isatty(0))
+        tcflush(0, TCIFLUSH);
+}
+
 bool char_ready() {
     machine::poll_break();
     if (pending_scan >= 0 || keys::byte_waiting())

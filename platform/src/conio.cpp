@@ -1,6 +1,6 @@
 // DOS character services (02h, 09h, 07h, 08h, 0Bh, 0Ah) over handles 0 and
-// 1, as DOS does: they follow redirection. Console output moves the BIOS
-// cursor; 02h, 09h, 08h, 0Ah and 0Bh check for Ctrl-C.
+// 1, as DOS does: they follow redirection. 02h, 09h, 08h, 0Ah and 0Bh check
+// for Ctrl-C.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,12 +25,6 @@ bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to 
 int pending_scan = -1;           // the scan code of an extended key, for the next read
 }
 
-// Handle 1 is the console device (IOCTL bits 7 device and 1 console output).
-static bool console_output() {
-    uint16_t info = 0;
-    return dos::ioctl_get_info(1, info) == 0 && (info & 0x82) == 0x82;
-}
-
 // Handle 0 is a terminal in line mode, which has edited and echoed the line itself.
 static bool terminal_echoes() {
     struct termios t;
@@ -41,9 +35,7 @@ static void out_bytes(const uint8_t *p, size_t n) {
     while (n) {
         uint16_t chunk = uint16_t(n > 0xFFFF ? 0xFFFF : n), done = 0;
         if (dos::write(1, p, chunk, done) != 0 || done == 0)
-            return;
-        if (console_output())
-            bios::note_console_output(p, done);
+            return;     // the console device moves the cursor itself
         p += done;
         n -= done;
     }
@@ -97,6 +89,35 @@ uint8_t read_char_no_echo() {
     if (c == 0x03)
         machine::raise_break();
     return c;
+}
+
+uint8_t read_char_echo() {
+    uint8_t c = read_char_no_echo();
+    if (c)
+        out_bytes(&c, 1);
+    return c;
+}
+
+// A file or pipe at its end has nothing waiting.
+bool direct_console_input(uint8_t &c) {
+    if (pending_scan < 0 && !keys::byte_waiting()) {
+        struct pollfd p = {0, POLLIN, 0};
+        if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP)))
+            return false;
+        if (!isatty(0))
+            return in_byte(c);
+    }
+    c = read_char_raw();
+    return true;
+}
+
+void direct_console_output(uint8_t c) { out_bytes(&c, 1); }
+
+void flush_input() {
+    pending_scan = -1;
+    keys::drop_waiting();
+    if (isatty(0))
+        tcflush(0, TCIFLUSH);
 }
 
 bool char_ready() {

@@ -145,6 +145,7 @@ static int next_byte(int ms) {
 }
 
 bool byte_waiting() { return pushed_back >= 0; }
+void drop_waiting() { pushed_back = -1; }
 
 bool read_key(uint16_t &key) {
     raw_terminal raw;

@@ -18,5 +18,6 @@ bool read_key(uint16_t &key);
 
 // True when a byte of the next key has been read ahead already.
 bool byte_waiting();
+void drop_waiting();
 
 }  // namespace keys

@@ -119,6 +119,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     if (e) return finish(e, allowed);
     drive_entry *d = drive(t.drive);
     if (q.lfn && d->no_lfn) return dos::lfn_unsupported;
+    if (!q.lfn && !t.device && beyond_classic_limit(t)) return finish(0x03, allowed);
     handle_rec rec{};
     rec.access = uint8_t(q.access);
     rec.drive = uint8_t(t.drive);

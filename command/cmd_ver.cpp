@@ -3,14 +3,13 @@
 #include "command_table.h"
 #include "far_memory.h"
 #include "message_errors.h"
+#include "product.h"
 #include "shell.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 
 namespace {
 
-constexpr char product_name[] = "Veskard";
-constexpr char version_text[] = "0.84-pre2 XMS_Swap";
 constexpr char build_stamp[] = __DATE__ " " __TIME__;
 
 struct ver_words {
@@ -53,7 +52,7 @@ void show_dos_version()
 
 int builtin_ver(const char *arguments)
 {
-    crt::printf("\n%s version %s [%s]\n", product_name, version_text, build_stamp);
+    crt::printf("\n%s version %s [%s]\n", product_name, product_version, build_stamp);
     ver_words v;
     std::vector<std::string> words;
     if (split_arguments(arguments, ver_switch, &v, words) != switch_done) return status_usage;

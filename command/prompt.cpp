@@ -6,14 +6,12 @@
 #include "input_loop.h"
 #include "line_stages.h"
 #include "message_errors.h"
+#include "product.h"
 #include "shell.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 
 namespace {
-
-constexpr char product_name[] = "Veskard";
-constexpr char product_version[] = "0.84-pre2 XMS_Swap";
 
 // The directory stack's highest entry number; the stack does not exist yet.
 unsigned directory_stack_depth() { return 0; }

@@ -9,6 +9,7 @@ mkdir -p "$c"
 # The drive's files are copied once; the links into the build are renewed each start.
 [ -e "$c/AUTOEXEC.BAT" ] || cp -R "$here/drive/." "$c/"
 mkdir -p "$c/TALM/BIN" "$c/TEMP"
+[ -e "$c/PKGS/index.gz" ] || "$here/make_repo.sh" "$here/packages" "$c/PKGS"
 [ -x "$build/bin/command" ] && ln -sfn "$build/bin/command" "$c/COMMAND.COM"
 [ -x "$build/bin/tarven" ] && ln -sfn "$build/bin/tarven" "$c/TALM/BIN/TARVEN.EXE"
 [ -x "$build/bin/krload" ] && ln -sfn "$build/bin/krload" "$c/TALM/BIN/KR.EXE"

@@ -36,6 +36,17 @@ void add_line(std::string &line)
     entries[line.substr(0, colon)] = std::move(text);
 }
 
+// Passes over a width or precision: digits, or a '*' that takes an int.
+void skip_count(const char *&p, std::string &out)
+{
+    if (*p == '*') {
+        out += 'i';
+        p++;
+    }
+    while (*p >= '0' && *p <= '9')
+        p++;
+}
+
 // Appends to out the argument type of each conversion of fmt: i int, l long,
 // q long long, z size_t, j intmax_t, t ptrdiff_t, d double, D long double,
 // s text, w wide text, p pointer. False for %n, positional arguments and
@@ -50,22 +61,12 @@ bool conversion_types(const char *fmt, std::string &out)
             continue;
         while (*p && std::strchr("-+ #0'", *p))
             p++;
-        if (*p == '*') {
-            out += 'i';
-            p++;
-        }
-        while (*p >= '0' && *p <= '9')
-            p++;
+        skip_count(p, out);
         if (*p == '$')
             return false;
         if (*p == '.') {
             p++;
-            if (*p == '*') {
-                out += 'i';
-                p++;
-            }
-            while (*p >= '0' && *p <= '9')
-                p++;
+            skip_count(p, out);
         }
         char size = 'i';
         if (p[0] == 'h') {

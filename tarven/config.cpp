@@ -1,7 +1,6 @@
 // Configuration file: the reader, the directives and the checks at the end.
 #include "config.h"
 
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -308,21 +307,7 @@ int load_target(config_target &t, const std::string &data)
 
 long long config_number(const char *text)
 {
-    const char *p = text;
-    while (*p == ' ' || *p == '\t')
-        p++;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        p++;
-    long long n = 0;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        int digit = *p - '0';
-        if (n > (LLONG_MAX - digit) / 10)
-            n = LLONG_MAX;
-        else
-            n = n * 10 + digit;
-    }
-    return negative ? -n : n;
+    return decimal_number(text);
 }
 
 int load_config(const char *path, std::vector<std::string> *repositories, int capacity,

@@ -1,6 +1,5 @@
 // Fetching one URL into one file: the request, the reply head, the body and
 // the progress line.
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "download.h"
 #include "net.h"
 #include "talmora/crt.h"
+#include "text.h"
 
 namespace {
 
@@ -68,20 +68,6 @@ int read_head_line(reply_reader &r, char *line, size_t capacity)
     return 0;
 }
 
-// A decimal number as atol reads it, saturating instead of overflowing.
-long head_number(const char *p)
-{
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-    long v = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-        v = v > (LONG_MAX - 9) / 10 ? LONG_MAX : v * 10 + (*p - '0');
-    return negative ? -v : v;
-}
-
 // Reads the status line and the headers: 0 with the expected length (0 when
 // unknown), or -1 for a status other than 200 or a stalled server.
 int read_reply_head(reply_reader &r, char *line, long &expected)
@@ -97,8 +83,8 @@ int read_reply_head(reply_reader &r, char *line, long &expected)
         if (line[0] == '\0')
             return 0;
         if (strncasecmp(line, "CONTENT-LENGTH:", 15) == 0) {
-            long v = head_number(line + 15);
-            expected = v < 1 ? 0 : v;
+            long long v = decimal_number(line + 15);
+            expected = v < 1 ? 0 : v > LONG_MAX ? LONG_MAX : static_cast<long>(v);
         }
     }
 }

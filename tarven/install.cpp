@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string lst_path(const char *name, const char *dosdir)
-{
-    return std::string(dosdir) + "\\packages\\" + name + ".lst";
-}
-
 bool starts_with(const std::string &text, const char *prefix)
 {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -110,7 +105,7 @@ int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
 
 bool is_package_installed(const char *name, const char *dosdir)
 {
-    return file_exists(lst_path(name, dosdir).c_str());
+    return file_exists(package_list_path(name, dosdir).c_str());
 }
 
 int refuse_if_installed(const char *name, const char *dosdir)
@@ -240,7 +235,7 @@ void print_cannot_create(const std::string &path)
 long install_extract(const char *name, const char *dosdir, const std::vector<custom_dir> &dirs,
                      zip_entry *list, crt::FILE *zip)
 {
-    std::string lst = lst_path(name, dosdir);
+    std::string lst = package_list_path(name, dosdir);
     make_path(lst);
     crt::FILE *f = crt::fopen(lst.c_str(), "wb");
     if (!f) {
@@ -248,7 +243,7 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
         zip_free_list(&list);
         return -2;
     }
-    std::string own_list = std::string("packages\\") + name + ".lst";
+    std::string own_list = package_list_member(name);
     std::string made_dir;
     long files = 0, errors = 0;
     bool list_failed = false;

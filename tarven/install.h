@@ -21,7 +21,6 @@ bool is_package_installed(const char *name, const char *dosdir);
 int refuse_if_installed(const char *name, const char *dosdir);
 
 // Turns the ASCII letters of the text to lower case in place.
-void lowercase_text(char *text);
 void lowercase_text(std::string &text);
 
 // Creates every directory named along path up to its last separator

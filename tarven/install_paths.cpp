@@ -13,13 +13,6 @@ bool file_exists(const char *path)
     return true;
 }
 
-void lowercase_text(char *text)
-{
-    for (; *text; text++)
-        if (*text >= 'A' && *text <= 'Z')
-            *text = char(*text - 'A' + 'a');
-}
-
 void lowercase_text(std::string &text)
 {
     for (char &c : text)

@@ -23,11 +23,6 @@ bool read_line(crt::FILE *f, std::string &line)
     return c != EOF || !line.empty();
 }
 
-std::string lst_path(const char *name, const char *dosdir)
-{
-    return std::string(dosdir) + "\\packages\\" + name + ".lst";
-}
-
 bool is_absolute(const std::string &path)
 {
     return (!path.empty() && path[0] == '\\') || (path.size() >= 2 && path[1] == ':');
@@ -59,7 +54,32 @@ bool has_lst_extension(const std::string &name)
     return name.size() >= 5 && equals_nocase(name.substr(name.size() - 4), ".lst");
 }
 
+// Opens the package's .lst file in text mode. 0; -1 when the package is not
+// installed (nothing printed); -2 after 4.1 when the list cannot be opened.
+int open_package_list(const char *name, const char *dosdir, crt::FILE **f)
+{
+    std::string lst = package_list_path(name, dosdir);
+    if (!file_exists(lst.c_str()))
+        return -1;
+    *f = crt::fopen(lst.c_str(), "r");
+    if (!*f) {
+        catalogue_puts(4, 1, "Error opening lst file!");
+        return -2;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::string package_list_path(const char *name, const char *dosdir)
+{
+    return std::string(dosdir) + "\\" + package_list_member(name);
+}
+
+std::string package_list_member(const char *name)
+{
+    return std::string("packages\\") + name + ".lst";
+}
 
 int lsm_read_version(const char *path, std::string &out, size_t capacity)
 {
@@ -133,17 +153,14 @@ void list_local_packages(const char *filter, const char *dosdir)
 int read_package_file_list(const char *name, const char *dosdir, std::vector<std::string> &files)
 {
     files.clear();
-    std::string lst = lst_path(name, dosdir);
-    if (!file_exists(lst.c_str())) {
+    crt::FILE *f;
+    int rc = open_package_list(name, dosdir, &f);
+    if (rc == -1) {
         catalogue_printf(9, 1, "Error: Local package %s not found.", name);
         crt::puts("");
-        return -1;
     }
-    crt::FILE *f = crt::fopen(lst.c_str(), "r");
-    if (!f) {
-        catalogue_puts(4, 1, "Error opening lst file!");
+    if (rc != 0)
         return -1;
-    }
     std::string line;
     while (read_line(f, line))
         if (prepare_line(line) && line.back() != '\\')
@@ -194,18 +211,15 @@ bool is_drive_root(const std::string &dir)
 
 int remove_package(const char *name, const char *dosdir)
 {
-    std::string lst = lst_path(name, dosdir);
-    if (!file_exists(lst.c_str())) {
+    crt::FILE *f;
+    int rc = open_package_list(name, dosdir, &f);
+    if (rc == -1) {
         catalogue_printf(4, 0, "Package %s is not installed, so not removed.", name);
         crt::puts("");
-        return -1;
     }
-    crt::FILE *f = crt::fopen(lst.c_str(), "r");
-    if (!f) {
-        catalogue_puts(4, 1, "Error opening lst file!");
-        return -2;
-    }
-    std::string own_list = std::string("packages\\") + name + ".lst";
+    if (rc != 0)
+        return rc;
+    std::string own_list = package_list_member(name);
     std::set<std::string, nocase_order> dirs;
     std::string line;
     while (read_line(f, line)) {
@@ -229,7 +243,7 @@ int remove_package(const char *name, const char *dosdir)
         if (!is_drive_root(dir))
             crt::rmdir(full_path(dir, dosdir).c_str());
 
-    crt::remove(lst.c_str());
+    crt::remove(package_list_path(name, dosdir).c_str());
     catalogue_printf(4, 5, "Package %s has been removed.", name);
     crt::puts("");
     return 0;

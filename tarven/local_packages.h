@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+// %DOSDIR%\packages\<name>.lst: the package is installed exactly when it exists.
+std::string package_list_path(const char *name, const char *dosdir);
+
+// The package's own list as a path relative to DOSDIR ("packages\<name>.lst"):
+// never extracted from a package, never deleted as one of its files.
+std::string package_list_member(const char *name);
+
 // The version line of an LSM file into out (cut to capacity - 1 characters;
 // empty when it has none). 0 when the file begins with "begin3" (any case),
 // -1 when it cannot be opened, is empty or does not.

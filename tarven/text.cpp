@@ -1,6 +1,7 @@
 // Small text routines: path tests, word splitting, separators, trimming.
 #include "text.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -113,6 +114,22 @@ void trim_both(std::string &text)
     while (skip < text.size() && is_space(text[skip]))
         skip++;
     text.erase(0, skip);
+}
+
+long long decimal_number(const char *text)
+{
+    const char *p = text;
+    while (*p == ' ' || *p == '\t')
+        p++;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        p++;
+    long long n = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        int digit = *p - '0';
+        n = n > (LLONG_MAX - digit) / 10 ? LLONG_MAX : n * 10 + digit;
+    }
+    return negative ? -n : n;
 }
 
 bool equals_nocase(const std::string &a, const std::string &b)

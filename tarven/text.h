@@ -29,5 +29,10 @@ void trim_right(std::string &text);
 void trim_both(char *text);
 void trim_both(std::string &text);
 
+// Reads a decimal number as atol does: leading blanks and tabs, a sign, then
+// digits up to the first other character (no digits give 0). Saturates
+// instead of overflowing, so range checks see an out-of-range value.
+long long decimal_number(const char *text);
+
 // ASCII case-insensitive equality, as DOS compares names.
 bool equals_nocase(const std::string &a, const std::string &b);

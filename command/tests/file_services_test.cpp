@@ -17,38 +17,9 @@
 
 namespace {
 
-struct lfn_mode {
-    char drive;
-    uint8_t lfn;
-};
+class on_drive : public on_scratch_drive {};
 
-std::string mode_name(const ::testing::TestParamInfo<lfn_mode> &info)
-{
-    return std::string(1, info.param.drive) + (info.param.lfn ? "_lfn_on" : "_lfn_off");
-}
-
-class on_drive : public ::testing::TestWithParam<lfn_mode> {
-protected:
-    void SetUp() override
-    {
-        root = GetParam().drive == 'C' ? drives().c : drives().d;
-        lfn_enabled = GetParam().lfn;
-        dir = fresh_dir("T");
-        dos_dir = std::string(1, GetParam().drive) + ":\\" + dir;
-    }
-    void TearDown() override { lfn_enabled = 1; }
-    // Long names work only where both the shell and the drive have them.
-    bool long_names() const { return GetParam().lfn && GetParam().drive == 'C'; }
-    std::string dos(const std::string &name) const { return dos_dir + "\\" + name; }
-    std::string host(const std::string &name) const { return dir + "/" + name; }
-
-    std::string root, dir, dos_dir;
-};
-
-INSTANTIATE_TEST_SUITE_P(lfn, on_drive,
-                         ::testing::Values(lfn_mode{'C', 1}, lfn_mode{'C', 0}, lfn_mode{'D', 1},
-                                           lfn_mode{'D', 0}),
-                         mode_name);
+INSTANTIATE_TEST_SUITE_P(lfn, on_drive, lfn_modes(), lfn_mode_name);
 
 TEST_P(on_drive, path_attributes_codes)
 {
@@ -91,6 +62,8 @@ TEST_P(on_drive, is_device_name)
     std::string file = dos("FILE.TXT") + ":";
     std::string bare = std::string(1, GetParam().drive) + ":";
     EXPECT_EQ(is_device_name(file), 0);
+    EXPECT_EQ(is_device_name(bare), 0);
+    EXPECT_EQ(bare, std::string(1, GetParam().drive) + ":");
 }
 
 // Probes that open a name for reading must not wait on a host FIFO.
@@ -268,9 +241,12 @@ TEST(drive_routines, numbers_and_current_directories)
     EXPECT_EQ(full_path_or_report("q:x", false), "");
     EXPECT_EQ(true_name_or_report("q:\\x"), "");
     EXPECT_EQ(same_file("q:\\x", "C:\\"), 255);
+    crt::fflush(crt::c_stderr);
     std::string reported = ::testing::internal::GetCapturedStderr();
-    // Five reports: invalid drive, not responding, two failed names and the same-file test.
-    EXPECT_FALSE(reported.empty());
+    // Without a strings resource each report shows its fall-back: invalid
+    // drive (15), not responding (80), and file not found (13) for the failed
+    // full name, the failed true name and the same-file test.
+    EXPECT_EQ(reported, "String #15\r\nString #80\r\nString #13\r\nString #13\r\nString #13\r\n");
 }
 
 TEST_P(on_drive, full_and_canonical_paths)

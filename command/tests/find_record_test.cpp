@@ -11,38 +11,9 @@
 
 namespace {
 
-struct lfn_mode {
-    char drive;
-    uint8_t lfn;
-};
+class search_on : public on_scratch_drive {};
 
-std::string mode_name(const ::testing::TestParamInfo<lfn_mode> &info)
-{
-    return std::string(1, info.param.drive) + (info.param.lfn ? "_lfn_on" : "_lfn_off");
-}
-
-class search_on : public ::testing::TestWithParam<lfn_mode> {
-protected:
-    void SetUp() override
-    {
-        root = GetParam().drive == 'C' ? drives().c : drives().d;
-        lfn_enabled = GetParam().lfn;
-        dir = fresh_dir("T");
-        dos_dir = std::string(1, GetParam().drive) + ":\\" + dir;
-    }
-    void TearDown() override { lfn_enabled = 1; }
-    // Long names work only where both the shell and the drive have them.
-    bool long_names() const { return GetParam().lfn && GetParam().drive == 'C'; }
-    std::string dos(const std::string &name) const { return dos_dir + "\\" + name; }
-    std::string host(const std::string &name) const { return dir + "/" + name; }
-
-    std::string root, dir, dos_dir;
-};
-
-INSTANTIATE_TEST_SUITE_P(lfn, search_on,
-                         ::testing::Values(lfn_mode{'C', 1}, lfn_mode{'C', 0}, lfn_mode{'D', 1},
-                                           lfn_mode{'D', 0}),
-                         mode_name);
+INSTANTIATE_TEST_SUITE_P(lfn, search_on, lfn_modes(), lfn_mode_name);
 
 TEST_P(search_on, find_names_follow_the_search_kind)
 {

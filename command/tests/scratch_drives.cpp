@@ -1,6 +1,9 @@
 // Scratch drives mapped through TALMORA_DRIVES for the file-service tests.
 #include "scratch_drives.h"
 
+#include "shell.h"
+#include "strings_resource.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,6 +36,10 @@ const scratch_drives &drives()
         std::filesystem::create_directories(made.d);
         std::string map = "C=" + made.c + ";D=" + made.d + ",nolfn";
         setenv("TALMORA_DRIVES", map.c_str(), 1);
+        // The test programs carry no strings resource: a report falls back
+        // to "String #<id>" at once instead of asking the console for the
+        // shell's file.
+        strings_hooks.read_line = [](std::string &, unsigned) { return -1; };
         atexit(remove_base);
     }
     return made;
@@ -65,4 +72,22 @@ std::string fresh_dir(const char *stem)
     std::filesystem::create_directories(std::filesystem::path(drives().c) / name);
     std::filesystem::create_directories(std::filesystem::path(drives().d) / name);
     return name;
+}
+
+std::string lfn_mode_name(const ::testing::TestParamInfo<lfn_mode> &info)
+{
+    return std::string(1, info.param.drive) + (info.param.lfn ? "_lfn_on" : "_lfn_off");
+}
+
+void on_scratch_drive::SetUp()
+{
+    root = GetParam().drive == 'C' ? drives().c : drives().d;
+    lfn_enabled = GetParam().lfn;
+    dir = fresh_dir("T");
+    dos_dir = std::string(1, GetParam().drive) + ":\\" + dir;
+}
+
+void on_scratch_drive::TearDown()
+{
+    lfn_enabled = 1;
 }

@@ -10,7 +10,11 @@
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
 //   read                 reads a line with 0Ah and prints it with the break count
+//   keys N               reads N keys with int 16h and N characters with 07h, prints them
 //   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
+//   cursor TEXT          prints TEXT with 09h, then the BIOS cursor column
+//   direct               takes characters with 06h while there are any, prints them
+//   echo1 N              reads N characters with 01h
 //   screen               prints the screen size from the BIOS data area
 //   hog                  takes every free block of conventional memory
 //   link L               links (1) or unlinks (0) the upper memory blocks
@@ -120,8 +124,32 @@ int main(int argc, char **argv) {
             std::printf("LINK %u\n", dos::set_umb_link(uint8_t(std::atoi(argv[i++]))));
         } else if (cmd == "strategy" && i < argc) {
             std::printf("STRATEGY %u\n", dos::set_strategy(uint16_t(std::strtoul(argv[i++], nullptr, 16))));
+        } else if (cmd == "keys" && i < argc) {
+            int n = std::atoi(argv[i++]);
+            std::printf("READY\n");
+            for (int k = 0; k < n; k++)
+                std::printf("KEY %04X\n", bios::read_key());
+            for (int k = 0; k < n; k++)
+                std::printf("CHAR %02X\n", dos::read_char_raw());
         } else if (cmd == "ctrlbreak") {
             std::printf("CTRLBREAK %u\n", mem::peek8(mem::make_far(0x40, 0x71)) >> 7);
+        } else if (cmd == "cursor" && i < argc) {
+            std::string text = std::string(argv[i++]) + "$";
+            dos::put_string(text.c_str());
+            unsigned col = bios::cursor_column();
+            std::printf("\nCOL %u\n", col);
+        } else if (cmd == "direct") {
+            uint8_t c;
+            std::string got;
+            while (dos::direct_console_input(c))
+                got += char(c);
+            std::printf("DIRECT [%s]\n", got.c_str());
+        } else if (cmd == "echo1" && i < argc) {
+            int n = std::atoi(argv[i++]);
+            std::string got;
+            for (int k = 0; k < n; k++)
+                got += char(dos::read_char_echo());
+            std::printf("\nECHO1 [%s]\n", got.c_str());
         } else if (cmd == "screen") {
             std::printf("SCREEN %ux%u\n", bios::columns(), bios::rows());
         } else if (cmd == "hog") {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
+#include "keys.h"
 #include "machine_state.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -33,24 +35,52 @@ void set_cursor(uint8_t row, uint8_t column) {
     mem::poke8(make_far(0x40, 0x51), row);
 }
 
+// The text screen's cell at row, column (character, attribute).
+static uint8_t *cell(unsigned row, unsigned col) {
+    return mem::at(make_far(0xB800, uint16_t((row * columns() + col) * 2)), 2);
+}
+
+static void scroll_up() {
+    const unsigned width = columns(), height = rows();
+    uint8_t *screen = mem::at(make_far(0xB800, 0), width * height * 2);
+    if (!screen)
+        return;
+    std::memmove(screen, screen + width * 2, size_t(width) * (height - 1) * 2);
+    for (unsigned c = 0; c < width; c++) {
+        screen[((height - 1) * width + c) * 2] = ' ';
+        screen[((height - 1) * width + c) * 2 + 1] = 0x07;
+    }
+}
+
 void note_console_output(const uint8_t *bytes, size_t n) {
     unsigned col = cursor_column(), row = cursor_row();
     const unsigned width = columns(), height = rows();
+    auto put = [&](uint8_t ch) {
+        if (uint8_t *c = cell(row, col))
+            c[0] = ch;      // a teletype keeps the cell's attribute
+        col++;
+    };
     for (size_t i = 0; i < n; i++) {
         switch (bytes[i]) {
         case '\r': col = 0; break;
         case '\n': row++; break;
         case '\b': if (col) col--; break;
         case '\a': break;
-        case '\t': col = (col + 8) & ~7u; break;
-        default: col++; break;
+        case '\t':
+            do
+                put(' ');
+            while (col % 8 && col < width);
+            break;
+        default: put(bytes[i]); break;
         }
         if (col >= width) {
             col = 0;
             row++;
         }
-        if (row >= height)
+        if (row >= height) {
+            scroll_up();
             row = height - 1;
+        }
     }
     set_cursor(uint8_t(row), uint8_t(col));
 }
@@ -74,20 +104,6 @@ uint32_t ticks() {
     return tick;
 }
 
-static uint16_t key_of(uint8_t c) {
-    switch (c) {
-    case 0x0D: return 0x1C0D;
-    case 0x1B: return 0x011B;
-    case 0x08: return 0x0E08;
-    case 0x09: return 0x0F09;
-    case 0x7F: return 0x0E08;   // terminals send DEL for Backspace
-    case 0x0A: return 0x1C0A;
-    case 0x1A: return 0x2C1A;
-    case 0x03: return 0x2E03;
-    default: return c;
-    }
-}
-
 namespace {
 int pending_key = -1;   // a key peek_key has read ahead
 }
@@ -98,19 +114,12 @@ uint16_t read_key() {
         pending_key = -1;
         return k;
     }
-    uint8_t c;
-    for (;;) {
-        ssize_t n = ::read(0, &c, 1);
-        if (n == 1)
-            return key_of(c);
-        if (n == 0 || errno != EINTR)
-            return 0x2C1A;
-        machine::poll_break();
-    }
+    uint16_t key;
+    return keys::read_key(key) ? key : 0x2C1A;
 }
 
 bool key_ready() {
-    if (pending_key >= 0)
+    if (pending_key >= 0 || keys::byte_waiting())
         return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP));

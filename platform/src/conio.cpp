@@ -1,6 +1,6 @@
 // DOS character services (02h, 09h, 07h, 08h, 0Bh, 0Ah) over handles 0 and
-// 1, as DOS does: they follow redirection. Console output moves the BIOS
-// cursor; 02h, 09h, 08h, 0Ah and 0Bh check for Ctrl-C.
+// 1, as DOS does: they follow redirection. 02h, 09h, 08h, 0Ah and 0Bh check
+// for Ctrl-C.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "keys.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/dos.h"
@@ -21,12 +22,7 @@ namespace dos {
 
 namespace {
 bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to it
-}
-
-// Handle 1 is the console device (IOCTL bits 7 device and 1 console output).
-static bool console_output() {
-    uint16_t info = 0;
-    return dos::ioctl_get_info(1, info) == 0 && (info & 0x82) == 0x82;
+int pending_scan = -1;           // the scan code of an extended key, for the next read
 }
 
 // Handle 0 is a terminal in line mode, which has edited and echoed the line itself.
@@ -39,9 +35,7 @@ static void out_bytes(const uint8_t *p, size_t n) {
     while (n) {
         uint16_t chunk = uint16_t(n > 0xFFFF ? 0xFFFF : n), done = 0;
         if (dos::write(1, p, chunk, done) != 0 || done == 0)
-            return;
-        if (console_output())
-            bios::note_console_output(p, done);
+            return;     // the console device moves the cursor itself
         p += done;
         n -= done;
     }
@@ -66,10 +60,27 @@ void put_string(const char *dollar_ended) {
     out_bytes(reinterpret_cast<const uint8_t *>(dollar_ended), n);
 }
 
-// The end of input reads as Ctrl-Z, as DOS gives it from a file.
+// The end of input reads as Ctrl-Z, as DOS gives it from a file. A terminal
+// is read key by key, raw; an extended key comes as 00h, then its scan code.
 uint8_t read_char_raw() {
-    uint8_t c;
-    return in_byte(c) ? c : 0x1A;
+    if (pending_scan >= 0) {
+        uint8_t scan = uint8_t(pending_scan);
+        pending_scan = -1;
+        return scan;
+    }
+    if (!isatty(0)) {
+        uint8_t c;
+        return in_byte(c) ? c : 0x1A;
+    }
+    uint16_t key;
+    if (!keys::read_key(key))
+        return 0x1A;
+    uint8_t c = uint8_t(key);
+    if (c == 0 || c == 0xE0) {
+        pending_scan = key >> 8;
+        return 0;
+    }
+    return c;
 }
 
 uint8_t read_char_no_echo() {
@@ -80,8 +91,39 @@ uint8_t read_char_no_echo() {
     return c;
 }
 
+uint8_t read_char_echo() {
+    uint8_t c = read_char_no_echo();
+    if (c)
+        out_bytes(&c, 1);
+    return c;
+}
+
+// A file or pipe at its end has nothing waiting.
+bool direct_console_input(uint8_t &c) {
+    if (pending_scan < 0 && !keys::byte_waiting()) {
+        struct pollfd p = {0, POLLIN, 0};
+        if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP)))
+            return false;
+        if (!isatty(0))
+            return in_byte(c);
+    }
+    c = read_char_raw();
+    return true;
+}
+
+void direct_console_output(uint8_t c) { out_bytes(&c, 1); }
+
+void flush_input() {
+    pending_scan = -1;
+    keys::drop_waiting();
+    if (isatty(0))
+        tcflush(0, TCIFLUSH);
+}
+
 bool char_ready() {
     machine::poll_break();
+    if (pending_scan >= 0 || keys::byte_waiting())
+        return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }

@@ -3,6 +3,7 @@
 // every byte. Output to a device is flushed at each line.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +160,15 @@ FILE *c_stdin = setup_std(std_in, 0, true);
 FILE *c_stdout = setup_std(std_out, 1, false);
 FILE *c_stderr = setup_std(std_err, 2, false);
 
+namespace {
+
+// As the C runtime does, what the streams still buffer goes out when the
+// program ends by returning from main or calling exit.
+void flush_at_exit() { fflush(nullptr); }
+[[maybe_unused]] const int flush_registered = std::atexit(flush_at_exit);
+
+}  // namespace
+
 FILE *fopen(const char *path, const char *mode) {
     if (!path || !mode) { errno = EINVAL; return nullptr; }
     char kind = mode[0];
@@ -262,10 +272,32 @@ size_t fwrite(const void *buf, size_t size, size_t n, FILE *f) {
     if (f->writable && !f->text && !f->unbuffered && !f->append && f->rpos >= f->rbuf.size()
         && f->pushed < 0 && !is_device(f))
         return write_binary(f, in, total) / size;
-    for (; i < total; ++i)
-        if (fputc(in[i], f) == EOF) break;
-    if (f->unbuffered && !f->wbuf.empty()) flush_write(f);
-    return i / size;
+    if (!f->writable) { f->error = true; errno = EBADF; return 0; }
+    if (f->rpos < f->rbuf.size() || f->pushed >= 0) drop_read(f);
+    if (f->append && f->wbuf.empty()) {
+        uint32_t pos;
+        dos::seek(f->handle, 2, 0, pos);
+    }
+    // Runs up to each line end go into the buffer whole; a device is
+    // flushed at each line end, an unbuffered stream once at the end.
+    bool device = is_device(f);
+    while (i < total) {
+        const void *nl = std::memchr(in + i, '\n', total - i);
+        size_t run = nl ? size_t(static_cast<const uint8_t *>(nl) - (in + i)) : total - i;
+        f->wbuf.insert(f->wbuf.end(), in + i, in + i + run);
+        i += run;
+        bool line_end = i < total;
+        if (line_end) {
+            if (f->text) f->wbuf.push_back('\r');
+            f->wbuf.push_back('\n');
+            ++i;
+        }
+        if ((line_end && device) || f->wbuf.size() >= 4096) {
+            if (!flush_write(f)) return 0;
+        }
+    }
+    if (f->unbuffered && !f->wbuf.empty() && !flush_write(f)) return 0;
+    return total / size;
 }
 
 int fputs(const char *s, FILE *f) {

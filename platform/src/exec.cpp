@@ -61,6 +61,41 @@ static err check_format(const std::string &host) {
     return 11;
 }
 
+// The interpreter line of a "#!" script, split as the host kernel does: the
+// interpreter, then the rest of the line as one argument. Empty when the file
+// is no script. DOS files carry no execute bit (a package's programs are
+// written through the file services), so a script runs through its
+// interpreter whether or not the host would run the file itself.
+static std::vector<std::string> script_interpreter(const std::string &host) {
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char line[256] = {};
+    ssize_t n = ::read(fd, line, sizeof line - 1);
+    ::close(fd);
+    if (n < 3 || line[0] != '#' || line[1] != '!')
+        return {};
+    std::string text(line + 2, size_t(n - 2));
+    size_t end = text.find('\n');
+    if (end == std::string::npos)
+        return {};      // a line longer than the kernel would read
+    text.resize(end);
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    size_t a = text.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return {};
+    size_t b = text.find_first_of(" \t", a);
+    std::vector<std::string> out{text.substr(a, b == std::string::npos ? std::string::npos : b - a)};
+    if (b != std::string::npos) {
+        size_t c = text.find_first_not_of(" \t", b);
+        size_t d = text.find_last_not_of(" \t");
+        if (c != std::string::npos)
+            out.push_back(text.substr(c, d - c + 1));
+    }
+    return out;
+}
+
 static std::string program_dos_name(const char *path) {
     std::string full;
     if (dos::truename(path, full) == 0)
@@ -121,8 +156,12 @@ err exec(const char *path, const exec_block &block) {
         return e;
     if (err e = check_format(host))
         return e;
-    if (::access(host.c_str(), X_OK) != 0)
-        return 5;
+    std::vector<std::string> args;
+    if (::access(host.c_str(), X_OK) != 0) {
+        args = script_interpreter(host);
+        if (args.empty())
+            return 5;
+    }
 
     // The environment is always copied; the copy has no room to spare.
     uint16_t src = block.env_seg ? block.env_seg : mem::peek16(make_far(parent, proc::psp_env));
@@ -154,7 +193,8 @@ err exec(const char *path, const exec_block &block) {
         mem::write_bytes(make_far(psp, proc::psp_fcb2), fcb, 16);
     proc::name_program_blocks(psp, env, name);
 
-    std::vector<std::string> args{host};
+    args.push_back(host);
+    std::string image = args.front();
     for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len)))
         args.push_back(w);
     std::vector<std::string> envs = child_envp(strings);
@@ -178,7 +218,7 @@ err exec(const char *path, const exec_block &block) {
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
             // The DOS directory has gone from the host: the program starts where we are.
         }
-        execve(host.c_str(), argv.data(), envp.data());
+        execve(image.c_str(), argv.data(), envp.data());
         int e = errno;
         ssize_t w = ::write(report[1], &e, sizeof e);
         (void)w;

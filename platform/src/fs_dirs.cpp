@@ -62,6 +62,7 @@ dos::err chdir_common(const char *path, bool lfn) {
     dos::err e = resolve(path, rf_no_devices, t);
     if (e) return finish(e, {0x02, 0x03});
     if (!t.exists || !t.is_dir) return fail(0x03);
+    if (!lfn && beyond_classic_limit(t, true)) return fail(0x03);
     drive_entry *d = drive(t.drive);
     std::string rel = rel_text(real_of(t.host()), d->root);
     if (rel.size() >= cwd_max) return fail(0x03);
@@ -76,6 +77,7 @@ dos::err mkdir_common(const char *path, bool lfn) {
     if (e) return finish(e, {0x03, 0x02, 0x05});
     if (t.exists || t.device) return fail(0x05);
     if (!is_creatable(t.name, !lfn && drive(t.drive)->no_lfn)) return fail(0x03);
+    if (!lfn && beyond_classic_limit(t)) return fail(0x03);
     if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
     if (host::mkdir(t.host().c_str(), 0777) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
     forget_dir(t.dir_host);

@@ -196,7 +196,7 @@ int parse_drives(const char *text, fs_state &st, std::string &why) {
             if (!w.empty() && parse_word(d, w, why) != 0) return -1;
             comma = next;
         }
-        if (path.empty() && !d.not_ready && d.kind != kind_floppy) {
+        if (path.empty() && !d.not_ready && d.kind != kind_floppy && d.kind != kind_cdfs) {
             why = "drive " + std::string(1, item[0]) + " has no host directory";
             return -1;
         }

@@ -147,9 +147,9 @@ int drive_ready(int n, bool writing) {
     for (;;) {
         drive_entry *d = drive(n);
         if (!d) return 0;
-        // A removable drive whose host directory is missing has no disk in it.
+        // A removable drive (floppy, CD) whose host directory is missing has no disk in it.
         bool ready = !d->not_ready && d->root[0] != 0;
-        if (ready && d->kind == kind_floppy) ready = access(d->root, F_OK) == 0;
+        if (ready && (d->kind == kind_floppy || d->kind == kind_cdfs)) ready = access(d->root, F_OK) == 0;
         if (ready) return 0;
         if (critical_error(n, 0x02, writing, 1) != crit_retry) return crit_failed;
     }

@@ -13,6 +13,7 @@
 #include "fs_handles.h"
 #include "fs_resolve.h"
 #include "host_calls.h"
+#include "talmora/bios.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
@@ -118,6 +119,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     if (e) return finish(e, allowed);
     drive_entry *d = drive(t.drive);
     if (q.lfn && d->no_lfn) return dos::lfn_unsupported;
+    if (!q.lfn && !t.device && beyond_classic_limit(t)) return finish(0x03, allowed);
     handle_rec rec{};
     rec.access = uint8_t(q.access);
     rec.drive = uint8_t(t.drive);
@@ -374,6 +376,8 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
             done += size_t(n);
         }
         written = uint16_t(done);
+        if (r->device == dev_con && done)
+            bios::note_console_output(static_cast<const uint8_t *>(buf), done);   // the cursor and screen mirror
         return 0;
     }
     drive_entry *d = drive(r->drive);

@@ -222,6 +222,14 @@ dos::err dos_cwd(int dn, bool long_names, std::string &out) {
     return 0;
 }
 
+bool beyond_classic_limit(const dos_target &t, bool dir_only) {
+    size_t limit = dir_only ? 3 + 63 : 67;
+    // Every short name is at most 12 characters: most paths need no lookup.
+    size_t parts = t.dir_rel.size() + (t.is_root() ? 0 : 1);
+    if (3 + parts * 13 <= limit) return false;
+    return dos_form(t, false).size() > limit;
+}
+
 std::string dos_form(const dos_target &t, bool long_names) {
     std::string out = std::string(1, char('A' + t.drive)) + ":\\";
     drive_entry *d = drive(t.drive);

@@ -57,6 +57,11 @@ dos::err dos_cwd(int drive, bool long_names, std::string &out);
 // The DOS form (X:\A\B, short or long names) of a resolved target.
 std::string dos_form(const dos_target &t, bool long_names);
 
+// Classic services reach at most 67 characters ("X:\" and 64 of directory
+// and name, in the short form), as DOS does: true when t lies beyond.
+// dir_only checks the directory DOS would keep as a current directory (63).
+bool beyond_classic_limit(const dos_target &t, bool dir_only = false);
+
 int drive_of_path(const char *dos_path);   // the drive a path names (0 = A:), -1 when invalid
 
 }  // namespace fs

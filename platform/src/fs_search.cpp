@@ -32,6 +32,7 @@ struct search {
 };
 
 constexpr size_t max_searches = 128;
+constexpr size_t max_held = 200000;      // names held by unfinished DTA searches
 std::deque<search> searches;       // DTA searches, oldest first
 uint32_t next_search_id = 1;
 std::map<uint16_t, search> lfn_searches;
@@ -298,7 +299,14 @@ err find_first(const char *spec, uint16_t attr) {
     write_dta(s, s.results[0], t.drive);
     s.next = 1;
     if (s.results.size() > 1) {
-        if (searches.size() >= max_searches) searches.pop_front();
+        // Searches a program never finished are dropped, oldest first, when
+        // there are too many or they hold too many names.
+        size_t held = s.results.size();
+        for (const auto &old : searches) held += old.results.size();
+        while (!searches.empty() && (searches.size() >= max_searches || held > max_held)) {
+            held -= searches.front().results.size();
+            searches.pop_front();
+        }
         searches.push_back(std::move(s));
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "machine_state.h"
+#include "talmora/memory.h"
 #include "talmora/bios.h"
 
 namespace {
@@ -41,6 +42,30 @@ TEST(bios, console_output_moves_the_cursor) {
     bios::note_console_output(reinterpret_cast<const uint8_t *>(line.data()), line.size());
     EXPECT_EQ(bios::cursor_row(), 1);        // wrapped at the right edge
     EXPECT_EQ(bios::cursor_column(), 1);
+}
+
+// The characters land in video memory; the screen scrolls under the last line.
+TEST(bios, console_output_is_mirrored_in_video_memory) {
+    machine::reset_local(machine::layout_settings{});
+    auto text_at = [](unsigned row, unsigned col, unsigned n) {
+        std::string t;
+        for (unsigned i = 0; i < n; i++)
+            t += char(mem::peek8(mem::make_far(0xB800, uint16_t((row * 80 + col + i) * 2))));
+        return t;
+    };
+    const char *first = "ab\tc\r\nxy\bz";
+    bios::note_console_output(reinterpret_cast<const uint8_t *>(first), std::strlen(first));
+    EXPECT_EQ(text_at(0, 0, 10), "ab      c ");
+    EXPECT_EQ(text_at(1, 0, 3), "xz ");
+    EXPECT_EQ(mem::peek8(mem::make_far(0xB800, 1)), 0x07);
+    std::string lines = "\r\n";
+    for (int i = 2; i < 26; i++)
+        lines += "line " + std::to_string(i) + "\r\n";
+    bios::note_console_output(reinterpret_cast<const uint8_t *>(lines.data()), lines.size());
+    EXPECT_EQ(text_at(0, 0, 6), "line 2");       // the first two lines scrolled away
+    EXPECT_EQ(text_at(23, 0, 7), "line 25");
+    EXPECT_EQ(text_at(24, 0, 7), "       ");
+    EXPECT_EQ(bios::cursor_row(), 24);
 }
 
 }  // namespace

@@ -37,4 +37,13 @@ TEST_F(char_io, ctrl_c_in_the_input_calls_int_23h) {
     EXPECT_EQ(out.find("LINE"), std::string::npos) << out;
 }
 
+TEST_F(char_io, single_characters_with_and_without_waiting) {
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"echo1", "2", "direct"}, out, {}, "xyz\r"), 0) << out;
+    // 01h echoes what it reads; 06h takes what is left and stops at the end.
+    EXPECT_EQ(out, "xy\nECHO1 [xy]\nDIRECT [z\r]\n");
+    ASSERT_EQ(run("EXEC.EXE", {"direct"}, out), 0) << out;
+    EXPECT_EQ(out, "DIRECT []\n");
+}
+
 }  // namespace

@@ -130,6 +130,18 @@ TEST_P(runtime, files_and_directories_by_name) {
     EXPECT_EQ(st.st_mtime, 946684800 + 3600);
 }
 
+TEST(runtime_exit, buffered_output_goes_out_at_exit) {
+    scratch_drive c;
+    EXPECT_EXIT(
+        {
+            crt::FILE *f = crt::fopen("C:\\LEFT.TXT", "w");
+            crt::fputs("left open\n", f);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(c.get("LEFT.TXT"), "left open\r\n");
+}
+
 TEST(runtime_env, getenv_never_shows_machine_settings) {
     setenv("TALMORA_SECRET_SETTING", "x", 1);
     setenv("DOSDIR", "C:\\TALM", 1);

@@ -73,13 +73,16 @@ TEST_F(exec_drive, machine_descriptor_is_no_dos_handle) {
 TEST_F(exec_drive, exec_errors) {
     write_file("DOS.EXE", std::string("MZ\x90\0\3\0\0\0", 8), 0755);
     write_file("RAW.COM", std::string("\xB4\x4C\xCD\x21", 4), 0755);
-    write_file("PLAIN.SH", "#!/bin/sh\necho hi\n", 0644);
+    {
+        std::ifstream elf("/bin/true", std::ios::binary);
+        write_file("PLAIN.EXE", std::string(std::istreambuf_iterator<char>(elf), {}), 0644);
+    }
     struct error_case {
         const char *path;
         unsigned err;
     } cases[] = {
         {"C:\\DOS.EXE", 11}, {"C:\\RAW.COM", 11}, {"C:\\NONE.EXE", 2},
-        {"C:\\NODIR\\X.EXE", 3}, {"C:\\PLAIN.SH", 5}, {"C:\\SUB", 5},
+        {"C:\\NODIR\\X.EXE", 3}, {"C:\\PLAIN.EXE", 5}, {"C:\\SUB", 5},
     };
     for (const error_case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -89,6 +92,16 @@ TEST_F(exec_drive, exec_errors) {
         // A failed EXEC leaves nothing behind: the next child gets the same place.
         EXPECT_NE(out.find("0202  M    0203  0010  EXEC\n0213  M    0216  0001  MEM\n"), std::string::npos) << out;
     }
+}
+
+// Files written through DOS carry no execute bit; a script still runs, through
+// the interpreter its first line names (with that line's argument).
+TEST_F(exec_drive, script_without_execute_bit_runs_through_its_interpreter) {
+    write_file("PLAIN.COM", "#!/bin/sh -u\r\necho \"hi[$1]\"\n", 0644);
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\PLAIN.COM", "there"}, out), 0) << out;
+    EXPECT_NE(out.find("hi[there]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
 }
 
 TEST_F(exec_drive, no_memory_for_the_child_is_error_8) {
@@ -137,6 +150,17 @@ TEST_F(exec_drive, resident_child_stays_in_the_chain) {
     std::string psp = m[1];
     EXPECT_NE(out.find(psp + "  0030  TSR\n"), std::string::npos) << out;
     EXPECT_NE(out.find(psp + "  0001  TSR\n"), std::string::npos) << out;
+}
+
+TEST_F(exec_drive, resident_child_keeps_every_block_it_owns) {
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\TSR.EXE", "8", "5", "--", "run", "C:\\MEM.EXE"}, out), 0) << out;
+    EXPECT_NE(out.find("resident 0216\n"), std::string::npos) << out;
+    // Fewer paragraphs than the PSP itself keep the PSP.
+    EXPECT_NE(out.find("0213  M    0216  0001  TSR\n"
+                       "0215  M    0216  0010  TSR\n"
+                       "0226  M    0216  0005  TSR\n"
+                       "022C  M    022F  0001  MEM\n"), std::string::npos) << out;
 }
 
 TEST_F(exec_drive, ordinary_child_frees_its_blocks) {

@@ -235,6 +235,30 @@ TEST_P(paths, the_code_page_decides_case_and_what_dos_can_hold) {
     EXPECT_TRUE(c.exists("\xc3\x9c.TXT"));
 }
 
+TEST_P(paths, classic_services_keep_to_the_dos_path_limits) {
+    scratch_drive c(words());
+    // Seven levels of 8-character names: "C:\\" and 62 characters of directory.
+    std::string dos = "C:", host;
+    for (int i = 0; i < 7; ++i) {
+        dos += "\\DIRNAM0" + std::to_string(i);
+        host += (host.empty() ? "" : "/") + std::string("DIRNAM0") + std::to_string(i);
+    }
+    c.mkdirs(host + "/XY");
+    uint16_t h, taken;
+    ASSERT_EQ(dos::create((dos + "\\A").c_str(), 0, h), 0);         // 67 characters
+    dos::close(h);
+    EXPECT_EQ(dos::create((dos + "\\AB").c_str(), 0, h), 3);        // 68: one too many
+    EXPECT_EQ(dos::mkdir((dos + "\\B").c_str()), 0);
+    EXPECT_EQ(dos::mkdir((dos + "\\BC").c_str()), 3);
+    EXPECT_EQ(dos::chdir(dos.c_str()), 0);
+    EXPECT_EQ(dos::chdir((dos + "\\XY").c_str()), 3);               // 65 characters of directory
+    if (lfn()) {
+        EXPECT_EQ(dos::lfn_chdir((dos + "\\XY").c_str()), 0);
+        EXPECT_EQ(dos::lfn_ext_open((dos + "\\AB").c_str(), 2, 0, 0x10, h, taken), 0);
+        dos::close(h);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(drive, paths, ::testing::Bool(), lfn_name);
 
 }  // namespace

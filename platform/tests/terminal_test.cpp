@@ -58,4 +58,31 @@ TEST_F(terminal, line_input_is_echoed_once) {
     EXPECT_EQ(count, 2u) << text;   // the terminal's echo and the probe's report
 }
 
+// Keys typed on a real terminal: int 16h gets whole key codes, 07h the
+// character, or 00h and the scan code of an extended key.
+TEST_F(terminal, keys_are_read_raw_and_decoded) {
+    std::string cmd = "cd " + probe::quote(root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(root) + " " +
+                      probe::quote(root + "/EXEC.EXE") + " keys 3; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    ASSERT_TRUE(wait_for("READY")) << screen();
+    sh("tmux -L " + socket + " send-keys -t t Up a F1");
+    ASSERT_TRUE(wait_for("KEY 3B00")) << screen();
+    sh("tmux -L " + socket + " send-keys -t t Escape Down");
+    ASSERT_TRUE(wait_for("CHAR 50")) << screen();
+    std::string text = screen();
+    EXPECT_NE(text.find("KEY 4800\nKEY 1E61\nKEY 3B00\nCHAR 1B\nCHAR 00\nCHAR 50\n"), std::string::npos) << text;
+}
+
+// Output to the console device moves the BIOS cursor; output to a file does not.
+TEST_F(terminal, console_output_moves_the_bios_cursor) {
+    std::string cmd = "cd " + probe::quote(root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(root) + " " +
+                      probe::quote(root + "/EXEC.EXE") + " cursor hello; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    ASSERT_TRUE(wait_for("COL ")) << screen();
+    EXPECT_NE(screen().find("hello\nCOL 5\n"), std::string::npos) << screen();
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"cursor", "hello"}, out), 0);
+    EXPECT_EQ(out, "hello\nCOL 0\n");
+}
+
 }  // namespace

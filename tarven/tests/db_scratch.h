@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "talmora/crt.h"
+#include "zip_test_util.h"
 
 struct db_scratch {
     std::filesystem::path host;
@@ -17,17 +19,7 @@ struct db_scratch {
 
     db_scratch()
     {
-        // C: is what TALMORA_DRIVES maps it to (a test environment may have
-        // set it for the whole process), else the host root.
-        std::filesystem::path root = "/";
-        if (const char *drives = std::getenv("TALMORA_DRIVES")) {
-            std::string d = drives;
-            size_t at = d.rfind("C=", 0) == 0 ? 0 : d.find(";C=");
-            if (at != std::string::npos) {
-                size_t start = d[at] == ';' ? at + 3 : at + 2;
-                root = d.substr(start, d.find_first_of(";,", start) - start);
-            }
-        }
+        std::filesystem::path root = ziptest::c_root();
         std::filesystem::path parent = root == "/" ? std::filesystem::path("/tmp") : root;
         static unsigned counter = static_cast<unsigned>(getpid()) * 97;
         do {
@@ -35,11 +27,8 @@ struct db_scratch {
             char name[16];
             snprintf(name, sizeof name, "db%06u", counter);
             host = parent / name;
-        } while (::mkdir(host.c_str(), 0700) != 0);
-        dos_dir = "C:\\" + std::filesystem::relative(host, root).string();
-        for (char &c : dos_dir)
-            if (c == '/')
-                c = '\\';
+        } while (::mkdir(host.c_str(), 0700) != 0 && errno == EEXIST);
+        dos_dir = ziptest::dos_path(host.string());
     }
     ~db_scratch() { std::filesystem::remove_all(host); }
 
@@ -69,9 +58,5 @@ std::string console_of(F f)
     testing::internal::CaptureStdout();
     f();
     crt::fflush(crt::c_stdout);
-    std::string out = testing::internal::GetCapturedStdout(), lf;
-    for (size_t i = 0; i < out.size(); i++)
-        if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n'))
-            lf += out[i];
-    return lf;
+    return ziptest::console_text(testing::internal::GetCapturedStdout());
 }

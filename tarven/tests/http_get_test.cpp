@@ -123,6 +123,8 @@ TEST_F(http_get_test, reply_heads)
         {"no length", "HTTP/1.0 200 OK\r\n\r\nuntil close", 11, "until close"},
         {"length header any case", "HTTP/1.0 200 OK\r\ncontent-length:   3\r\n\r\nabc", 3, "abc"},
         {"length below 1 is unknown", "HTTP/1.0 200 OK\r\nContent-Length: -4\r\n\r\nabc", 3, "abc"},
+        {"length beyond any number", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\nabc", -1,
+         nullptr},
         {"more than announced", "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nabc", 3, "abc"},
         {"closed before the body", "HTTP/1.0 200 OK\r\n\r\n", 0, ""},
         {"closed inside the head", "HTTP/1.0 200 OK\r\nServer: x", 0, ""},

@@ -12,10 +12,6 @@ namespace ziptest {
 
 namespace fsys = std::filesystem;
 
-namespace {
-
-// The host folder of C:: what TALMORA_DRIVES maps it to (a test environment
-// may set it for the whole process), else the host root.
 std::string c_root()
 {
     std::string root = "/";
@@ -29,8 +25,6 @@ std::string c_root()
     }
     return root;
 }
-
-}  // namespace
 
 scratch_dir::scratch_dir()
 {

@@ -15,6 +15,10 @@ struct scratch_dir {
     std::string operator/(const std::string &rel) const { return path + "/" + rel; }
 };
 
+// The host folder of drive C:: what TALMORA_DRIVES maps it to (a test
+// environment may set it for the whole process), else the host root.
+std::string c_root();
+
 // The DOS path of a host path below the host folder of drive C:.
 std::string dos_path(const std::string &host);
 

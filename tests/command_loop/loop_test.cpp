@@ -73,6 +73,15 @@ TEST(input_lines, run_until_the_input_ends)
     EXPECT_EQ(after_banner(r.out), "C:\\>ECHO one\r\none\r\nC:\\>");
 }
 
+TEST(input_lines, a_pipe_runs_until_its_writer_closes)
+{
+    shell_drive drive;
+    shell_result r = run_shell_piped(drive, {}, "ECHO one\nECHO two\n");
+    EXPECT_EQ(after_banner(r.out), "C:\\>ECHO one\r\none\r\nC:\\>ECHO two\r\ntwo\r\nC:\\>");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.code, 0);
+}
+
 TEST(input_lines, nul_input_ends_the_loop_at_once)
 {
     shell_drive drive;

@@ -45,8 +45,10 @@ std::string read_file(const std::string &path)
     return ss.str();
 }
 
-shell_result run(const shell_drive &drive, const std::vector<std::string> &args, const std::string *input,
-                 const std::map<std::string, std::string> &env, const std::string &cwd)
+enum class input_kind { file, pipe, nul };
+
+shell_result run(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
+                 input_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd)
 {
     std::vector<std::string> envs = {"TALMORA_DRIVES=C=" + drive.root};
     for (const auto &[name, value] : env) envs.push_back(name + "=" + value);
@@ -59,13 +61,16 @@ shell_result run(const shell_drive &drive, const std::vector<std::string> &args,
     for (std::string &e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::string in_path = input ? drive.base + "/stdin.txt" : "/dev/null";
-    if (input) std::ofstream(in_path, std::ios::binary) << *input;
+    std::string in_path = kind == input_kind::file ? drive.base + "/stdin.txt" : "/dev/null";
+    if (kind == input_kind::file) std::ofstream(in_path, std::ios::binary) << input;
+    int pipe_ends[2] = {-1, -1};
+    if (kind == input_kind::pipe && pipe(pipe_ends) != 0) std::abort();
     std::string out_path = drive.base + "/stdout.txt", err_path = drive.base + "/stderr.txt";
     std::string dir = drive.root + (cwd.empty() ? "" : "/" + cwd);
     pid_t pid = fork();
     if (pid == 0) {
-        int in = open(in_path.c_str(), O_RDONLY);
+        int in = kind == input_kind::pipe ? pipe_ends[0] : open(in_path.c_str(), O_RDONLY);
+        if (kind == input_kind::pipe) close(pipe_ends[1]);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
@@ -74,6 +79,16 @@ shell_result run(const shell_drive &drive, const std::vector<std::string> &args,
         if (chdir(dir.c_str()) != 0) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
+    }
+    if (kind == input_kind::pipe) {
+        // the shell sees the end of its input once the writer is gone
+        close(pipe_ends[0]);
+        for (size_t at = 0; at < input.size();) {
+            ssize_t n = ::write(pipe_ends[1], input.data() + at, input.size() - at);
+            if (n <= 0) break;
+            at += size_t(n);
+        }
+        close(pipe_ends[1]);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -89,12 +104,17 @@ shell_result run(const shell_drive &drive, const std::vector<std::string> &args,
 shell_result run_shell(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
                        const std::map<std::string, std::string> &env, const std::string &cwd)
 {
-    return run(drive, args, &input, env, cwd);
+    return run(drive, args, input, input_kind::file, env, cwd);
 }
 
 shell_result run_shell_nul_input(const shell_drive &drive, const std::vector<std::string> &args)
 {
-    return run(drive, args, nullptr, {}, "");
+    return run(drive, args, "", input_kind::nul, {}, "");
+}
+
+shell_result run_shell_piped(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input)
+{
+    return run(drive, args, input, input_kind::pipe, {}, "");
 }
 
 std::string after_banner(const std::string &out)

@@ -30,5 +30,8 @@ shell_result run_shell(const shell_drive &drive, const std::vector<std::string> 
 // Standard input from /dev/null (the NUL device) instead of a file.
 shell_result run_shell_nul_input(const shell_drive &drive, const std::vector<std::string> &args);
 
+// Standard input from a pipe that the test writes and then closes.
+shell_result run_shell_piped(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input);
+
 // The output after the version banner ("\r\nVeskard version ...\r\n").
 std::string after_banner(const std::string &out);

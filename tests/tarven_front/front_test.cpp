@@ -1,6 +1,8 @@
 // bin/tarven's start-up, dispatch and texts, run as a user would on a scratch drive.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,8 +189,13 @@ TEST(tarven_front, temp_write_test)
     EXPECT_EQ(run_tarven(c, {"remove", "foo"}, bad_temp).out, "Package foo is not installed, so not removed.\n");
     EXPECT_EQ(run_tarven(c, {"license"}, bad_temp).out.find("ERROR: Unable"), std::string::npos);
 
+    // The proof is a file holding "TARVEN", made over whatever was there.
+    c.write("TEMP/tarven.tmp", std::string(100, 'x'));
     run_tarven(c, {"dumpcfg"});
-    EXPECT_TRUE(c.exists("TEMP/tarven.tmp") || c.exists("TEMP/TARVEN.TMP"));
+    std::ifstream proof(c.root + "/TEMP/tarven.tmp", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << proof.rdbuf();
+    EXPECT_EQ(bytes.str(), "TARVEN");
 }
 
 TEST(tarven_front, low_memory_warning)

@@ -247,6 +247,11 @@ TEST_F(InstallRun, members_on_a_full_disk_fail_and_leave_nothing)
     drive.write("src/foo/games/tet.txt", "tetris");
     drive.shell("c", "mkdir -p PKGS");
     info_zip("foo", "FOO.ZIP", "-D", "appinfo bin links games");
+    // And an LZMA member, appended by Python's zipfile.
+    drive.write("src/foo/games/tet.dat", program_bytes(60000));
+    ASSERT_TRUE(drive.shell("src/foo", "python3 -c \"import zipfile\n"
+                                       "with zipfile.ZipFile('" + drive.c + "/PKGS/FOO.ZIP', 'a', zipfile.ZIP_LZMA) as z:\n"
+                                       "    z.write('games/tet.dat')\""));
     drive.write("c/TALM/BIN/TARVEN.CFG", "DIR games D:\\GAMES\r\n");
     drive.d_words = ",full";
 
@@ -255,12 +260,16 @@ TEST_F(InstallRun, members_on_a_full_disk_fail_and_leave_nothing)
               std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Error while extracting 'games\\tet.exe' to 'D:\\GAMES\\tet.exe'! [-1]\n"),
               std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Package foo installed: 3 files extracted, 2 errors.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.dat' to 'D:\\GAMES\\tet.dat'! [-4]\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Package foo installed: 3 files extracted, 3 errors.\n"), std::string::npos) << r.out;
     EXPECT_FALSE(drive.exists("d/GAMES/tet.exe"));
     EXPECT_FALSE(drive.exists("d/GAMES/tet.txt"));
+    EXPECT_FALSE(drive.exists("d/GAMES/tet.dat"));
     std::string lst = drive.read("c/TALM/packages/foo.lst");
     EXPECT_NE(lst.find("D:\\GAMES\\tet.exe\r\n"), std::string::npos);
     EXPECT_NE(lst.find("D:\\GAMES\\tet.txt\r\n"), std::string::npos);
+    EXPECT_NE(lst.find("D:\\GAMES\\tet.dat\r\n"), std::string::npos);
     EXPECT_EQ(run_tarven(drive, {"remove", "foo"}).code, 0);
     EXPECT_FALSE(drive.exists("c/TALM/packages/foo.lst"));
 }

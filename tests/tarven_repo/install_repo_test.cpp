@@ -1,6 +1,7 @@
 // bin/tarven install of packages from an HTTP repository and a local one:
-// the newest version, the menu when versions cannot be ordered, and the
-// refusals (wrong CRC, missing package, failed download).
+// the newest version, the menu when versions cannot be ordered, the
+// refusals (wrong CRC, missing package, failed download), and downloads
+// through tinyproxy and from a gopher repository.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -149,4 +150,17 @@ TEST_F(RepoInstall, package_download_goes_through_the_configured_proxy)
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(text.find("GET http://127.0.0.1:" + std::to_string(c.server.port) + "/repo/foo.zip"), std::string::npos)
         << text;
+}
+
+TEST_F(RepoInstall, package_from_a_gopher_repository)
+{
+    real_peers::peer gopher;
+    ASSERT_TRUE(real_peers::start_gopher_server(gopher, c.www, c.base, c.base + "/gopher.out"));
+    std::string repo = "gopher://127.0.0.1:" + std::to_string(gopher.port) + "/9/repo/";
+    c.write("TALM/BIN/TARVEN.CFG", "REPO " + repo + "\r\n");
+    c.publish(c.http_dir, "foo", "1.0");
+    run_result r = run_tarven(c, {"install", "foo"});
+    EXPECT_EQ(r.out.rfind(loaded(repo) + "Downloading package " + repo + "foo.zip...\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(installed("foo")), std::string::npos) << r.out;
+    EXPECT_TRUE(c.read("TALM/BIN/foo.exe") == repo_drive::program("foo", "1.0"));
 }

@@ -10,22 +10,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "chain.h"
-
-static bool read_file(const std::string &path, std::string &out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
+#include "host_files.h"
 
 int main(int argc, char **argv)
 {
@@ -42,7 +31,7 @@ int main(int argc, char **argv)
     }
     std::string image, strings, critical;
     for (auto [path, to] : {std::pair{&exe, &image}, {&strings_path, &strings}, {&critical_path, &critical}})
-        if (!read_file(*path, *to)) {
+        if (!read_host_file(*path, *to)) {
             fprintf(stderr, "appendres: %s cannot be read\n", path->c_str());
             return 1;
         }
@@ -54,17 +43,7 @@ int main(int argc, char **argv)
 
     struct stat st;
     mode_t mode = stat(exe.c_str(), &st) == 0 ? st.st_mode & 07777 : 0755;
-    std::string tmp = exe + ".res.tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f || !f.write(out.data(), std::streamsize(out.size())) || !f.flush()) {
-            std::remove(tmp.c_str());
-            fprintf(stderr, "appendres: %s cannot be written\n", tmp.c_str());
-            return 1;
-        }
-    }
-    if (chmod(tmp.c_str(), mode) != 0 || std::rename(tmp.c_str(), exe.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    if (!replace_host_file(exe, out, int(mode))) {
         fprintf(stderr, "appendres: %s cannot be replaced\n", exe.c_str());
         return 1;
     }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "chain.h"
+#include "host_files.h"
 
 int main(int argc, char **argv)
 {
@@ -22,14 +22,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: checkres executable [--strings-out file]\n");
         return 2;
     }
-    std::ifstream in(exe, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (!in) {
+    std::string file, strings;
+    if (!read_host_file(exe, file)) {
         fprintf(stderr, "checkres: %s cannot be read\n", exe.c_str());
         return 1;
     }
-    std::string file = ss.str(), strings;
     std::vector<chain_item> items;
     uint64_t image = 0;
     chain_walk(file, items, image);

@@ -7,43 +7,17 @@
 // which ids are prompts and which arguments each text takes.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host_files.h"
 #include "message_file.h"
 #include "strings_build.h"
-
-static bool read_file(const std::string &path, std::string &out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-// Writes through a temporary file renamed into place, so a failed run never
-// leaves a half-written output behind.
-static bool write_file(const std::string &path, const std::string &data)
-{
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(data.data(), std::streamsize(data.size())) || !out.flush()) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
-}
 
 static int load(const std::string &path, message_file &f, std::vector<std::string> &errors)
 {
     std::string source;
-    if (!read_file(path, source)) {
+    if (!read_host_file(path, source)) {
         errors.push_back(path + ": cannot be read");
         return 1;
     }
@@ -95,7 +69,7 @@ int main(int argc, char **argv)
         {builtin_out, builtin_source(build, ref)},
     };
     for (auto &o : outputs)
-        if (!o.path.empty() && !write_file(o.path, o.data)) {
+        if (!o.path.empty() && !replace_host_file(o.path, o.data)) {
             fprintf(stderr, "mkstrings: %s cannot be written\n", o.path.c_str());
             return 1;
         }

@@ -60,6 +60,9 @@ TEST(environment, a_full_block_is_left_as_it_was)
 TEST(environment, resize_never_cuts_the_strings)
 {
     loop_root();
+    // The block is only as large as the host's environment made it: give
+    // the new variable room, whatever that size happens to be.
+    ASSERT_EQ(env_grow(0, 64), 0);
     uint16_t seg = env_current();
     ASSERT_EQ(env_set(0, "SIZED", "value"), 3);
     uint32_t used = block_bytes(seg) - env_free_bytes(seg);

@@ -15,15 +15,18 @@ uint8_t cursor_column();
 uint8_t cursor_row();
 void set_cursor(uint8_t row, uint8_t column);   // int 10h AH=02h, page 0
 
-// Console output passed through the teletype model: CR, LF, BS, TAB and
-// wrapping at the right edge move the cursor; the screen scrolls at the bottom.
+// Console output passed through the teletype model: characters land in the
+// text screen at B800h at the cursor; CR, LF, BS, TAB and wrapping at the
+// right edge move it; the screen scrolls at the bottom.
 void note_console_output(const uint8_t *bytes, size_t n);
 
 // int 1Ah AH=00h: ticks since midnight of the machine's clock, refreshed at 40:6Ch.
 uint32_t ticks();
 
 // int 16h AH=00h: waits for a key; scan code high, character low. Keys come
-// from standard input for now; at its end every read gives Ctrl-Z (2C1Ah).
+// from standard input: a terminal is read raw for the time of the read, its
+// escape sequences (xterm, tmux) decoded; at the end of input every read
+// gives Ctrl-Z (2C1Ah).
 uint16_t read_key();
 // int 16h AH=01h: true when a key is waiting.
 bool key_ready();

@@ -217,9 +217,15 @@ uint8_t set_time(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundredth
 // ---- character I/O (through handles 0 and 1, as DOS does) --------------------
 void put_char(uint8_t c);                  // 02h
 void put_string(const char *dollar_ended); // 09h
+uint8_t read_char_echo();                  // 01h (echoes, checks Ctrl-C)
 uint8_t read_char_no_echo();               // 08h (checks Ctrl-C)
 uint8_t read_char_raw();                   // 07h
 bool char_ready();                         // 0Bh
+// 06h: DL=FFh takes a waiting character without waiting (false: none, ZF
+// set); any other DL writes it. Neither echoes nor checks Ctrl-C.
+bool direct_console_input(uint8_t &c);
+void direct_console_output(uint8_t c);
+void flush_input();                        // 0Ch: discards type-ahead (then call the function wanted)
 // 0Ah: buf[0] = capacity, on return buf[1] = count, text from buf[2], CR stored.
 void buffered_input(uint8_t *buf);
 

@@ -145,7 +145,11 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         e.host = names[i];
         t->by_host.emplace(e.host, int(i));
         std::string cp;
-        bool holdable = host_to_cp(e.host, cp) && is_holdable_long(cp);
+        // DOS cannot hold a name it would read as another: one that names a
+        // device (CON.TXT is the console), or ends in a dot or a blank that
+        // lookups drop.
+        bool holdable = host_to_cp(e.host, cp) && is_holdable_long(cp) && !device_of(cp) &&
+                        cp.back() != '.' && cp.back() != ' ';
         if (holdable) {
             std::string up = cp_upper(cp);
             holdable = t->by_long.emplace(up, int(i)).second;   // first in byte order keeps the name

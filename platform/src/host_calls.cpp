@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,7 @@ struct fault {
 };
 
 const char *const kind_names[call_kinds] = {"open", "read", "write", "close",
-                                            "rename", "unlink", "mkdir", "rmdir"};
+                                            "rename", "unlink", "mkdir", "rmdir", "setxattr"};
 
 fault faults[call_kinds];
 long counts[call_kinds];
@@ -115,6 +116,11 @@ int rmdir(const char *path)
     return injected(call_rmdir) ? -1 : ::rmdir(path);
 }
 
+int setxattr(const char *path, const char *name, const void *value, size_t size)
+{
+    return injected(call_setxattr) ? -1 : ::setxattr(path, name, value, size, 0);
+}
+
 void fault_set(call_kind kind, long n, int error, bool persist)
 {
     env_read = true;   // a test's own fault replaces the variable's
@@ -134,7 +140,7 @@ bool fault_parse(const char *text)
 {
     static const struct { const char *name; int value; } errors[] = {
         {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"EDQUOT", EDQUOT},
-        {"EROFS", EROFS}, {"EPERM", EPERM}, {"ENOENT", ENOENT},
+        {"EROFS", EROFS}, {"EPERM", EPERM}, {"ENOENT", ENOENT}, {"ENOTSUP", ENOTSUP},
     };
     std::string s = text;
     size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);

@@ -6,7 +6,7 @@
 namespace host {
 
 enum call_kind { call_open, call_read, call_write, call_close, call_rename, call_unlink,
-                 call_mkdir, call_rmdir, call_kinds };
+                 call_mkdir, call_rmdir, call_setxattr, call_kinds };
 
 // The POSIX calls, or -1 with errno set by an injected fault.
 int open(const char *path, int flags, mode_t mode = 0);
@@ -18,6 +18,8 @@ int rename(const char *from, const char *to, bool no_replace = false);
 int unlink(const char *path);
 int mkdir(const char *path, mode_t mode);
 int rmdir(const char *path);
+// setxattr (following links), for the attributes DOS stores with a file.
+int setxattr(const char *path, const char *name, const void *value, size_t size);
 
 // ---- for tests only ----
 // Makes the n-th call of kind from now on (1 = the next one) fail with error,

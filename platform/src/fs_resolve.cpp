@@ -107,7 +107,8 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
         // entry of that very spelling: such entries answer to their alias.
         std::string plain = c;
         for (auto &ch : plain) if (ch == '*' || ch == '?') ch = '_';
-        if (!is_holdable_long(plain)) return 0x03;
+        bool device_colon = plain.size() > 1 && plain.back() == ':' && device_of(plain);    // "NUL:"
+        if (!is_holdable_long(plain) && !device_colon) return 0x03;
         comps.push_back({c, false});
     }
 

@@ -312,7 +312,7 @@ void forget_dir(const std::string &host_dir) {
 }
 
 bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
-                    struct stat *st_out, bool *have_st) {
+                    struct stat *st_out, bool *have_st, bool *unreadable) {
     std::string exact = cp_to_host(cp);
     struct stat st;
     if (have_st) *have_st = false;
@@ -323,8 +323,12 @@ bool find_host_name(const std::string &host_dir, const std::string &cp, std::str
         if (have_st) *have_st = true;
         return true;
     }
+    if (unreadable) *unreadable = false;
     auto t = dir_table_of(host_dir);
-    if (!t) return false;
+    if (!t) {
+        if (unreadable) *unreadable = true;
+        return false;
+    }
     std::string up = cp_upper(cp);
     auto it = t->by_long.find(up);
     if (it != t->by_long.end()) {

@@ -122,6 +122,9 @@ TEST_P(paths, devices_exist_in_every_existing_directory) {
     EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL", attr), 0);
     EXPECT_EQ(dos::get_attributes("C:\\NODIR\\NUL", attr), 3);
     EXPECT_EQ(dos::get_attributes("C:\\dir\\con.txt", attr), 0);
+    EXPECT_EQ(dos::get_attributes("PRN:", attr), 0);
+    EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL:", attr), 0);
+    EXPECT_EQ(dos::get_attributes("C:\\DIR\\FILE:", attr), 3);
     uint16_t h, n;
     ASSERT_EQ(dos::create("C:\\DIR\\NUL", 0, h), 0);
     EXPECT_EQ(dos::write(h, "discarded", 9, n), 0);

@@ -196,7 +196,9 @@ int make_launcher(const std::string &path, const char *dosdir, const std::vector
     if (!read_link_target(path, target)) {
         catalogue_printf(3, 21, "Error: Failed to open link file '%s' for read access.", path.c_str());
         crt::puts("");
-        return 0;
+        // An extracted member that cannot be read back must not stay as a
+        // batch file either (after a failed extraction there is none).
+        return crt::remove(path.c_str()) == 0 ? 1 : 0;
     }
     if (!is_valid_dos_path(target)) {
         catalogue_puts(3, 23, "Error: Package contains an invalid filename:");
@@ -261,17 +263,20 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
             make_path(dest);
             made_dir = dir;
         }
+        bool is_link = starts_with_nocase(e->name, "links\\");
         int rc = zip_extract_entry(zip, e, dest.c_str());
         if (rc != 0) {
             catalogue_printf(8, 3, "Error while extracting '%s' to '%s'!", e->name.c_str(), dest.c_str());
             crt::printf(" [%d]\n", rc);
             errors++;
+            if (is_link)
+                errors += make_launcher(dest, dosdir, dirs);
+        } else if (is_link && make_launcher(dest, dosdir, dirs) != 0) {
+            errors++;   // the launcher was not written (and is gone): not installed
         } else {
             crt::printf(" %s -> %s\n", e->name.c_str(), dir.c_str());
             files++;
         }
-        if (starts_with_nocase(e->name, "links\\"))
-            errors += make_launcher(dest, dosdir, dirs);
     }
     if (crt::fclose(f) != 0 && !list_failed) {
         print_cannot_create(lst);

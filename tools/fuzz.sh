@@ -56,7 +56,7 @@ run_one() {   # target
       >"$build/logs/$t.log" 2>&1 || rc=$?
   [ "$smoke" = 1 ] && rm -rf "$work"
   local cpu
-  cpu=$(awk '{ printf "%.0f", $1 + $2 }' "$build/logs/$t.time" 2>/dev/null || echo 0)
+  cpu=$(tail -n 1 "$build/logs/$t.time" 2>/dev/null | awk '{ printf "%.0f", $1 + $2 }')
   echo "$t $cpu $rc" >>"$build/logs/cpu.txt"
   if [ "$rc" != 0 ]; then
     echo "fuzz_$t FAILED (exit $rc); see $build/logs/$t.log" >&2

@@ -5,7 +5,10 @@
 //   cat N                prints what handle N holds from its start
 //   cd DIR               changes the DOS directory
 //   cwd                  prints the current directory of the current drive
+//   setattr PATH N       sets the attributes of PATH to N
+//   attr PATH            prints "ATTR n" for PATH
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -64,6 +67,13 @@ int main(int argc, char **argv) {
             std::printf("CAT [%s]\n", text.c_str());
         } else if (cmd == "cd" && i < argc) {
             std::printf("CD %u\n", dos::chdir(argv[i++]));
+        } else if (cmd == "setattr" && i + 1 < argc) {
+            const char *path = argv[i++];
+            std::printf("SETATTR %u\n", dos::set_attributes(path, uint16_t(std::atoi(argv[i++]))));
+        } else if (cmd == "attr" && i < argc) {
+            uint16_t a = 0;
+            dos::err e = dos::get_attributes(argv[i++], a);
+            std::printf("ATTR %u %u\n", e, a);
         } else if (cmd == "cwd") {
             std::string cwd;
             dos::get_cwd(0, cwd);

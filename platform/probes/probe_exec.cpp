@@ -106,10 +106,12 @@ int main(int argc, char **argv) {
             dos::terminate(uint8_t(std::atoi(argv[i++])));
         } else if (cmd == "wait") {
             std::printf("PID %d\n", int(getpid()));
-            for (;;) {
-                pause();
+            // Polls rather than pauses, so a signal that comes before the wait is not lost.
+            for (int seen = 0;;) {
+                usleep(10000);
                 machine::poll_break();
-                std::printf("BREAKS %d\n", breaks);
+                for (; seen < breaks; seen++)
+                    std::printf("BREAKS %d\n", seen + 1);
             }
         } else if (cmd == "break") {
             dos::set_vector_native(0x23, end_on_break);

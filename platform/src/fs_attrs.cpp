@@ -5,6 +5,7 @@
 
 #include "fs_attrs.h"
 #include "fs_state.h"
+#include "host_calls.h"
 #include "talmora/dos.h"
 
 namespace fs {
@@ -61,7 +62,7 @@ uint16_t store_attributes(const std::string &path, uint8_t attr) {
                                               : (mode | S_IWUSR);
     if (want != mode && chmod(path.c_str(), want) != 0) return 0x05;
     uint8_t b = uint8_t(stored_mark | (attr & 0x26));
-    if (setxattr(path.c_str(), xattr_name, &b, 1, 0) != 0) {
+    if (host::setxattr(path.c_str(), xattr_name, &b, 1) != 0) {
         if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != EPERM) return 0x05;
         attr_note *n = note_of(st, true);
         *n = attr_note{uint64_t(st.st_dev), uint64_t(st.st_ino), uint8_t(attr & 0x26), 1};

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,11 +23,24 @@ struct fault {
 };
 
 const char *const kind_names[call_kinds] = {"open", "read", "write", "close",
-                                            "rename", "unlink", "mkdir", "rmdir"};
+                                            "rename", "unlink", "mkdir", "rmdir", "setxattr"};
 
 fault faults[call_kinds];
 long counts[call_kinds];
 bool env_read = false;
+
+std::string counts_file;
+
+// Writes "open N" ... lines, one per kind, to the TALMORA_FAULT_COUNTS file.
+void write_counts()
+{
+    FILE *f = std::fopen(counts_file.c_str(), "w");
+    if (!f)
+        return;
+    for (int k = 0; k < call_kinds; k++)
+        std::fprintf(f, "%s %ld\n", kind_names[k], counts[k]);
+    std::fclose(f);
+}
 
 // Counts the call; true (errno set) when it is to fail.
 bool injected(call_kind kind)
@@ -37,6 +51,11 @@ bool injected(call_kind kind)
         if (text && *text && !fault_parse(text)) {
             std::fprintf(stderr, "TALMORA_FAULT: not a fault: %s\n", text);
             std::exit(255);
+        }
+        const char *report = std::getenv("TALMORA_FAULT_COUNTS");
+        if (report && *report) {
+            counts_file = report;
+            std::atexit(write_counts);
         }
     }
     const fault &f = faults[kind];
@@ -97,6 +116,11 @@ int rmdir(const char *path)
     return injected(call_rmdir) ? -1 : ::rmdir(path);
 }
 
+int setxattr(const char *path, const char *name, const void *value, size_t size)
+{
+    return injected(call_setxattr) ? -1 : ::setxattr(path, name, value, size, 0);
+}
+
 void fault_set(call_kind kind, long n, int error, bool persist)
 {
     env_read = true;   // a test's own fault replaces the variable's
@@ -116,7 +140,7 @@ bool fault_parse(const char *text)
 {
     static const struct { const char *name; int value; } errors[] = {
         {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"EDQUOT", EDQUOT},
-        {"EROFS", EROFS}, {"EPERM", EPERM}, {"ENOENT", ENOENT},
+        {"EROFS", EROFS}, {"EPERM", EPERM}, {"ENOENT", ENOENT}, {"ENOTSUP", ENOTSUP},
     };
     std::string s = text;
     size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);

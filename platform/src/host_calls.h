@@ -6,7 +6,7 @@
 namespace host {
 
 enum call_kind { call_open, call_read, call_write, call_close, call_rename, call_unlink,
-                 call_mkdir, call_rmdir, call_kinds };
+                 call_mkdir, call_rmdir, call_setxattr, call_kinds };
 
 // The POSIX calls, or -1 with errno set by an injected fault.
 int open(const char *path, int flags, mode_t mode = 0);
@@ -18,12 +18,15 @@ int rename(const char *from, const char *to, bool no_replace = false);
 int unlink(const char *path);
 int mkdir(const char *path, mode_t mode);
 int rmdir(const char *path);
+// setxattr (following links), for the attributes DOS stores with a file.
+int setxattr(const char *path, const char *name, const void *value, size_t size);
 
 // ---- for tests only ----
 // Makes the n-th call of kind from now on (1 = the next one) fail with error,
 // and with persist every call after it too; n = 0 clears it. Every kind's
 // count restarts. Programs started by end-to-end tests take the same from
-// the test-only TALMORA_FAULT (see platform/README.md).
+// the test-only TALMORA_FAULT, and report their counts at exit into the
+// host file TALMORA_FAULT_COUNTS names (see platform/README.md).
 void fault_set(call_kind kind, long n, int error, bool persist = false);
 // The calls of kind made since the last fault_set (failed ones included).
 long call_count(call_kind kind);

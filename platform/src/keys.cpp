@@ -87,26 +87,26 @@ uint16_t key_of_sequence(const uint8_t *seq, size_t n) {
     return 0;
 }
 
-namespace {
-// Raw input on the terminal for the life of the object.
-struct raw_terminal {
-    bool active = false;
-    struct termios saved;
-    raw_terminal() {
-        if (!isatty(0) || tcgetattr(0, &saved) != 0)
-            return;
-        struct termios raw = saved;
-        raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
-        raw.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        active = tcsetattr(0, TCSANOW, &raw) == 0;
-    }
-    ~raw_terminal() {
-        if (active)
-            tcsetattr(0, TCSANOW, &saved);
-    }
-};
+static_assert(sizeof(struct termios) <= sizeof(raw_terminal::saved));
+
+raw_terminal::raw_terminal() {
+    struct termios t;
+    if (!isatty(0) || tcgetattr(0, &t) != 0)
+        return;
+    std::memcpy(saved, &t, sizeof t);
+    t.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
+    t.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR));
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    active = tcsetattr(0, TCSANOW, &t) == 0;
+}
+
+raw_terminal::~raw_terminal() {
+    if (!active)
+        return;
+    struct termios t;
+    std::memcpy(&t, saved, sizeof t);
+    tcsetattr(0, TCSANOW, &t);
 }
 
 namespace {

@@ -2,17 +2,19 @@
 // (not those opened "not inherited"), and the current directory is the
 // machine's, so the parent sees what the child changed.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "probe_run.h"
 #include "scratch_drive.h"
 
 namespace {
 
-std::string run_probe(const scratch_drive &c, const std::vector<std::string> &words) {
+std::string run_probe(const scratch_drive &c, const std::vector<std::string> &words,
+                      const std::string &extra = "TALMORA_UMB=none") {
     std::vector<std::string> argv = {probe::bin("fsprobe")};
     argv.insert(argv.end(), words.begin(), words.end());
     std::string out;
-    probe::run({"TALMORA_DRIVES=C=" + c.root, "TALMORA_UMB=none"}, argv, out, c.root);
+    probe::run({"TALMORA_DRIVES=C=" + c.root, "TALMORA_UMB=none", extra}, argv, out, c.root);
     return out;
 }
 
@@ -35,6 +37,18 @@ TEST(inherit, the_current_directory_belongs_to_the_machine) {
     c.mkdirs("SUB/DEEP");
     std::string out = run_probe(c, {"run", "Z:\\FSPROBE", "cd", "SUB\\DEEP", "--", "cwd"});
     EXPECT_NE(out.find("CD 0\nEXEC 0 CODE 0\nCWD C:\\SUB\\DEEP\n"), std::string::npos) << out;
+}
+
+TEST(inherit, attributes_without_extended_attributes_are_kept_machine_wide) {
+    scratch_drive c;
+    c.put("F.TXT", "");
+    // The host refuses extended attributes: the machine keeps them, and the
+    // child program sees them.
+    std::string out = run_probe(c, {"setattr", "C:\\F.TXT", "6", "attr", "C:\\F.TXT",
+                                    "run", "Z:\\FSPROBE", "attr", "C:\\F.TXT"},
+                                "TALMORA_FAULT=setxattr:1:ENOTSUP:persist");
+    EXPECT_NE(out.find("SETATTR 0\nATTR 0 6\nATTR 0 6\nEXEC 0 CODE 0\n"), std::string::npos) << out;
+    EXPECT_EQ(getxattr(c.host("F.TXT").c_str(), "user.talmora.attr", nullptr, 0), -1);
 }
 
 }  // namespace

@@ -85,4 +85,19 @@ TEST_F(terminal, console_output_moves_the_bios_cursor) {
     EXPECT_EQ(out, "hello\nCOL 0\n");
 }
 
+// DOS's line editing at a terminal: BS, Ctrl-C (int 23h, the line starts
+// again), Esc (the line is dropped) and F3 (the last line copied).
+TEST_F(terminal, buffered_input_edits_the_line) {
+    std::string cmd = "cd " + probe::quote(root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(root) + " " +
+                      probe::quote(root + "/EXEC.EXE") + " count read read; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sh("tmux -L " + socket + " send-keys -t t abx BSpace c Enter");
+    ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1 BREAKS 0")) << screen();
+    sh("tmux -L " + socket + " send-keys -t t zz C-c q Escape F3 Enter");
+    ASSERT_TRUE(wait_for("BREAKS 1")) << screen();
+    std::string text = screen();
+    EXPECT_NE(text.find("zz^C\nq\\\nabc\n\nLINE 3 [abc] CR 1 BREAKS 1"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -193,7 +193,9 @@ TEST_F(Install, bad_launcher_target_is_deleted_and_counted)
     EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n bin\\foo.exe > C:\\AUTOEXEC.BAT\n"),
               std::string::npos) << printed;
     EXPECT_FALSE(exists(drive / "talm/links/foo.bat"));
-    EXPECT_NE(printed.find("Package foo installed: 3 files extracted, 1 errors."), std::string::npos);
+    // The deleted launcher is neither reported nor counted as installed.
+    EXPECT_EQ(printed.find(" links\\foo.bat -> "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Package foo installed: 2 files extracted, 1 errors."), std::string::npos);
 }
 
 TEST_F(Install, launcher_target_follows_dir_mapping)

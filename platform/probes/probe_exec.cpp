@@ -62,8 +62,8 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     b.tail = mem::make_far(psp, 0x80);
     uint16_t env = 0;
     if (own_env) {
-        static const char block[] = "A=1\0B=two words\0";
-        if (dos::alloc(2, env, largest) != 0)
+        static const char block[] = "A=1\0B=two words\0TALMORA_MACHINE_FD=0\0TALMORA_UMB=bad\0";
+        if (dos::alloc(uint16_t((sizeof block + 15) / 16), env, largest) != 0)
             return 8;
         mem::write_bytes(mem::make_far(env, 0), block, sizeof block);
         b.env_seg = env;

@@ -73,8 +73,8 @@ int check_entry(const zip_entry *e, const std::vector<std::string> &old_files, c
 
 // Converts, filters and checks the entries in place. 0, or -1 after the message.
 int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
-                  const std::vector<std::string> &old_files, const char *dosdir,
-                  const std::vector<custom_dir> &dirs)
+                  const std::string &own_list, const std::vector<std::string> &old_files,
+                  const char *dosdir, const std::vector<custom_dir> &dirs)
 {
     bool has_lsm = false;
     for (zip_entry **link = list; *link;) {
@@ -85,6 +85,14 @@ int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
             *link = e->next;
             delete e;
             continue;
+        }
+        // Another package's file list would plant a package that a later
+        // remove trusts, and a name the disk takes for the package's own list
+        // (in another case of the code page) would replace that list.
+        if (starts_with(e->name, "packages\\") && e->name != own_list) {
+            catalogue_puts(3, 23, "Error: Package contains an invalid filename:");
+            crt::printf(" %s\n", e->name.c_str());
+            return -1;
         }
         if (check_entry(e, old_files, dosdir, dirs) != 0)
             return -1;
@@ -148,7 +156,7 @@ zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const
     std::vector<std::string> old_files;
     if (flags & install_updating)
         read_package_file_list(name.c_str(), dosdir, old_files);
-    if (check_entries(&list, flags, lsm_name, old_files, dosdir, dirs) != 0) {
+    if (check_entries(&list, flags, lsm_name, "packages\\" + name + ".lst", old_files, dosdir, dirs) != 0) {
         zip_free_list(&list);
         crt::fclose(zip);
         return nullptr;
@@ -196,7 +204,9 @@ int make_launcher(const std::string &path, const char *dosdir, const std::vector
     if (!read_link_target(path, target)) {
         catalogue_printf(3, 21, "Error: Failed to open link file '%s' for read access.", path.c_str());
         crt::puts("");
-        return 0;
+        // An extracted member that cannot be read back must not stay as a
+        // batch file either (after a failed extraction there is none).
+        return crt::remove(path.c_str()) == 0 ? 1 : 0;
     }
     if (!is_valid_dos_path(target)) {
         catalogue_puts(3, 23, "Error: Package contains an invalid filename:");
@@ -261,17 +271,20 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
             make_path(dest);
             made_dir = dir;
         }
+        bool is_link = starts_with_nocase(e->name, "links\\");
         int rc = zip_extract_entry(zip, e, dest.c_str());
         if (rc != 0) {
             catalogue_printf(8, 3, "Error while extracting '%s' to '%s'!", e->name.c_str(), dest.c_str());
             crt::printf(" [%d]\n", rc);
             errors++;
+            if (is_link)
+                errors += make_launcher(dest, dosdir, dirs);
+        } else if (is_link && make_launcher(dest, dosdir, dirs) != 0) {
+            errors++;   // the launcher was not written (and is gone): not installed
         } else {
             crt::printf(" %s -> %s\n", e->name.c_str(), dir.c_str());
             files++;
         }
-        if (starts_with_nocase(e->name, "links\\"))
-            errors += make_launcher(dest, dosdir, dirs);
     }
     if (crt::fclose(f) != 0 && !list_failed) {
         print_cannot_create(lst);

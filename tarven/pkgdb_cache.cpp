@@ -157,12 +157,12 @@ void put_u32(std::string &out, uint32_t v)
         out.push_back(static_cast<char>(v >> shift & 0xFF));
 }
 
-// The scratch file beside the cache: the directory of path and "tarven_c.tmp".
-std::string scratch_path(const char *path)
+// A file beside the cache: the directory of path and name.
+std::string sibling_path(const char *path, const char *name)
 {
     std::string p = path;
     size_t cut = p.find_last_of("\\/:");
-    return (cut == std::string::npos ? std::string() : p.substr(0, cut + 1)) + "tarven_c.tmp";
+    return (cut == std::string::npos ? std::string() : p.substr(0, cut + 1)) + name;
 }
 
 bool write_all(crt::FILE *f, const std::string &data)
@@ -201,7 +201,7 @@ int pkgdb_save_cache_at(pkgdb *db, const char *path, uint32_t config_crc, time_t
 {
     // Written to a scratch file and renamed over the cache only when complete:
     // a cut-off file must never load as a shorter database.
-    std::string scratch = scratch_path(path);
+    std::string scratch = sibling_path(path, "tarven_c.tmp");
     crt::FILE *f = crt::fopen(scratch.c_str(), "wb");
     if (f == nullptr) {
         catalogue_printf(6, 4, "Warning: Could not open db cache file at %s!", path);
@@ -233,8 +233,16 @@ int pkgdb_save_cache_at(pkgdb *db, const char *path, uint32_t config_crc, time_t
     ok = ok && write_all(f, out);
     ok = crt::fclose(f) == 0 && ok;
     if (ok) {
-        crt::remove(path);   // DOS rename does not replace an existing file
+        // DOS rename does not replace an existing file: the old cache steps
+        // aside, and comes back when the new one cannot take its place.
+        std::string old = sibling_path(path, "tarven_o.tmp");
+        crt::remove(old.c_str());
+        bool moved = crt::rename(path, old.c_str()) == 0;
         ok = crt::rename(scratch.c_str(), path) == 0;
+        if (!ok && moved)
+            crt::rename(old.c_str(), path);
+        else if (moved)
+            crt::remove(old.c_str());
     }
     if (!ok) {
         crt::remove(scratch.c_str());

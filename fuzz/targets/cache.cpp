@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     uint32_t crc = size >= 5 ? be32(data + 1) : 0;
-    time_t now = size >= 9 ? time_t(be32(data + 5)) + 60 : 0;
+    // A minute after the stamp, within the 32-bit times the file holds.
+    uint32_t stamp = size >= 9 ? be32(data + 5) : 0;
+    time_t now = time_t(stamp) + (stamp > 0xFFFFFFFFu - 60 ? 0 : 60);
     std::string path = fuzz::put_file("tarven.db", data, size);
     pkgdb *db = pkgdb_new();
     int rc = pkgdb_load_cache_at(db, path.c_str(), crc, 7200, 3, now);

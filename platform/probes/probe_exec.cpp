@@ -62,8 +62,8 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     b.tail = mem::make_far(psp, 0x80);
     uint16_t env = 0;
     if (own_env) {
-        static const char block[] = "A=1\0B=two words\0";
-        if (dos::alloc(2, env, largest) != 0)
+        static const char block[] = "A=1\0B=two words\0TALMORA_MACHINE_FD=0\0TALMORA_UMB=bad\0";
+        if (dos::alloc(uint16_t((sizeof block + 15) / 16), env, largest) != 0)
             return 8;
         mem::write_bytes(mem::make_far(env, 0), block, sizeof block);
         b.env_seg = env;
@@ -106,10 +106,12 @@ int main(int argc, char **argv) {
             dos::terminate(uint8_t(std::atoi(argv[i++])));
         } else if (cmd == "wait") {
             std::printf("PID %d\n", int(getpid()));
-            for (;;) {
-                pause();
+            // Polls rather than pauses, so a signal that comes before the wait is not lost.
+            for (int seen = 0;;) {
+                usleep(10000);
                 machine::poll_break();
-                std::printf("BREAKS %d\n", breaks);
+                for (; seen < breaks; seen++)
+                    std::printf("BREAKS %d\n", seen + 1);
             }
         } else if (cmd == "break") {
             dos::set_vector_native(0x23, end_on_break);

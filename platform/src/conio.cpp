@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "keys.h"
 #include "machine_state.h"
@@ -23,12 +24,6 @@ namespace dos {
 namespace {
 bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to it
 int pending_scan = -1;           // the scan code of an extended key, for the next read
-}
-
-// Handle 0 is a terminal in line mode, which has edited and echoed the line itself.
-static bool terminal_echoes() {
-    struct termios t;
-    return isatty(0) && tcgetattr(0, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
 }
 
 static void out_bytes(const uint8_t *p, size_t n) {
@@ -128,11 +123,91 @@ bool char_ready() {
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }
 
+static void out_text(const char *text) { out_bytes(reinterpret_cast<const uint8_t *>(text), std::strlen(text)); }
+
+namespace {
+std::string line_template;   // the last line typed at the terminal, for F1 and F3
+}
+
+// 0Ah at a terminal: DOS's own line editing in raw mode. Characters echo
+// (control characters as ^X); BS takes one back; F1 or Right copies one
+// character of the last line, F3 the rest; Esc drops the line ("\" and a new
+// line); Ctrl-C runs int 23h and starts the line again; Enter ends it.
+static void terminal_line(uint8_t *buf) {
+    const unsigned cap = buf[0];
+    keys::raw_terminal raw;
+    std::string line;
+    auto add = [&](uint8_t c) {
+        if (cap == 0 || line.size() + 1 >= cap) {
+            out_text("\a");
+            return false;
+        }
+        line += char(c);
+        if (c < 0x20) {
+            const char shown[3] = {'^', char(c + 0x40), 0};
+            out_text(shown);
+        } else {
+            out_bytes(&c, 1);
+        }
+        return true;
+    };
+    for (;;) {
+        uint16_t key;
+        if (!keys::read_key(key))
+            break;
+        uint8_t c = uint8_t(key), scan = uint8_t(key >> 8);
+        if (c == '\r')
+            break;
+        if (c == 0x03) {
+            machine::raise_break();
+            line.clear();
+            continue;
+        }
+        if (c == 0x1B) {
+            out_text("\\\r\n");
+            line.clear();
+            continue;
+        }
+        if (c == 0x08) {
+            if (!line.empty()) {
+                out_text(uint8_t(line.back()) < 0x20 ? "\b\b  \b\b" : "\b \b");
+                line.pop_back();
+            }
+            continue;
+        }
+        if (c == 0 && (scan == 0x3B || scan == 0x4D)) {     // F1, Right
+            if (line.size() < line_template.size())
+                add(uint8_t(line_template[line.size()]));
+            continue;
+        }
+        if (c == 0 && scan == 0x3D) {                       // F3
+            while (line.size() < line_template.size() && add(uint8_t(line_template[line.size()]))) {
+            }
+            continue;
+        }
+        if (c == 0 || c == 0xE0 || c == '\n')
+            continue;   // other extended keys do nothing here
+        add(c);
+    }
+    line_template = line;
+    std::memcpy(buf + 2, line.data(), line.size());
+    if (cap)
+        buf[2 + line.size()] = '\r';
+    buf[1] = uint8_t(line.size());
+    // DOS echoes only the CR; at a terminal the line ends as the terminal's
+    // own line mode ends it, on a new line, which is what its user expects.
+    out_text("\r\n");
+}
+
 void buffered_input(uint8_t *buf) {
     machine::poll_break();
+    if (isatty(0)) {
+        terminal_line(buf);
+        return;
+    }
+    // A file or pipe: its lines end in CR, LF or CR LF; DOS echoes what it reads.
     const unsigned cap = buf[0];
     unsigned n = 0;
-    const bool echo = !terminal_echoes();
     for (;;) {
         uint8_t c;
         if (!in_byte(c)) {
@@ -154,25 +229,21 @@ void buffered_input(uint8_t *buf) {
         if (c == 0x08 || c == 0x7F) {
             if (n) {
                 n--;
-                if (echo)
-                    out_bytes(reinterpret_cast<const uint8_t *>("\b \b"), 3);
+                out_text("\b \b");
             }
             continue;
         }
         if (cap == 0 || n + 1 >= cap) {
-            if (echo)
-                out_bytes(reinterpret_cast<const uint8_t *>("\a"), 1);
+            out_text("\a");
             continue;
         }
         buf[2 + n++] = c;
-        if (echo)
-            out_bytes(&c, 1);
+        out_bytes(&c, 1);
     }
     if (cap)
         buf[2 + n] = '\r';
     buf[1] = uint8_t(n);
-    if (echo)
-        out_bytes(reinterpret_cast<const uint8_t *>("\r"), 1);
+    out_text("\r");
 }
 
 }  // namespace dos

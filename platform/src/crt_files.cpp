@@ -69,8 +69,17 @@ DIR *opendir(const char *path) {
     if (!table) { errno = EACCES; return nullptr; }
     fs::drive_entry *d = fs::drive(t.drive);
     DIR *dir = new DIR;
-    for (const auto &entry : table->entries)
-        dir->names.push_back(d && d->no_lfn ? entry.short_name : entry.long_name);
+    // Without long names the runtime sees 8.3 names, and gives them in lower
+    // case as DOS C runtimes do.
+    for (const auto &entry : table->entries) {
+        if (d && d->no_lfn) {
+            std::string n = entry.short_name;
+            for (auto &ch : n) if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+            dir->names.push_back(n);
+        } else {
+            dir->names.push_back(entry.long_name);
+        }
+    }
     return dir;
 }
 

@@ -145,7 +145,11 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         e.host = names[i];
         t->by_host.emplace(e.host, int(i));
         std::string cp;
-        bool holdable = host_to_cp(e.host, cp) && is_holdable_long(cp);
+        // DOS cannot hold a name it would read as another: one that names a
+        // device (CON.TXT is the console), or ends in a dot or a blank that
+        // lookups drop.
+        bool holdable = host_to_cp(e.host, cp) && is_holdable_long(cp) && !device_of(cp) &&
+                        cp.back() != '.' && cp.back() != ' ';
         if (holdable) {
             std::string up = cp_upper(cp);
             holdable = t->by_long.emplace(up, int(i)).second;   // first in byte order keeps the name
@@ -308,7 +312,7 @@ void forget_dir(const std::string &host_dir) {
 }
 
 bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
-                    struct stat *st_out, bool *have_st) {
+                    struct stat *st_out, bool *have_st, bool *unreadable) {
     std::string exact = cp_to_host(cp);
     struct stat st;
     if (have_st) *have_st = false;
@@ -319,8 +323,12 @@ bool find_host_name(const std::string &host_dir, const std::string &cp, std::str
         if (have_st) *have_st = true;
         return true;
     }
+    if (unreadable) *unreadable = false;
     auto t = dir_table_of(host_dir);
-    if (!t) return false;
+    if (!t) {
+        if (unreadable) *unreadable = true;
+        return false;
+    }
     std::string up = cp_upper(cp);
     auto it = t->by_long.find(up);
     if (it != t->by_long.end()) {

@@ -64,9 +64,11 @@ void forget_dir(const std::string &host_dir);   // after this process changed it
 // Finds the host name of the DOS name component cp (code page) in host_dir:
 // the exact spelling first, then case-insensitively, then by alias.
 // Returns false when there is no such entry. When st is given it receives
-// the entry's lstat where the lookup made one (*have_st tells).
+// the entry's lstat where the lookup made one (*have_st tells); *unreadable
+// (when given) tells that the directory could not be read, so the name may
+// well be there in another case.
 bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
-                    struct stat *st = nullptr, bool *have_st = nullptr);
+                    struct stat *st = nullptr, bool *have_st = nullptr, bool *unreadable = nullptr);
 
 // Remembers the aliases of a directory's entries (or of the entry `only`)
 // with the files, so that they survive other entries coming and going.

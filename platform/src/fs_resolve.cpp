@@ -107,7 +107,8 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
         // entry of that very spelling: such entries answer to their alias.
         std::string plain = c;
         for (auto &ch : plain) if (ch == '*' || ch == '?') ch = '_';
-        if (!is_holdable_long(plain)) return 0x03;
+        bool device_colon = plain.size() > 1 && plain.back() == ':' && device_of(plain);    // "NUL:"
+        if (!is_holdable_long(plain) && !device_colon) return 0x03;
         comps.push_back({c, false});
     }
 
@@ -161,8 +162,12 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     std::string host_name;
     struct stat st;
     bool have_st = false;
+    bool unreadable = false;
     if (last.host) host_name = last.text;
-    else if (!find_host_name(cur, out.name, host_name, &st, &have_st)) host_name.clear();
+    else if (!find_host_name(cur, out.name, host_name, &st, &have_st, &unreadable)) host_name.clear();
+    // A directory that cannot be read may hold the name in another case:
+    // taking it as new would make a second entry beside the first.
+    if (unreadable) return 0x05;
     if (host_name.empty()) {
         out.host_name = cp_to_host(out.name);
         if (trailing_sep) return 0x03;

@@ -29,6 +29,19 @@ fault faults[call_kinds];
 long counts[call_kinds];
 bool env_read = false;
 
+std::string counts_file;
+
+// Writes "open N" ... lines, one per kind, to the TALMORA_FAULT_COUNTS file.
+void write_counts()
+{
+    FILE *f = std::fopen(counts_file.c_str(), "w");
+    if (!f)
+        return;
+    for (int k = 0; k < call_kinds; k++)
+        std::fprintf(f, "%s %ld\n", kind_names[k], counts[k]);
+    std::fclose(f);
+}
+
 // Counts the call; true (errno set) when it is to fail.
 bool injected(call_kind kind)
 {
@@ -38,6 +51,11 @@ bool injected(call_kind kind)
         if (text && *text && !fault_parse(text)) {
             std::fprintf(stderr, "TALMORA_FAULT: not a fault: %s\n", text);
             std::exit(255);
+        }
+        const char *report = std::getenv("TALMORA_FAULT_COUNTS");
+        if (report && *report) {
+            counts_file = report;
+            std::atexit(write_counts);
         }
     }
     const fault &f = faults[kind];

@@ -25,7 +25,8 @@ int setxattr(const char *path, const char *name, const void *value, size_t size)
 // Makes the n-th call of kind from now on (1 = the next one) fail with error,
 // and with persist every call after it too; n = 0 clears it. Every kind's
 // count restarts. Programs started by end-to-end tests take the same from
-// the test-only TALMORA_FAULT (see platform/README.md).
+// the test-only TALMORA_FAULT, and report their counts at exit into the
+// host file TALMORA_FAULT_COUNTS names (see platform/README.md).
 void fault_set(call_kind kind, long n, int error, bool persist = false);
 // The calls of kind made since the last fault_set (failed ones included).
 long call_count(call_kind kind);

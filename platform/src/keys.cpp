@@ -4,6 +4,7 @@
 #include "keys.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -87,26 +88,54 @@ uint16_t key_of_sequence(const uint8_t *seq, size_t n) {
     return 0;
 }
 
+static_assert(sizeof(struct termios) <= sizeof(raw_terminal::saved));
+
 namespace {
-// Raw input on the terminal for the life of the object.
-struct raw_terminal {
-    bool active = false;
-    struct termios saved;
-    raw_terminal() {
-        if (!isatty(0) || tcgetattr(0, &saved) != 0)
-            return;
-        struct termios raw = saved;
-        raw.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
-        raw.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR));
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        active = tcsetattr(0, TCSANOW, &raw) == 0;
+// While the terminal is raw, a fatal signal puts it back before the program dies.
+const int fatal_signals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+struct termios cooked;
+volatile sig_atomic_t raw_depth = 0;
+struct sigaction previous[sizeof fatal_signals / sizeof fatal_signals[0]];
+
+void restore_and_die(int sig) {
+    tcsetattr(0, TCSANOW, &cooked);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+}
+
+raw_terminal::raw_terminal() {
+    struct termios t;
+    if (!isatty(0) || tcgetattr(0, &t) != 0)
+        return;
+    std::memcpy(saved, &t, sizeof t);
+    if (raw_depth == 0) {
+        cooked = t;
+        struct sigaction sa = {};
+        sa.sa_handler = restore_and_die;
+        sigemptyset(&sa.sa_mask);
+        for (size_t i = 0; i < sizeof fatal_signals / sizeof fatal_signals[0]; i++)
+            sigaction(fatal_signals[i], &sa, &previous[i]);
     }
-    ~raw_terminal() {
-        if (active)
-            tcsetattr(0, TCSANOW, &saved);
-    }
-};
+    raw_depth = raw_depth + 1;
+    t.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
+    t.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR));
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &t);
+    active = true;
+}
+
+raw_terminal::~raw_terminal() {
+    if (!active)
+        return;
+    struct termios t;
+    std::memcpy(&t, saved, sizeof t);
+    tcsetattr(0, TCSANOW, &t);
+    raw_depth = raw_depth - 1;
+    if (raw_depth == 0)
+        for (size_t i = 0; i < sizeof fatal_signals / sizeof fatal_signals[0]; i++)
+            sigaction(fatal_signals[i], &previous[i], nullptr);
 }
 
 namespace {

@@ -114,7 +114,7 @@ TEST_P(runtime, files_and_directories_by_name) {
     std::set<std::string> seen;
     while (crt::dirent *e = crt::readdir(d)) seen.insert(e->d_name);
     crt::closedir(d);
-    EXPECT_EQ(seen, (std::set<std::string>{"BAR.LST", lfn() ? "foo.lst" : "FOO.LST"}));
+    EXPECT_EQ(seen, (std::set<std::string>{lfn() ? "BAR.LST" : "bar.lst", "foo.lst"}));
     EXPECT_EQ(crt::mkdir("C:\\packages\\sub"), 0);
     EXPECT_EQ(crt::mkdir("C:\\PACKAGES\\SUB"), -1);
     EXPECT_EQ(crt::rmdir("C:\\PACKAGES\\SUB"), 0);

@@ -38,9 +38,11 @@ TEST_F(exec_drive, child_reads_its_exact_tail_and_environment) {
     EXPECT_NE(out.find("TAIL [ a \"b c\"]\nCR yes\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  HOME=/h\nSTRINGS 1\nNAME C:\\PSP.EXE\nPROGRAM C:\\PSP.EXE\nARGS [ a \"b c\"]\n"),
               std::string::npos) << out;
-    // A block of the parent's own making.
-    EXPECT_NE(out.find("  A=1\n  B=two words\nSTRINGS 1\nNAME C:\\PSP.EXE\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("TALMORA"), std::string::npos) << out;
+    // A block of the parent's own making; TALMORA_ names in it stay DOS
+    // variables and change no setting of the child (it still attaches).
+    EXPECT_NE(out.find("  A=1\n  B=two words\n  TALMORA_MACHINE_FD=0\n  TALMORA_UMB=bad\nSTRINGS 1\nNAME C:\\PSP.EXE\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("TALMORA_UMB=bad: expected"), std::string::npos) << out;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(out, m, std::regex("PSP ([0-9A-F]{4})\nPARENT ([0-9A-F]{4})")));
     std::string child = m[1], parent = m[2];
@@ -187,55 +189,67 @@ TEST_F(exec_drive, date_set_by_the_parent_is_seen_by_the_child) {
     EXPECT_EQ(out, "DATE 2001-02-03 6\n");
 }
 
-// Starts EXEC.EXE run C:\EXEC.EXE [words] wait in the background, sends sig
-// to the child when it has printed its pid, and returns the parent's output.
-std::string signal_child(exec_drive &d, const std::vector<std::string> &child_words, int sig,
-                         const std::string &after = "") {
-    std::string fifo = d.root + "/out.txt";
+// Starts "EXEC.EXE run C:\EXEC.EXE WORDS... wait -- AFTER..." in the
+// background; for each step sends its signal to the child and waits until
+// the parent's output holds the step's text. Returns that output.
+struct signal_step {
+    int sig;
+    const char *until;
+};
+
+std::string signal_child(exec_drive &d, const std::vector<std::string> &child_words,
+                         const std::vector<signal_step> &steps, const std::string &after = "") {
+    std::string out_file = d.root + "/out.txt";
     std::string cmd = "cd " + probe::quote(d.root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(d.root) +
-                      " " + probe::quote(d.root + "/EXEC.EXE") + " run C:\\\\EXEC.EXE";
+                      " " + probe::quote(d.root + "/EXEC.EXE") + " run C:\\EXEC.EXE";
     for (const std::string &w : child_words)
         cmd += " " + w;
-    cmd += " wait -- " + after + " > " + probe::quote(fifo) + " 2>&1 &";
+    cmd += " wait -- " + after + " > " + probe::quote(out_file) + " 2>&1 &";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    int pid = 0;
-    for (int i = 0; i < 500 && !pid; i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream in(fifo);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::smatch m;
-        if (std::regex_search(text, m, std::regex("PID ([0-9]+)\n")))
-            pid = std::stoi(m[1]);
+    auto output = [&] {
+        std::ifstream in(out_file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto wait_for = [&](const char *what) {
+        for (int i = 0; i < 500 && output().find(what) == std::string::npos; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    wait_for("PID ");
+    std::smatch m;
+    std::string text = output();
+    if (!std::regex_search(text, m, std::regex("PID ([0-9]+)\n"))) {
+        ADD_FAILURE() << "the child did not start: " << text;
+        return text;
     }
-    EXPECT_NE(pid, 0);
-    if (pid)
-        kill(pid, sig);
-    std::string text;
-    for (int i = 0; i < 500; i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream in(fifo);
-        text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("PSP ") != std::string::npos && (after.empty() || text.find("CTRLBREAK") != std::string::npos))
-            break;
+    int pid = std::stoi(m[1]);
+    for (const signal_step &step : steps) {
+        kill(pid, step.sig);
+        wait_for(step.until);
     }
-    return text;
+    return output();
 }
 
 TEST_F(exec_drive, child_killed_by_sigint_ends_with_type_1) {
-    std::string out = signal_child(*this, {}, SIGINT);
+    std::string out = signal_child(*this, {}, {{SIGINT, "PSP 0203"}});
     EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
 }
 
 TEST_F(exec_drive, int23_handler_that_asks_to_end_gives_type_1) {
-    std::string out = signal_child(*this, {"break"}, SIGQUIT, "ctrlbreak");
+    std::string out = signal_child(*this, {"break"}, {{SIGQUIT, "CTRLBREAK"}}, "ctrlbreak");
     EXPECT_NE(out.find("^C"), std::string::npos) << out;
     EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
     // Ctrl-Break is noted in the BIOS data area the parent shares.
     EXPECT_NE(out.find("CTRLBREAK 1"), std::string::npos) << out;
 }
 
+TEST_F(exec_drive, int23_handler_that_goes_on_keeps_the_program) {
+    std::string out = signal_child(*this, {"count"}, {{SIGINT, "BREAKS 1"}, {SIGINT, "BREAKS 2"}, {SIGKILL, "PSP 0203"}});
+    EXPECT_NE(out.find("^C\r\nBREAKS 1\n^C\r\nBREAKS 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 137"), std::string::npos) << out;
+}
+
 TEST_F(exec_drive, crash_is_not_a_success) {
-    std::string out = signal_child(*this, {}, SIGKILL);
+    std::string out = signal_child(*this, {}, {{SIGKILL, "PSP 0203"}});
     EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 137"), std::string::npos) << out;
 }
 

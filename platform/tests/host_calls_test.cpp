@@ -85,6 +85,22 @@ TEST_F(host_faults, each_kind_of_call_reports_its_fault) {
     EXPECT_EQ(dos::rmdir("C:\\GONE"), 0);
 }
 
+// When the directory cannot be read, a name not found by its exact spelling
+// may be there in another case: creating it would make a second entry.
+TEST_F(host_faults, unreadable_directory_is_no_licence_to_create) {
+    c.mkdirs("DIR");
+    c.put("DIR/new.txt", "kept");
+    uint16_t h;
+    host::fault_set(host::call_open, 1, EACCES);    // the directory listing
+    EXPECT_EQ(dos::create("C:\\DIR\\NEW.TXT", 0, h), 5);
+    EXPECT_EQ(c.list("DIR"), "new.txt");
+    EXPECT_EQ(c.get("DIR/new.txt"), "kept");
+    host::fault_set(host::call_open, 0, 0);
+    ASSERT_EQ(dos::create("C:\\DIR\\NEW.TXT", 0, h), 0);
+    EXPECT_EQ(dos::close(h), 0);
+    EXPECT_EQ(c.list("DIR"), "new.txt");
+}
+
 TEST(host_fault_parse, test_only_variable_forms) {
     struct {
         const char *text;

@@ -122,6 +122,9 @@ TEST_P(paths, devices_exist_in_every_existing_directory) {
     EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL", attr), 0);
     EXPECT_EQ(dos::get_attributes("C:\\NODIR\\NUL", attr), 3);
     EXPECT_EQ(dos::get_attributes("C:\\dir\\con.txt", attr), 0);
+    EXPECT_EQ(dos::get_attributes("PRN:", attr), 0);
+    EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL:", attr), 0);
+    EXPECT_EQ(dos::get_attributes("C:\\DIR\\FILE:", attr), 3);
     uint16_t h, n;
     ASSERT_EQ(dos::create("C:\\DIR\\NUL", 0, h), 0);
     EXPECT_EQ(dos::write(h, "discarded", 9, n), 0);
@@ -186,10 +189,16 @@ TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
     c.put("a\\b", "one");
     c.put("t\x01.txt", "two");
     c.put("p|q", "three");
+    c.put("con.txt", "device name");
+    c.put("trail.", "dot");
+    c.put("trail", "plain");
     std::string t;
     EXPECT_EQ(open_text("C:\\p|q"), "error 3");
     EXPECT_EQ(open_text("C:\\t\x01.txt"), "error 3");
     EXPECT_EQ(open_text("C:\\P_Q~1"), "three");
+    EXPECT_EQ(open_text("C:\\CON~1.TXT"), "device name");
+    EXPECT_EQ(open_text("C:\\TRAIL~1"), "dot");
+    EXPECT_EQ(open_text("C:\\trail."), "plain");     // "NAME." is NAME
     EXPECT_EQ(open_text("C:\\A_B~1"), "one");
     EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
 }

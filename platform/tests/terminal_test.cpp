@@ -2,6 +2,7 @@
 // echoes the line once; the machine adds no echo of its own.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -83,6 +84,54 @@ TEST_F(terminal, console_output_moves_the_bios_cursor) {
     std::string out;
     ASSERT_EQ(run("EXEC.EXE", {"cursor", "hello"}, out), 0);
     EXPECT_EQ(out, "hello\nCOL 0\n");
+}
+
+// DOS's line editing at a terminal: BS, Ctrl-C (int 23h, the line starts
+// again), Esc (the line is dropped) and F3 (the last line copied).
+TEST_F(terminal, buffered_input_edits_the_line) {
+    std::string cmd = "cd " + probe::quote(root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(root) + " " +
+                      probe::quote(root + "/EXEC.EXE") + " count read read; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sh("tmux -L " + socket + " send-keys -t t abx BSpace c Enter");
+    ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1 BREAKS 0")) << screen();
+    sh("tmux -L " + socket + " send-keys -t t zz C-c q Escape F3 Enter");
+    ASSERT_TRUE(wait_for("BREAKS 1")) << screen();
+    std::string text = screen();
+    EXPECT_NE(text.find("zz^C\nq\\\nabc\n\nLINE 3 [abc] CR 1 BREAKS 1"), std::string::npos) << text;
+}
+
+// A program ended by a signal while it reads a line leaves the terminal in
+// line mode again.
+TEST_F(terminal, a_killed_reader_leaves_the_terminal_cooked) {
+    std::string pid_file = root + "/pid", stty_file = root + "/stty";
+    std::string cmd = "cd " + probe::quote(root) + " && (sh -c 'echo $$ > " + pid_file + "; exec env -i TALMORA_DRIVES=C=" +
+                      root + " " + root + "/EXEC.EXE read'); stty -a > " + probe::quote(stty_file) + "; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    int pid = 0;
+    for (int i = 0; i < 250 && !pid; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (FILE *f = std::fopen(pid_file.c_str(), "r")) {
+            if (std::fscanf(f, "%d", &pid) != 1)
+                pid = 0;
+            std::fclose(f);
+        }
+    }
+    ASSERT_NE(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // reading by now
+    kill(pid, SIGTERM);
+    std::string stty;
+    for (int i = 0; i < 250 && stty.find("icanon") == std::string::npos; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (FILE *f = std::fopen(stty_file.c_str(), "r")) {
+            char buf[4096];
+            size_t n = std::fread(buf, 1, sizeof buf, f);
+            stty.assign(buf, n);
+            std::fclose(f);
+        }
+    }
+    EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
 }
 
 }  // namespace

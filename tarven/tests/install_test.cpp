@@ -142,6 +142,8 @@ TEST_F(Install, refusals_write_nothing)
          "Error: Package contains an invalid filename:\n bin\\a.b.c\n"},
         {"device name", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "bin/nul.txt"}); },
          "Error: Package contains an invalid filename:\n bin\\nul.txt\n"},
+        {"another package's file list", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "PACKAGES/BAR.LST"}); },
+         "Error: Package contains an invalid filename:\n packages\\bar.lst\n"},
         {"data descriptors",
          [](Install &t) {
              run("cd '" + (t.drive / "pkg") + "' && zip -q -r - appinfo bin | cat > '" + (t.drive / "foo.zip") + "'");
@@ -193,7 +195,9 @@ TEST_F(Install, bad_launcher_target_is_deleted_and_counted)
     EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n bin\\foo.exe > C:\\AUTOEXEC.BAT\n"),
               std::string::npos) << printed;
     EXPECT_FALSE(exists(drive / "talm/links/foo.bat"));
-    EXPECT_NE(printed.find("Package foo installed: 3 files extracted, 1 errors."), std::string::npos);
+    // The deleted launcher is neither reported nor counted as installed.
+    EXPECT_EQ(printed.find(" links\\foo.bat -> "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Package foo installed: 2 files extracted, 1 errors."), std::string::npos);
 }
 
 TEST_F(Install, launcher_target_follows_dir_mapping)

@@ -34,8 +34,10 @@ TEST(console, lines_end_in_cr_lf) {
     scratch_drive c;
     int master, slave;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) _exit(read_console(slave, master, ready[1]));
@@ -47,6 +49,8 @@ TEST(console, lines_end_in_cr_lf) {
     waitpid(pid, &status, 0);
     ::close(master);
     ::close(slave);
+    ::close(ready[0]);
+    ::close(ready[1]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

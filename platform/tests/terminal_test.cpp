@@ -49,7 +49,7 @@ TEST_F(terminal, line_input_is_echoed_once) {
     std::string cmd = "cd " + probe::quote(root) + " && echo READY && env -i TALMORA_DRIVES=C=" +
                       probe::quote(root) + " " + probe::quote(root + "/EXEC.EXE") + " read; sleep 5";
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
-    ASSERT_TRUE(wait_for("READY")) << screen();
+    ASSERT_TRUE(wait_for("READ>")) << screen();
     sh("tmux -L " + socket + " send-keys -t t abc Enter");
     ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1")) << screen();
     std::string text = screen();
@@ -92,9 +92,10 @@ TEST_F(terminal, buffered_input_edits_the_line) {
     std::string cmd = "cd " + probe::quote(root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(root) + " " +
                       probe::quote(root + "/EXEC.EXE") + " count read read; sleep 5";
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(wait_for("READ>")) << screen();
     sh("tmux -L " + socket + " send-keys -t t abx BSpace c Enter");
     ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1 BREAKS 0")) << screen();
+    ASSERT_TRUE(wait_for("BREAKS 0\nREAD>")) << screen();
     sh("tmux -L " + socket + " send-keys -t t zz C-c q Escape F3 Enter");
     ASSERT_TRUE(wait_for("BREAKS 1")) << screen();
     std::string text = screen();

@@ -9,7 +9,7 @@
 //   wait                 prints its pid and waits for a signal
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
-//   read                 reads a line with 0Ah and prints it with the break count
+//   read                 prints "READ>", reads a line with 0Ah and prints it with the break count
 //   keys N               reads N keys with int 16h and N characters with 07h, prints them
 //   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
 //   cursor TEXT          prints TEXT with 09h, then the BIOS cursor column
@@ -119,6 +119,7 @@ int main(int argc, char **argv) {
             dos::set_vector_native(0x23, count_break);
         } else if (cmd == "read") {
             uint8_t buf[2 + 20] = {20};
+            std::printf("READ>");
             dos::buffered_input(buf);
             std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
                         breaks);

@@ -73,8 +73,8 @@ int check_entry(const zip_entry *e, const std::vector<std::string> &old_files, c
 
 // Converts, filters and checks the entries in place. 0, or -1 after the message.
 int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
-                  const std::vector<std::string> &old_files, const char *dosdir,
-                  const std::vector<custom_dir> &dirs)
+                  const std::string &own_list, const std::vector<std::string> &old_files,
+                  const char *dosdir, const std::vector<custom_dir> &dirs)
 {
     bool has_lsm = false;
     for (zip_entry **link = list; *link;) {
@@ -85,6 +85,14 @@ int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
             *link = e->next;
             delete e;
             continue;
+        }
+        // Another package's file list would plant a package that a later
+        // remove trusts, and a name the disk takes for the package's own list
+        // (in another case of the code page) would replace that list.
+        if (starts_with(e->name, "packages\\") && e->name != own_list) {
+            catalogue_puts(3, 23, "Error: Package contains an invalid filename:");
+            crt::printf(" %s\n", e->name.c_str());
+            return -1;
         }
         if (check_entry(e, old_files, dosdir, dirs) != 0)
             return -1;
@@ -148,7 +156,7 @@ zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const
     std::vector<std::string> old_files;
     if (flags & install_updating)
         read_package_file_list(name.c_str(), dosdir, old_files);
-    if (check_entries(&list, flags, lsm_name, old_files, dosdir, dirs) != 0) {
+    if (check_entries(&list, flags, lsm_name, "packages\\" + name + ".lst", old_files, dosdir, dirs) != 0) {
         zip_free_list(&list);
         crt::fclose(zip);
         return nullptr;

@@ -35,6 +35,11 @@ cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ 
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}" >/dev/null
 
 mkdir -p "$build/logs"
+# The targets' scratch drives live in memory when the host has /dev/shm: the
+# runs are then bound by the CPU, not by the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 run_one() {   # target
   local t=$1 work art
   art=$build/artifacts/$t/
@@ -50,10 +55,10 @@ run_one() {   # target
   # decoder's allocation is then allowed, the memory limit still holds.
   case $t in zip|install) extra=(-malloc_limit_mb=4400) ;; esac
   # New inputs go to the first directory; the committed seeds stay as they are.
-  /usr/bin/time -f "%U %S" -o "$build/logs/$t.time" \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  local TIMEFORMAT='%U %S'
+  { time "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -print_final_stats=1 "${extra[@]}" -artifact_prefix="$art" "$work" "$top/fuzz/corpus/$t" \
-      >"$build/logs/$t.log" 2>&1 || rc=$?
+      >"$build/logs/$t.log" 2>&1 || rc=$?; } 2>"$build/logs/$t.time"
   [ "$smoke" = 1 ] && rm -rf "$work"
   local cpu
   cpu=$(tail -n 1 "$build/logs/$t.time" 2>/dev/null | awk '{ printf "%.0f", $1 + $2 }')

@@ -9,7 +9,7 @@
 //   wait                 prints its pid and waits for a signal
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
-//   read                 reads a line with 0Ah and prints it with the break count
+//   read                 prints "READ>", reads a line with 0Ah and prints it with the break count
 //   keys N               reads N keys with int 16h and N characters with 07h, prints them
 //   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
 //   cursor TEXT          prints TEXT with 09h, then the BIOS cursor column
@@ -62,8 +62,8 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     b.tail = mem::make_far(psp, 0x80);
     uint16_t env = 0;
     if (own_env) {
-        static const char block[] = "A=1\0B=two words\0";
-        if (dos::alloc(2, env, largest) != 0)
+        static const char block[] = "A=1\0B=two words\0TALMORA_MACHINE_FD=0\0TALMORA_UMB=bad\0";
+        if (dos::alloc(uint16_t((sizeof block + 15) / 16), env, largest) != 0)
             return 8;
         mem::write_bytes(mem::make_far(env, 0), block, sizeof block);
         b.env_seg = env;
@@ -119,6 +119,7 @@ int main(int argc, char **argv) {
             dos::set_vector_native(0x23, count_break);
         } else if (cmd == "read") {
             uint8_t buf[2 + 20] = {20};
+            std::printf("READ>");
             dos::buffered_input(buf);
             std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
                         breaks);

@@ -156,8 +156,8 @@ static void terminal_line(uint8_t *buf) {
         if (!keys::read_key(key))
             break;
         uint8_t c = uint8_t(key), scan = uint8_t(key >> 8);
-        if (c == '\r')
-            break;
+        if (c == '\r' || c == '\n')
+            break;      // LF: Enter typed ahead while the terminal was still in line mode
         if (c == 0x03) {
             machine::raise_break();
             line.clear();
@@ -185,7 +185,7 @@ static void terminal_line(uint8_t *buf) {
             }
             continue;
         }
-        if (c == 0 || c == 0xE0 || c == '\n')
+        if (c == 0 || c == 0xE0)
             continue;   // other extended keys do nothing here
         add(c);
     }

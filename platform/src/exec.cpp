@@ -107,7 +107,8 @@ static std::string program_dos_name(const char *path) {
 }
 
 // The host environment of the child: the DOS environment's strings, then
-// the machine's own settings, which DOS never sees.
+// the machine's own settings, which DOS never sees. A TALMORA_ name a DOS
+// program set is no setting: it stays in the DOS block only.
 static std::vector<std::string> child_envp(const std::string &strings) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -115,7 +116,7 @@ static std::vector<std::string> child_envp(const std::string &strings) {
         size_t j = strings.find('\0', i);
         if (j == std::string::npos)
             j = strings.size();
-        if (j > i)
+        if (j > i && strings.compare(i, 8, "TALMORA_") != 0)
             out.push_back(strings.substr(i, j - i));
         i = j + 1;
     }

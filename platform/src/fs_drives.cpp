@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fs.h"
+#include "fs_handles.h"
 #include "fs_names.h"
 #include "fs_state.h"
 #include "talmora/machine.h"
@@ -231,6 +232,7 @@ drive_entry *drive(int n) {
 }
 
 int init_fresh_machine(const char *argv0_host) {
+    started_from_host = true;
     auto &st = *reinterpret_cast<fs_state *>(machine::fs_area());
     int rc = fill_state(st);
     std::string self = argv0_host ? argv0_host : "";

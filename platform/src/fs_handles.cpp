@@ -21,7 +21,8 @@ namespace fs {
 
 namespace {
 
-handle_rec table[max_handles];
+// Never destroyed: the C runtime still closes its files while the program exits.
+handle_rec (&table)[max_handles] = *new handle_rec[1][max_handles]();
 bool scanned = false;
 int console_in = -1, console_out = -1;
 
@@ -181,6 +182,8 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
 
 }  // namespace
 
+bool started_from_host = false;
+
 handle_rec *handle(uint16_t h) {
     scan_inherited();
     if (h >= max_handles || !table[h].used) return nullptr;
@@ -227,6 +230,13 @@ void init_process() {
     // The terminal the program started on, for CON when there is no /dev/tty.
     if (console_in < 0 && fd_open(0)) console_in = fcntl(0, F_DUPFD_CLOEXEC, max_handles);
     if (console_out < 0 && fd_open(1)) console_out = fcntl(1, F_DUPFD_CLOEXEC, max_handles);
+    // A program started from Linux has DOS handles 0-2 only: other host
+    // descriptors it was given are no DOS files, and its children never get them.
+    if (started_from_host)
+        for (int fd = 3; fd < max_handles; ++fd) {
+            int flags = fcntl(fd, F_GETFD);
+            if (flags != -1 && !(flags & FD_CLOEXEC)) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+        }
     scanned = false;
     for (auto &r : table) r = handle_rec{};
     scan_inherited();

@@ -24,6 +24,9 @@ struct handle_rec {
     std::string host;       // host path of a file (for attributes and times)
 };
 
+// Set when this program made a fresh machine: started from Linux, not by EXEC.
+extern bool started_from_host;
+
 handle_rec *handle(uint16_t h);     // nullptr when h is not an open DOS handle
 // Puts the host descriptor fd (close-on-exec, any number) under the lowest
 // free DOS handle; 0 or 4 (fd closed then).

@@ -4,6 +4,7 @@
 #include "keys.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -89,16 +90,40 @@ uint16_t key_of_sequence(const uint8_t *seq, size_t n) {
 
 static_assert(sizeof(struct termios) <= sizeof(raw_terminal::saved));
 
+namespace {
+// While the terminal is raw, a fatal signal puts it back before the program dies.
+const int fatal_signals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+struct termios cooked;
+volatile sig_atomic_t raw_depth = 0;
+struct sigaction previous[sizeof fatal_signals / sizeof fatal_signals[0]];
+
+void restore_and_die(int sig) {
+    tcsetattr(0, TCSANOW, &cooked);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+}
+
 raw_terminal::raw_terminal() {
     struct termios t;
     if (!isatty(0) || tcgetattr(0, &t) != 0)
         return;
     std::memcpy(saved, &t, sizeof t);
+    if (raw_depth == 0) {
+        cooked = t;
+        struct sigaction sa = {};
+        sa.sa_handler = restore_and_die;
+        sigemptyset(&sa.sa_mask);
+        for (size_t i = 0; i < sizeof fatal_signals / sizeof fatal_signals[0]; i++)
+            sigaction(fatal_signals[i], &sa, &previous[i]);
+    }
+    raw_depth = raw_depth + 1;
     t.c_lflag &= tcflag_t(~(ICANON | ECHO | ISIG | IEXTEN));
     t.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR));
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    active = tcsetattr(0, TCSANOW, &t) == 0;
+    tcsetattr(0, TCSANOW, &t);
+    active = true;
 }
 
 raw_terminal::~raw_terminal() {
@@ -107,6 +132,10 @@ raw_terminal::~raw_terminal() {
     struct termios t;
     std::memcpy(&t, saved, sizeof t);
     tcsetattr(0, TCSANOW, &t);
+    raw_depth = raw_depth - 1;
+    if (raw_depth == 0)
+        for (size_t i = 0; i < sizeof fatal_signals / sizeof fatal_signals[0]; i++)
+            sigaction(fatal_signals[i], &previous[i], nullptr);
 }
 
 namespace {

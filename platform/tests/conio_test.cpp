@@ -13,10 +13,10 @@ TEST_F(char_io, buffered_input_reads_lines_of_any_ending) {
     ASSERT_EQ(run("EXEC.EXE", {"read", "read", "read", "read"}, out, {}, "dos\r\nunix\nab\bc\r"), 0) << out;
     // The echo of each line, then its record; the end of input gives an empty line.
     EXPECT_EQ(out,
-              "dos\r\nLINE 3 [dos] CR 1 BREAKS 0\n"
-              "unix\r\nLINE 4 [unix] CR 1 BREAKS 0\n"
-              "ab\b \bc\r\nLINE 2 [ac] CR 1 BREAKS 0\n"
-              "\r\nLINE 0 [] CR 1 BREAKS 0\n");
+              "READ>dos\r\nLINE 3 [dos] CR 1 BREAKS 0\n"
+              "READ>unix\r\nLINE 4 [unix] CR 1 BREAKS 0\n"
+              "READ>ab\b \bc\r\nLINE 2 [ac] CR 1 BREAKS 0\n"
+              "READ>\r\nLINE 0 [] CR 1 BREAKS 0\n");
 }
 
 TEST_F(char_io, buffered_input_refuses_what_does_not_fit) {

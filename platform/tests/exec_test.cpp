@@ -38,9 +38,11 @@ TEST_F(exec_drive, child_reads_its_exact_tail_and_environment) {
     EXPECT_NE(out.find("TAIL [ a \"b c\"]\nCR yes\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  HOME=/h\nSTRINGS 1\nNAME C:\\PSP.EXE\nPROGRAM C:\\PSP.EXE\nARGS [ a \"b c\"]\n"),
               std::string::npos) << out;
-    // A block of the parent's own making.
-    EXPECT_NE(out.find("  A=1\n  B=two words\nSTRINGS 1\nNAME C:\\PSP.EXE\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("TALMORA"), std::string::npos) << out;
+    // A block of the parent's own making; TALMORA_ names in it stay DOS
+    // variables and change no setting of the child (it still attaches).
+    EXPECT_NE(out.find("  A=1\n  B=two words\n  TALMORA_MACHINE_FD=0\n  TALMORA_UMB=bad\nSTRINGS 1\nNAME C:\\PSP.EXE\n"),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("TALMORA_UMB=bad: expected"), std::string::npos) << out;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(out, m, std::regex("PSP ([0-9A-F]{4})\nPARENT ([0-9A-F]{4})")));
     std::string child = m[1], parent = m[2];

@@ -51,4 +51,17 @@ TEST(inherit, attributes_without_extended_attributes_are_kept_machine_wide) {
     EXPECT_EQ(getxattr(c.host("F.TXT").c_str(), "user.talmora.attr", nullptr, 0), -1);
 }
 
+TEST(inherit, a_program_from_linux_has_only_handles_0_to_4) {
+    scratch_drive c;
+    c.put("CHILD.SH", "#!/bin/sh\nif { echo x >&9; } 2>/dev/null; then echo LEAKED; else echo CLOSED; fi\n");
+    chmod(c.host("CHILD.SH").c_str(), 0755);
+    // Descriptor 9 is open when the Linux shell starts the probe, but is no DOS handle.
+    std::string script = "exec 9>" + probe::quote(c.host("nine")) + " && exec " + probe::quote(probe::bin("fsprobe")) +
+                         " create 'C:\\OUT.TXT' run 'C:\\CHILD.SH' --";
+    std::string out;
+    probe::run({"TALMORA_DRIVES=C=" + c.root, "TALMORA_UMB=none"}, {"/bin/sh", "-c", script}, out, c.root);
+    EXPECT_NE(out.find("HANDLE 5\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("CLOSED\nEXEC 0"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -142,6 +142,8 @@ TEST_F(Install, refusals_write_nothing)
          "Error: Package contains an invalid filename:\n bin\\a.b.c\n"},
         {"device name", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "bin/nul.txt"}); },
          "Error: Package contains an invalid filename:\n bin\\nul.txt\n"},
+        {"another package's file list", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "PACKAGES/BAR.LST"}); },
+         "Error: Package contains an invalid filename:\n packages\\bar.lst\n"},
         {"data descriptors",
          [](Install &t) {
              run("cd '" + (t.drive / "pkg") + "' && zip -q -r - appinfo bin | cat > '" + (t.drive / "foo.zip") + "'");

@@ -15,7 +15,8 @@ namespace {
 const char *const launcher =
     "@ECHO OFF\r\nREM TARVEN link file\r\nC:\\TALM\\bin\\flt.exe %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n";
 
-struct InstallFaults : ::testing::Test {
+// The archiver command that makes FLT.ZIP (deflate, stored, LZMA members).
+struct InstallFaults : ::testing::TestWithParam<const char *> {
     install_drive drive;
     std::map<std::string, std::string> whole;   // host path below c/TALM -> its content when installed
     std::vector<std::string> before;
@@ -36,7 +37,13 @@ struct InstallFaults : ::testing::Test {
         drive.write("src/bin/flt.exe", program);
         drive.write("src/doc/flt/readme.txt", readme);
         drive.write("src/links/flt.bat", "bin\\flt.exe\r\n");
-        ASSERT_TRUE(drive.shell("src", "zip -q -r '" + drive.c + "/FLT.ZIP' appinfo bin doc links"));
+        std::string archiver = GetParam();
+        if (archiver.rfind("7z", 0) == 0) {
+            archiver = seven_zip();
+            ASSERT_FALSE(archiver.empty()) << "7-Zip is missing";
+            archiver += " a -tzip -mm=LZMA -bso0 -bsp0";
+        }
+        ASSERT_TRUE(drive.shell("src", archiver + " '" + drive.c + "/FLT.ZIP' appinfo bin doc links"));
         whole = {{"appinfo/flt.lsm", lsm}, {"BIN/flt.exe", program},
                  {"doc/flt/readme.txt", readme}, {"links/flt.bat", launcher}};
         before = installed_tree();
@@ -86,7 +93,7 @@ struct InstallFaults : ::testing::Test {
     }
 };
 
-TEST_F(InstallFaults, every_step_fails_in_turn)
+TEST_P(InstallFaults, every_step_fails_in_turn)
 {
     std::map<std::string, long> counts;
     std::string baseline = run_counting(drive, {"install", "C:\\FLT.ZIP"}, counts);
@@ -97,22 +104,27 @@ TEST_F(InstallFaults, every_step_fails_in_turn)
         const char *call, *mode;
     } faults[] = {
         {"write", ":ENOSPC"}, {"write", ":ENOSPC:persist"}, {"write", ":EIO"},
-        {"open", ":EACCES"}, {"close", ":EIO"}, {"mkdir", ":EACCES"},
+        {"read", ":EIO"}, {"open", ":EACCES"}, {"close", ":EIO"}, {"mkdir", ":EACCES"},
     };
     for (const auto &[call, mode] : faults) {
         ASSERT_GT(counts[call], 0) << call;
-        for (long n = 1; n <= counts[call] + 1; n++) {
+        // How many directory reads a run makes depends on how fresh the
+        // directories are: a few steps more than the count, then one far past.
+        for (long n = 1; n <= counts[call] + 8; n++) {
             std::string fault = call + (":" + std::to_string(n)) + mode;
             SCOPED_TRACE(fault);
-            std::string out = install_under(fault);
+            install_under(fault);
             remove_and_compare(fault);
-            if (n > counts[call]) {
-                EXPECT_EQ(out, baseline);   // past the last call the fault is never met
-            }
             if (HasFailure())
                 return;
         }
+        EXPECT_EQ(install_under(call + std::string(":1000000") + mode), baseline);
+        remove_and_compare("a fault never met");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(archivers, InstallFaults,
+                         ::testing::Values("zip -q -r", "zip -q -r -0", "7z LZMA"),
+                         [](const auto &info) { return std::string(info.index == 0 ? "deflate" : info.index == 1 ? "stored" : "lzma"); });
 
 }  // namespace

@@ -12,3 +12,6 @@ ctest --output-on-failure -j "$jobs" "$@"
 # The fuzz targets over their seeds and for a few seconds each (clang build in build-fuzz/).
 cd ..
 tools/fuzz.sh --smoke -j "$jobs"
+# Every test again under the address and undefined-behaviour sanitizers
+# (clang build in build-san/); any report from any program fails the run.
+tools/sanitize.sh -j "$jobs" "$@"

@@ -1,6 +1,7 @@
 // The TCP/IP kit against real loopback peers run by the test itself.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -199,24 +200,26 @@ TEST(tcpkit_tcp, writing_to_a_peer_that_has_gone_raises_no_signal)
     static const struct { const char *name; bool reset; } cases[] = {{"closed", false}, {"reset", true}};
     for (const auto &c : cases) {
         listener l;
-        std::thread peer([&] {
-            int fd = l.accept_one();
-            if (c.reset)
-                reset_close(fd);
-            else
-                ::close(fd);
-        });
         tcpkit::tcp_socket s;
         open_established(s, l);
-        peer.join();
-        // The first blocks may still be queued before the peer's reset comes
-        // back; keep writing until the kit notices. A SIGPIPE would end the
+        // The peer goes only once the kit has seen the connection up: a reset
+        // that came first would rightly fail the wait instead.
+        int fd = l.accept_one();
+        ASSERT_GE(fd, 0) << c.name;
+        if (c.reset)
+            reset_close(fd);
+        else
+            ::close(fd);
+        // The first block may go out before the peer's reset comes back:
+        // then wait for the reset (poll always reports it; the time-out only
+        // guards against a hang) and write again. A SIGPIPE would end the
         // test process here.
         const std::string block(16 * 1024, 'x');
-        int rc = 0;
-        for (int i = 0; i < 200 && rc >= 0; ++i) {
+        int rc = tcpkit::sock_write(&s, block.data(), block.size());
+        if (rc >= 0) {
+            pollfd p{s.fd, 0, 0};
+            EXPECT_EQ(::poll(&p, 1, 30000), 1) << c.name << ": no reset came back";
             rc = tcpkit::sock_write(&s, block.data(), block.size());
-            usleep(2000);
         }
         EXPECT_EQ(rc, -1) << c.name;
         EXPECT_FALSE(tcpkit::tcp_tick(&s)) << c.name;

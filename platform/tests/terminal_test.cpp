@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "probe_run.h"
@@ -43,6 +44,29 @@ struct terminal : probe::drive {
         }
         return false;
     }
+    // Waits until the program has put the pane's terminal out of line mode,
+    // that is, it reads keys. Keys sent before then reach the terminal in line
+    // mode: it echoes them itself, turns Enter into a new line and Ctrl-C
+    // into a signal.
+    bool wait_reading() {
+        std::string file = probe::temp_file("");
+        bool raw = false;
+        for (int i = 0; i < 500 && !raw; i++) {
+            if (i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sh("stty -a -F \"$(tmux -L " + socket + " display-message -p -t t '#{pane_tty}')\" > " +
+               probe::quote(file) + " 2>/dev/null");
+            if (FILE *f = std::fopen(file.c_str(), "rb")) {
+                char buf[4096];
+                size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+                buf[n] = 0;
+                raw = std::strstr(buf, "-icanon") != nullptr;
+                std::fclose(f);
+            }
+        }
+        std::remove(file.c_str());
+        return raw;
+    }
 };
 
 TEST_F(terminal, line_input_is_echoed_once) {
@@ -50,6 +74,7 @@ TEST_F(terminal, line_input_is_echoed_once) {
                       probe::quote(root) + " " + probe::quote(root + "/EXEC.EXE") + " read; sleep 5";
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
     ASSERT_TRUE(wait_for("READ>")) << screen();
+    ASSERT_TRUE(wait_reading()) << screen();
     sh("tmux -L " + socket + " send-keys -t t abc Enter");
     ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1")) << screen();
     std::string text = screen();
@@ -66,8 +91,10 @@ TEST_F(terminal, keys_are_read_raw_and_decoded) {
                       probe::quote(root + "/EXEC.EXE") + " keys 3; sleep 5";
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
     ASSERT_TRUE(wait_for("READY")) << screen();
+    ASSERT_TRUE(wait_reading()) << screen();
     sh("tmux -L " + socket + " send-keys -t t Up a F1");
     ASSERT_TRUE(wait_for("KEY 3B00")) << screen();
+    ASSERT_TRUE(wait_reading()) << screen();
     sh("tmux -L " + socket + " send-keys -t t Escape Down");
     ASSERT_TRUE(wait_for("CHAR 50")) << screen();
     std::string text = screen();
@@ -93,9 +120,11 @@ TEST_F(terminal, buffered_input_edits_the_line) {
                       probe::quote(root + "/EXEC.EXE") + " count read read; sleep 5";
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
     ASSERT_TRUE(wait_for("READ>")) << screen();
+    ASSERT_TRUE(wait_reading()) << screen();
     sh("tmux -L " + socket + " send-keys -t t abx BSpace c Enter");
     ASSERT_TRUE(wait_for("LINE 3 [abc] CR 1 BREAKS 0")) << screen();
     ASSERT_TRUE(wait_for("BREAKS 0\nREAD>")) << screen();
+    ASSERT_TRUE(wait_reading()) << screen();
     sh("tmux -L " + socket + " send-keys -t t zz C-c q Escape F3 Enter");
     ASSERT_TRUE(wait_for("BREAKS 1")) << screen();
     std::string text = screen();
@@ -119,7 +148,7 @@ TEST_F(terminal, a_killed_reader_leaves_the_terminal_cooked) {
         }
     }
     ASSERT_NE(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // reading by now
+    ASSERT_TRUE(wait_reading()) << screen();
     kill(pid, SIGTERM);
     std::string stty;
     for (int i = 0; i < 250 && stty.find("icanon") == std::string::npos; i++) {

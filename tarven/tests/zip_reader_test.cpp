@@ -13,6 +13,16 @@
 
 using namespace ziptest;
 
+// The address sanitizer reserves terabytes of shadow memory up front, so a
+// limit on the address space leaves it nothing to run in.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALMORA_ASAN 1
+#endif
+#endif
+
 namespace {
 
 struct ZipReader : ::testing::Test {
@@ -287,6 +297,9 @@ TEST_F(ZipReader, lzma_header_and_method_checks)
 // window of its own size: under a 1 GiB address-space limit it still works.
 TEST_F(ZipReader, lzma_dictionary_is_bounded_by_the_member)
 {
+#ifdef TALMORA_ASAN
+    GTEST_SKIP() << "an address-space limit cannot hold the address sanitizer's shadow memory";
+#endif
     std::string data = pattern(5000);
     std::string z = python_zip("m.bin", data, 14);
     patch32(z, 30 + 5 + 5, 0xFFFFFFFF);             // dictionary size in the properties

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,16 +38,34 @@ inline uint16_t free_port()
     return ntohs(a.sin_port);
 }
 
-inline bool port_answers(uint16_t port)
+// Whether process pid holds a socket listening on the port. A port that
+// merely answers may be another test's server, started on the same free
+// port a moment earlier (then ours fails to bind and exits).
+inline bool listens_at(pid_t pid, uint16_t port)
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
+    std::ifstream tcp("/proc/net/tcp");
+    std::string line;
+    std::getline(tcp, line);   // the heading
+    std::vector<std::string> sockets;
+    while (std::getline(tcp, line)) {
+        std::istringstream f(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        f >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        size_t colon = local.find(':');
+        if (state == "0A" && colon != std::string::npos
+            && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
+            sockets.push_back("socket:[" + inode + "]");
+    }
+    if (sockets.empty())
+        return false;
+    std::error_code ec;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        for (const std::string &s : sockets)
+            if (target == s)
+                return true;
+    }
+    return false;
 }
 
 // One running peer. Its output goes to out_path.
@@ -83,14 +103,17 @@ struct peer {
             execvp(args[0], args.data());
             _exit(127);
         }
-        for (int i = 0; i < 200; ++i) {
-            if (port_answers(port))
-                return true;
+        // However slow the start, the peer listens or exits; the time-out
+        // only guards against a hang.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < give_up) {
             int status;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
                 return false;
             }
+            if (listens_at(pid, port))
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
@@ -145,6 +168,25 @@ inline bool start_http_proxy(peer &p, const std::string &work_dir)
     return false;
 }
 
+// Where the program name is found: in PATH, else in the system directories
+// a user's PATH may lack (Debian puts gophernicus in /usr/sbin).
+inline std::string program_path(const std::string &name)
+{
+    const char *env = std::getenv("PATH");
+    std::string dirs = std::string(env ? env : "") + ":/usr/sbin:/sbin";
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(at, end - at);
+        std::string path = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(path.c_str(), X_OK) == 0)
+            return path;
+        at = end + 1;
+    }
+    return name;
+}
+
 // gophernicus serving root, one process per connection under socat. It
 // refuses to run as root, so a root caller runs it as nobody; the
 // directories from root up to scratch (which the caller made) are opened to
@@ -158,7 +200,7 @@ inline bool start_gopher_server(peer &p, const std::string &root, const std::str
     std::string as_nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     for (int attempt = 0; attempt < 3; ++attempt) {
         uint16_t port = free_port();
-        std::string server = as_nobody + "gophernicus -h 127.0.0.1 -p "
+        std::string server = as_nobody + program_path("gophernicus") + " -h 127.0.0.1 -p "
                            + std::to_string(port) + " -r " + root;
         if (p.start({"socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
                      "EXEC:" + server},

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "install_repo.h"
 #include "local_packages.h"
+#include "talmora/dos.h"
 #include "text.h"
 
 namespace {
@@ -238,6 +239,17 @@ void print_cannot_create(const std::string &path)
     crt::puts("");
 }
 
+// True when dir (ending in '\\') is the packages directory however a member
+// spells it: the disk also takes another case of the code page (packag\x88s)
+// for it, so only DOS's canonical form tells.
+bool is_packages_dir(const std::string &dir, const char *dosdir)
+{
+    std::string got, packages;
+    return dos::truename(dir.substr(0, dir.size() - 1).c_str(), got) == 0
+           && dos::truename((std::string(dosdir) + "\\packages").c_str(), packages) == 0
+           && equals_nocase(got, packages);
+}
+
 }  // namespace
 
 long install_extract(const char *name, const char *dosdir, const std::vector<custom_dir> &dirs,
@@ -261,6 +273,13 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
         std::string dir;
         std::string dest = map_destination(e->name, dir, dosdir, dirs);
         dest = dir + dest;
+        if (is_packages_dir(dir, dosdir)) {
+            // Would replace this package's file list, or plant another's.
+            catalogue_puts(3, 23, "Error: Package contains an invalid filename:");
+            crt::printf(" %s\n", e->name.c_str());
+            errors++;
+            continue;
+        }
         if (!list_destination(f, dest)) {
             print_cannot_create(lst);
             list_failed = true;

@@ -35,7 +35,7 @@ bool is_device(FILE *f) {
 }
 
 FILE std_in, std_out, std_err;
-std::vector<FILE *> open_streams;
+std::vector<FILE *> &open_streams = *new std::vector<FILE *>;   // outlives the exit handler
 
 FILE *setup_std(FILE &f, uint16_t h, bool in) {
     f.handle = h;
@@ -162,9 +162,13 @@ FILE *c_stderr = setup_std(std_err, 2, false);
 
 namespace {
 
-// As the C runtime does, what the streams still buffer goes out when the
-// program ends by returning from main or calling exit.
-void flush_at_exit() { fflush(nullptr); }
+// As the C runtime does, the streams still open are flushed and closed when
+// the program ends by returning from main or calling exit.
+void flush_at_exit() {
+    fflush(c_stdout);
+    fflush(c_stderr);
+    while (!open_streams.empty()) fclose(open_streams.back());
+}
 [[maybe_unused]] const int flush_registered = std::atexit(flush_at_exit);
 
 }  // namespace

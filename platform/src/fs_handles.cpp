@@ -21,7 +21,8 @@ namespace fs {
 
 namespace {
 
-handle_rec table[max_handles];
+// Never destroyed: the C runtime still closes its files while the program exits.
+handle_rec (&table)[max_handles] = *new handle_rec[1][max_handles]();
 bool scanned = false;
 int console_in = -1, console_out = -1;
 

@@ -40,17 +40,20 @@ TEST(console, lines_end_in_cr_lf) {
     ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(read_console(slave, master, ready[1]));
+    if (pid == 0) {
+        ::close(ready[0]);
+        _exit(read_console(slave, master, ready[1]));
+    }
+    ::close(ready[1]);
     char r;
-    ASSERT_EQ(::read(ready[0], &r, 1), 1);
+    bool child_ready = ::read(ready[0], &r, 1) == 1;    // 0: the child ended before
     const char input[] = "abc\nde\n\x04";    // ^D: the terminal's end of input
-    ASSERT_EQ(::write(master, input, sizeof input - 1), ssize_t(sizeof input - 1));
+    if (child_ready) EXPECT_EQ(::write(master, input, sizeof input - 1), ssize_t(sizeof input - 1));
     int status = 0;
     waitpid(pid, &status, 0);
     ::close(master);
     ::close(slave);
     ::close(ready[0]);
-    ::close(ready[1]);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -168,6 +168,28 @@ TEST_F(Install, refusals_write_nothing)
     }
 }
 
+// A directory name the disk takes for packages\ in another case of the code
+// page (0x88 is e with circumflex, upper case E) must not reach the file lists.
+TEST_F(Install, code_page_case_of_packages_is_refused)
+{
+    std::string z = python_zip({"appinfo/foo.lsm", "bin/foo.exe", "packagXs/foo.lst"});
+    std::string bytes = read_file(z);
+    for (size_t at; (at = bytes.find("packagXs")) != std::string::npos;)
+        bytes[at + 6] = char(0x88);
+    write_file(z, bytes);
+    EXPECT_EQ(install(z), 1);
+    EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n packag\x88s\\foo.lst\n"),
+              std::string::npos) << printed;
+    EXPECT_EQ(read_file(drive / "talm/packages/foo.lst"),
+              dosdir + "\\bin\\foo.exe\r\n" + dosdir + "\\appinfo\\foo.lsm\r\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(remove_package("foo", dosdir.c_str()), 0);
+    crt::fflush(crt::c_stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(exists(drive / "talm/bin/foo.exe"));
+    EXPECT_FALSE(exists(drive / "talm/packages/foo.lst"));
+}
+
 TEST_F(Install, existing_file_of_another_package_refuses_all)
 {
     write_file(drive / "talm/BIN/FOO.EXE", "other");

@@ -40,15 +40,40 @@ static uint8_t *cell(unsigned row, unsigned col) {
     return mem::at(make_far(0xB800, uint16_t((row * columns() + col) * 2)), 2);
 }
 
-static void scroll_up() {
+void scroll_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attr, bool up) {
     const unsigned width = columns(), height = rows();
+    if (bottom >= height)
+        bottom = uint8_t(height - 1);
+    if (right >= width)
+        right = uint8_t(width - 1);
+    if (top > bottom || left > right)
+        return;
     uint8_t *screen = mem::at(make_far(0xB800, 0), width * height * 2);
     if (!screen)
         return;
-    std::memmove(screen, screen + width * 2, size_t(width) * (height - 1) * 2);
-    for (unsigned c = 0; c < width; c++) {
-        screen[((height - 1) * width + c) * 2] = ' ';
-        screen[((height - 1) * width + c) * 2 + 1] = 0x07;
+    const unsigned window = bottom - top + 1u;
+    const unsigned n = lines == 0 || lines > window ? window : lines;
+    const size_t span = size_t(right - left + 1u) * 2;
+    auto line = [&](unsigned row) { return screen + (size_t(row) * width + left) * 2; };
+    // Rows are filled from the side the window moves towards, so no source row is overwritten before it is copied.
+    for (unsigned i = 0; i < window; i++) {
+        unsigned row = up ? top + i : bottom - i;
+        if (i + n < window) {
+            std::memcpy(line(row), line(up ? row + n : row - n), span);
+            continue;
+        }
+        for (size_t c = 0; c < span; c += 2) {
+            line(row)[c] = ' ';
+            line(row)[c + 1] = attr;
+        }
+    }
+    // The shell's screen is the terminal's own scrolling text: a whole
+    // screen cleared is cleared there too, with the cursor at the top left.
+    if (n == window && top == 0 && left == 0 && bottom == height - 1 && right == width - 1 && isatty(1)) {
+        static const char clear[] = "\x1b[H\x1b[2J";
+        if (::write(1, clear, sizeof clear - 1) < 0) {
+            // the terminal has gone; the screen mirror is cleared all the same
+        }
     }
 }
 
@@ -78,7 +103,7 @@ void note_console_output(const uint8_t *bytes, size_t n) {
             row++;
         }
         if (row >= height) {
-            scroll_up();
+            scroll_window(0, 0, uint8_t(height - 1), uint8_t(width - 1), 1, 0x07, true);
             row = height - 1;
         }
     }

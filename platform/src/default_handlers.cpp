@@ -30,6 +30,10 @@ static bool video(dos::regs &r) {
         r.dx = mem::peek16(make_far(0x40, uint16_t(0x50 + 2 * page)));
         r.cx = mem::peek16(make_far(0x40, 0x60));
         return true;
+    case 0x06:
+    case 0x07:
+        bios::scroll_window(hi(r.cx), lo(r.cx), hi(r.dx), lo(r.dx), lo(r.ax), hi(r.bx), hi(r.ax) == 0x06);
+        return true;
     case 0x0F:
         r.ax = uint16_t(uint8_t(bios::columns()) << 8 | mem::peek8(make_far(0x40, 0x49)));
         r.bx = uint16_t(mem::peek8(make_far(0x40, 0x62)) << 8 | lo(r.bx));

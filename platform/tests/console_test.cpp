@@ -48,7 +48,9 @@ TEST(console, lines_end_in_cr_lf) {
     char r;
     bool child_ready = ::read(ready[0], &r, 1) == 1;    // 0: the child ended before
     const char input[] = "abc\nde\n\x04";    // ^D: the terminal's end of input
-    if (child_ready) EXPECT_EQ(::write(master, input, sizeof input - 1), ssize_t(sizeof input - 1));
+    if (child_ready) {
+        EXPECT_EQ(::write(master, input, sizeof input - 1), ssize_t(sizeof input - 1));
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     ::close(master);

@@ -115,8 +115,7 @@ TEST_F(exec_drive, no_memory_for_the_child_is_error_8) {
 TEST_F(exec_drive, child_sees_the_parents_blocks_and_its_own) {
     std::string out;
     ASSERT_EQ(run({"run", "C:\\MEM.EXE"}, out), 0) << out;
-    // The parent's environment and PSP, then the tail block probe_exec made,
-    // then the child's environment and PSP.
+    // The parent's environment and PSP, then the child's environment and PSP.
     EXPECT_NE(out.find("PSP 0216\n"
                        "MCB   TYPE OWNER SIZE  NAME\n"
                        "0100  M    0008  00FF  SD\n"

@@ -74,4 +74,20 @@ TEST(terminal, typed_lines_run_until_exit)
     EXPECT_TRUE(t.wait_for("SHELL-ENDED:0")) << t.screen();
 }
 
+TEST(terminal, cls_clears_the_screen)
+{
+    if (run_text("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
+    shell_drive drive;
+    terminal_session t(drive);
+    ASSERT_TRUE(t.wait_for("C:\\>")) << t.screen();
+    t.type("ECHO left-over");
+    ASSERT_TRUE(t.wait_for("C:\\>ECHO left-over\nleft-over\nC:\\>")) << t.screen();
+    t.type("CLS");
+    t.type("ECHO after");
+    ASSERT_TRUE(t.wait_for("after\nC:\\>")) << t.screen();
+    std::string screen = t.screen();
+    EXPECT_EQ(screen.find("left-over"), std::string::npos) << screen;
+    EXPECT_EQ(screen.compare(0, 4, "C:\\>"), 0) << "the prompt starts at the top left: " << screen;
+}
+
 }  // namespace

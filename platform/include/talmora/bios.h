@@ -20,6 +20,11 @@ void set_cursor(uint8_t row, uint8_t column);   // int 10h AH=02h, page 0
 // right edge move it; the screen scrolls at the bottom.
 void note_console_output(const uint8_t *bytes, size_t n);
 
+// int 10h AH=06h (up) and 07h (down): the window from row top, column left
+// to row bottom, column right (inclusive) moves by lines (0: cleared), new
+// lines in attribute attr. A whole screen cleared clears the terminal too.
+void scroll_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attr, bool up);
+
 // int 1Ah AH=00h: ticks since midnight of the machine's clock, refreshed at 40:6Ch.
 uint32_t ticks();
 

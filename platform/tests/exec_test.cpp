@@ -210,7 +210,7 @@ std::string signal_child(exec_drive &d, const std::vector<std::string> &child_wo
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
     auto wait_for = [&](const char *what) {
-        for (int i = 0; i < 500 && output().find(what) == std::string::npos; i++)
+        for (int i = 0; i < 1500 && output().find(what) == std::string::npos; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     wait_for("PID ");

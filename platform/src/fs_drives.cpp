@@ -138,7 +138,6 @@ void finish_state(fs_state &st) {
         if (st.drives[i].mapped) highest = i + 1;
     st.last_drive = uint8_t(highest < 5 ? 5 : highest);
     st.boot_drive = st.drives[2].mapped ? 2 : st.current_drive;
-    st.switch_char = '/';
     st.magic = state_magic;
 }
 

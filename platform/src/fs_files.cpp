@@ -129,34 +129,9 @@ dos::err true_name(const char *path, int form, std::string &out) {
     }
     drive_entry *d = drive(dn);
     if (!d) return 0x03;
-    struct part { std::string text; bool host; };
-    std::vector<part> comps;
     bool absolute = *p == '\\' || *p == '/';
-    if (!absolute) {
-        std::string rel = d->cwd;
-        size_t i = 0;
-        while (i < rel.size()) {
-            size_t j = rel.find('/', i);
-            if (j == std::string::npos) j = rel.size();
-            if (j > i) comps.push_back({rel.substr(i, j - i), true});
-            i = j + 1;
-        }
-    }
-    std::string text(p);
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t j = text.find_first_of("\\/", i);
-        if (j == std::string::npos) j = text.size();
-        std::string c = text.substr(i, j - i);
-        i = j + 1;
-        if (c.empty() || c == ".") continue;
-        if (c.size() > 255) return 0x03;
-        if (c.find_first_not_of('.') == std::string::npos) {
-            for (size_t up = 1; up < c.size() && !comps.empty(); ++up) comps.pop_back();
-            continue;
-        }
-        comps.push_back({c, false});
-    }
+    std::vector<path_component> comps;
+    if (dos::err e = path_components(*d, p, nullptr, comps)) return e;
     std::string drive_text = std::string(1, char('A' + dn)) + ":";
     if (!comps.empty() && !comps.back().host && device_of(comps.back().text)) {
         out = drive_text + "/" + device_name(device_of(comps.back().text));
@@ -166,7 +141,7 @@ dos::err true_name(const char *path, int form, std::string &out) {
     std::string cur = d->root;
     bool present = true;
     for (size_t k = 0; k < comps.size(); ++k) {
-        const part &c = comps[k];
+        const path_component &c = comps[k];
         std::string host_name;
         dir_entry e;
         bool found = present && !has_wildcards(c.text) &&

@@ -40,10 +40,43 @@ std::vector<std::string> rel_of(const std::string &real, const char *root) {
     return split_rel(len == 1 ? real : real.substr(len));
 }
 
-struct component {
-    std::string text;
-    bool host;      // already a host name (from the current directory)
-};
+}  // namespace
+
+dos::err path_components(const drive_entry &d, const char *p, bool (*accept)(const std::string &),
+                         std::vector<path_component> &out) {
+    out.clear();
+    bool absolute = *p == '\\' || *p == '/';
+    if (!absolute)
+        for (auto &c : split_rel(d.cwd)) out.push_back({c, true});
+    std::string text(p);
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = text.find_first_of("\\/", i);
+        if (j == std::string::npos) j = text.size();
+        std::string c = text.substr(i, j - i);
+        i = j + 1;
+        if (c.empty() || c == ".") continue;
+        if (c.size() > 255) return 0x03;
+        if (c.find_first_not_of('.') == std::string::npos) {
+            for (size_t up = 1; up < c.size() && !out.empty(); ++up) out.pop_back();
+            continue;
+        }
+        if (accept && !accept(c)) return 0x03;
+        out.push_back({c, false});
+    }
+    return 0;
+}
+
+namespace {
+
+// A name DOS cannot hold never reaches the host, not even a host entry of
+// that very spelling: such entries answer to their alias.
+bool holdable_component(const std::string &c) {
+    std::string plain = c;
+    for (auto &ch : plain) if (ch == '*' || ch == '?') ch = '_';
+    bool device_colon = plain.size() > 1 && plain.back() == ':' && device_of(plain);    // "NUL:"
+    return is_holdable_long(plain) || device_colon;
+}
 
 }  // namespace
 
@@ -85,38 +118,16 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     out.drive = dn;
     if (drive_ready(dn, flags & rf_writing)) return crit_fail;
 
-    std::vector<component> comps;
-    bool absolute = *p == '\\' || *p == '/';
-    if (!absolute)
-        for (auto &c : split_rel(d->cwd)) comps.push_back({c, true});
-    std::string text(p);
-    bool trailing_sep = !text.empty() && (text.back() == '\\' || text.back() == '/');
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t j = text.find_first_of("\\/", i);
-        if (j == std::string::npos) j = text.size();
-        std::string c = text.substr(i, j - i);
-        i = j + 1;
-        if (c.empty() || c == ".") continue;
-        if (c.size() > 255) return 0x03;
-        if (c.find_first_not_of('.') == std::string::npos) {
-            for (size_t up = 1; up < c.size() && !comps.empty(); ++up) comps.pop_back();
-            continue;
-        }
-        // A name DOS cannot hold never reaches the host, not even a host
-        // entry of that very spelling: such entries answer to their alias.
-        std::string plain = c;
-        for (auto &ch : plain) if (ch == '*' || ch == '?') ch = '_';
-        bool device_colon = plain.size() > 1 && plain.back() == ':' && device_of(plain);    // "NUL:"
-        if (!is_holdable_long(plain) && !device_colon) return 0x03;
-        comps.push_back({c, false});
-    }
+    std::vector<path_component> comps;
+    size_t rest = std::strlen(p);
+    bool trailing_sep = rest && (p[rest - 1] == '\\' || p[rest - 1] == '/');
+    if (dos::err e = path_components(*d, p, holdable_component, comps)) return e;
 
     // The directory part: every component but the last.
     std::string cur = d->root;
     size_t dirs = comps.empty() ? 0 : comps.size() - 1;
     for (size_t k = 0; k < dirs; ++k) {
-        const component &c = comps[k];
+        const path_component &c = comps[k];
         std::string host_name;
         struct stat st;
         bool have_st = false;
@@ -143,7 +154,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
         stat(cur.c_str(), &out.st);
         return 0;
     }
-    const component &last = comps.back();
+    const path_component &last = comps.back();
     out.name = last.text;
     if (!last.host) {
         // "NAME." is NAME: DOS drops a trailing dot.

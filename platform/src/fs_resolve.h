@@ -45,6 +45,19 @@ enum resolve_flags {
     rf_no_devices = 4,      // the last component is never a device
 };
 
+struct path_component {
+    std::string text;
+    bool host;      // already a host name (from the current directory)
+};
+
+// The components of a DOS path below its drive's root (p after any drive
+// letter): the drive's current directory unless p is absolute, then p's own,
+// "." dropped and ".." (or "...") going up, never above the root. accept, when
+// given, vets each component of p as it comes. 3 for a component over 255
+// characters or one accept refuses.
+dos::err path_components(const drive_entry &d, const char *p, bool (*accept)(const std::string &),
+                         std::vector<path_component> &out);
+
 // Resolves a DOS path. Errors: 3 for a bad drive, a malformed or overlong
 // path, a missing directory on the way or a way out of the drive;
 // crit_fail after a failed critical error. A missing last component is not

@@ -44,8 +44,6 @@ struct fs_state {
     uint32_t magic;
     uint8_t current_drive;      // 0 = A:
     uint8_t boot_drive;         // 0 = A:
-    uint8_t switch_char;
-    uint8_t verify, brk;
     uint8_t last_drive;         // number of drive letters (0Eh)
     drive_entry drives[26];
     uint8_t printer_out_of_paper;

@@ -94,7 +94,6 @@ void build_fresh(state &s, const layout_settings &ls) {
     s.size = sizeof s;
     s.break_on = 0;
     s.verify_on = 0;
-    s.boot_drive = 3;
     s.strategy = 0;
     s.umb_link = 0;
     s.current_psp = 0;

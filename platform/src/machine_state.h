@@ -67,7 +67,6 @@ struct state {
 
     uint8_t break_on;
     uint8_t verify_on;
-    uint8_t boot_drive;         // 1 = A:
     uint16_t strategy;
     uint8_t umb_link;
     uint8_t umb_count;          // regions present (0: no upper memory)

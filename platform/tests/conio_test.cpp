@@ -37,6 +37,16 @@ TEST_F(char_io, ctrl_c_in_the_input_calls_int_23h) {
     EXPECT_EQ(out.find("LINE"), std::string::npos) << out;
 }
 
+// A child's own int 23h handler ends with the child: DOS puts back the
+// vector its PSP saved, so the parent's handler counts the next Ctrl-C.
+TEST_F(char_io, the_parents_int_23h_handler_is_back_after_a_child) {
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"count", "run", "C:\\EXEC.EXE", "break", "--", "read"}, out, {}, "ab\x03" "cd\r"), 0)
+        << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("LINE 2 [cd] CR 1 BREAKS 1"), std::string::npos) << out;
+}
+
 TEST_F(char_io, single_characters_with_and_without_waiting) {
     std::string out;
     ASSERT_EQ(run("EXEC.EXE", {"echo1", "2", "direct"}, out, {}, "xyz\r"), 0) << out;

@@ -51,6 +51,7 @@ TEST(drives, a_bad_setting_is_reported_and_refused) {
 
 TEST(drives, the_host_working_directory_gives_the_current_drive_and_directory) {
     scratch_drive c;
+    EXPECT_EQ(dos::boot_drive(), 3);        // C:
     c.mkdirs("Work Dir/inner");
     char here[PATH_MAX];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -60,6 +61,7 @@ TEST(drives, the_host_working_directory_gives_the_current_drive_and_directory) {
     ASSERT_EQ(chdir(here), 0);
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(dos::get_drive(), 3);
+    EXPECT_EQ(dos::boot_drive(), 4) << "without a C: the machine boots from the drive it starts on (1 = A:)";
     std::string cwd;
     ASSERT_EQ(dos::get_cwd(0, cwd), 0);
     EXPECT_EQ(cwd, "WORKDI~1\\INNER");

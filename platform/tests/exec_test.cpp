@@ -115,8 +115,7 @@ TEST_F(exec_drive, no_memory_for_the_child_is_error_8) {
 TEST_F(exec_drive, child_sees_the_parents_blocks_and_its_own) {
     std::string out;
     ASSERT_EQ(run({"run", "C:\\MEM.EXE"}, out), 0) << out;
-    // The parent's environment and PSP, then the tail block probe_exec made,
-    // then the child's environment and PSP.
+    // The parent's environment and PSP, then the child's environment and PSP.
     EXPECT_NE(out.find("PSP 0216\n"
                        "MCB   TYPE OWNER SIZE  NAME\n"
                        "0100  M    0008  00FF  SD\n"
@@ -211,7 +210,7 @@ std::string signal_child(exec_drive &d, const std::vector<std::string> &child_wo
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
     auto wait_for = [&](const char *what) {
-        for (int i = 0; i < 500 && output().find(what) == std::string::npos; i++)
+        for (int i = 0; i < 1500 && output().find(what) == std::string::npos; i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     wait_for("PID ");

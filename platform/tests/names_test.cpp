@@ -30,6 +30,24 @@ TEST_P(names, rename_never_replaces_an_existing_target) {
     }
 }
 
+// A rename stays on its drive; a directory is renamed within its parent only.
+TEST_P(names, rename_keeps_to_its_drive_and_a_directory_to_its_parent) {
+    scratch_drive c(words());
+    scratch_drive d;    // remaps C: to itself; map both below
+    setenv("TALMORA_DRIVES", ("C=" + c.root + (lfn() ? "" : ",nolfn") + ";D=" + d.root).c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    c.put("A.TXT", "a");
+    c.mkdirs("DIR");
+    c.mkdirs("OTHER");
+    EXPECT_EQ(dos::rename("C:\\A.TXT", "D:\\A.TXT"), 0x11);
+    EXPECT_EQ(d.list(), "");
+    EXPECT_EQ(dos::rename("C:\\DIR", "C:\\OTHER\\DIR"), 5);
+    EXPECT_EQ(dos::rename("C:\\DIR", "C:\\NEWDIR"), 0);
+    EXPECT_EQ(dos::rename("C:\\A.TXT", "C:\\OTHER\\A.TXT"), 0);
+    EXPECT_EQ(c.list(), "NEWDIR|OTHER");
+    EXPECT_EQ(c.list("OTHER"), "A.TXT");
+}
+
 TEST_P(names, a_read_only_file_cannot_be_deleted_even_by_root) {
     scratch_drive c(words());
     c.put("RO.TXT", "keep");

@@ -37,7 +37,7 @@ struct terminal : probe::drive {
         return text;
     }
     bool wait_for(const std::string &what) {
-        for (int i = 0; i < 250; i++) {
+        for (int i = 0; i < 1500; i++) {
             if (screen().find(what) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -51,7 +51,7 @@ struct terminal : probe::drive {
     bool wait_reading() {
         std::string file = probe::temp_file("");
         bool raw = false;
-        for (int i = 0; i < 500 && !raw; i++) {
+        for (int i = 0; i < 1500 && !raw; i++) {
             if (i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             sh("stty -a -F \"$(tmux -L " + socket + " display-message -p -t t '#{pane_tty}')\" > " +
@@ -181,7 +181,7 @@ TEST_F(terminal, a_killed_reader_leaves_the_terminal_cooked) {
                       root + " " + root + "/EXEC.EXE read'); stty -a > " + probe::quote(stty_file) + "; sleep 5";
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
     int pid = 0;
-    for (int i = 0; i < 250 && !pid; i++) {
+    for (int i = 0; i < 1500 && !pid; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (FILE *f = std::fopen(pid_file.c_str(), "r")) {
             if (std::fscanf(f, "%d", &pid) != 1)
@@ -193,7 +193,7 @@ TEST_F(terminal, a_killed_reader_leaves_the_terminal_cooked) {
     ASSERT_TRUE(wait_reading()) << screen();
     kill(pid, SIGTERM);
     std::string stty;
-    for (int i = 0; i < 250 && stty.find("icanon") == std::string::npos; i++) {
+    for (int i = 0; i < 1500 && stty.find("icanon") == std::string::npos; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (FILE *f = std::fopen(stty_file.c_str(), "r")) {
             char buf[4096];

@@ -11,6 +11,8 @@
 //   count                installs an int 23h handler that counts and goes on
 //   tell                 installs an int 23h handler that counts, prints "BREAK n" and goes on
 //   read                 prints "READ>", reads a line with 0Ah and prints it with the break count
+//   prompt               prints "Your choice: " through the C runtime without a line end
+//                        or flush, reads a line from its standard input, prints "CHOICE [line]"
 //   hread                prints "HREAD>", reads handle 0 with 3Fh and prints it with the break count
 //   keys N               reads N keys with int 16h and N characters with 07h, prints them
 //   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
@@ -31,6 +33,7 @@
 #include <string>
 
 #include "talmora/bios.h"
+#include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -126,6 +129,14 @@ int main(int argc, char **argv) {
             dos::set_vector_native(0x23, count_break);
         } else if (cmd == "tell") {
             dos::set_vector_native(0x23, tell_break);
+        } else if (cmd == "prompt") {
+            char line[64] = {};
+            crt::printf("Your choice: ");
+            if (!crt::fgets(line, sizeof line, crt::c_stdin))
+                line[0] = 0;
+            line[std::strcspn(line, "\n")] = 0;
+            crt::printf("CHOICE [%s]\n", line);
+            crt::fflush(crt::c_stdout);
         } else if (cmd == "hread") {
             char buf[64];
             uint16_t got = 0;

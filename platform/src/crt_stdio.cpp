@@ -1,6 +1,9 @@
 // The C runtime's streams over DOS handles: text mode turns LF into CR LF on
 // output, CR LF into LF on input and ends input at Ctrl-Z; binary mode keeps
-// every byte. Output to a device is flushed at each line.
+// every byte. Output is buffered; output to a device (a terminal, whose user
+// waits for each line) is flushed at each line end, and standard output before
+// anything reads standard input or a device, so a prompt without a line end
+// shows before the program waits.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +93,17 @@ size_t write_binary(FILE *f, const uint8_t *in, size_t total) {
     return total;
 }
 
+// Before the program waits on standard input or a device: what it wrote for
+// the user to see goes out first (standard output however redirected, and
+// streams open on a device).
+void flush_before_input(FILE *f) {
+    if (f != &std_in && !is_device(f)) return;
+    for (FILE *s : {&std_out, &std_err})
+        if (s != f && !s->wbuf.empty()) flush_write(s);
+    for (FILE *s : open_streams)
+        if (s != f && !s->wbuf.empty() && is_device(s)) flush_write(s);
+}
+
 // Drops read-ahead, putting the handle's position back where the caller is.
 void drop_read(FILE *f) {
     long ahead = long(f->rbuf.size() - f->rpos) + (f->pushed >= 0 ? 1 : 0);
@@ -110,6 +124,7 @@ int raw_getc(FILE *f) {
     }
     if (f->rpos >= f->rbuf.size()) {
         if (!f->wbuf.empty() && !flush_write(f)) return EOF;
+        flush_before_input(f);
         f->rbuf.resize(is_device(f) ? 1 : 4096);
         uint16_t got = 0;
         dos::err e = dos::read(f->handle, f->rbuf.data(), uint16_t(f->rbuf.size()), got);
@@ -146,6 +161,7 @@ size_t read_binary(FILE *f, uint8_t *out, size_t total) {
         }
         uint16_t chunk = uint16_t(std::min<size_t>(total - got, 0x8000) & ~size_t(4095));
         uint16_t n = 0;
+        flush_before_input(f);
         dos::err e = dos::read(f->handle, out + got, chunk, n);
         if (e) { f->error = true; errno = errno_of(e); break; }
         if (!n) { f->eof = true; break; }

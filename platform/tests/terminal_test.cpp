@@ -173,6 +173,18 @@ TEST_F(terminal, ctrl_c_during_a_console_read_runs_int_23h_at_once) {
     ASSERT_TRUE(wait_for("HLINE 0 [abc] BREAKS 1")) << screen();
 }
 
+// A prompt the C runtime writes to the terminal without a line end shows
+// before the program waits for the answer.
+TEST_F(terminal, a_prompt_without_line_end_shows_before_the_read) {
+    std::string cmd = "cd " + probe::quote(root) + " && env -i TALMORA_DRIVES=C=" + probe::quote(root) + " " +
+                      probe::quote(root + "/EXEC.EXE") + " prompt; sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    ASSERT_TRUE(wait_for("Your choice:")) << screen();   // the pane drops the trailing blank
+    sh("tmux -L " + socket + " send-keys -t t 2 Enter");
+    ASSERT_TRUE(wait_for("CHOICE [2]")) << screen();
+    EXPECT_NE(screen().find("Your choice: 2\nCHOICE [2]\n"), std::string::npos) << screen();
+}
+
 // A program ended by a signal while it reads a line leaves the terminal in
 // line mode again.
 TEST_F(terminal, a_killed_reader_leaves_the_terminal_cooked) {

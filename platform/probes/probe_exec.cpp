@@ -9,7 +9,9 @@
 //   wait                 prints its pid and waits for a signal
 //   break                installs an int 23h handler that asks to end the program
 //   count                installs an int 23h handler that counts and goes on
+//   tell                 installs an int 23h handler that counts, prints "BREAK n" and goes on
 //   read                 prints "READ>", reads a line with 0Ah and prints it with the break count
+//   hread                prints "HREAD>", reads handle 0 with 3Fh and prints it with the break count
 //   keys N               reads N keys with int 16h and N characters with 07h, prints them
 //   ctrlbreak            prints the BIOS Ctrl-Break flag (40:71h bit 7)
 //   cursor TEXT          prints TEXT with 09h, then the BIOS cursor column
@@ -39,6 +41,11 @@ static int breaks = 0;
 static void count_break(dos::regs &r) {
     breaks++;
     r.flags &= uint16_t(~1u);
+}
+
+static void tell_break(dos::regs &r) {
+    count_break(r);
+    std::printf("BREAK %d\n", breaks);
 }
 
 static void end_on_break(dos::regs &r) { r.flags |= 1; }
@@ -117,6 +124,16 @@ int main(int argc, char **argv) {
             dos::set_vector_native(0x23, end_on_break);
         } else if (cmd == "count") {
             dos::set_vector_native(0x23, count_break);
+        } else if (cmd == "tell") {
+            dos::set_vector_native(0x23, tell_break);
+        } else if (cmd == "hread") {
+            char buf[64];
+            uint16_t got = 0;
+            std::printf("HREAD>");
+            dos::err e = dos::read(0, buf, sizeof buf, got);
+            while (got && (buf[got - 1] == '\r' || buf[got - 1] == '\n'))
+                got--;
+            std::printf("HLINE %u [%.*s] BREAKS %d\n", e, int(got), buf, breaks);
         } else if (cmd == "read") {
             uint8_t buf[2 + 20] = {20};
             std::printf("READ>");

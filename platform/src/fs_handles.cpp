@@ -13,6 +13,7 @@
 #include "fs_handles.h"
 #include "fs_resolve.h"
 #include "host_calls.h"
+#include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -349,6 +350,10 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got) {
         n = host::read(h, buf, count);
         if (n >= 0) break;
         if (errno != EINTR) return fail(host_error(errno), {0x06, 0x05});
+        // A Ctrl-C that broke the wait reaches int 23h now, as DOS checks for
+        // it while it reads the console; the read goes on when the handler does.
+        if (r->device == dev_con) machine::poll_break();
+        else machine::break_check_point();
     }
     got = uint16_t(n);
     // The terminal's line mode gives "text\n"; DOS's console gives "text\r\n",

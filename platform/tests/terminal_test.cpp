@@ -134,6 +134,48 @@ TEST_F(terminal, buffered_input_edits_the_line) {
     EXPECT_NE(text.find("zz^C\nq\\\nabc\n\nLINE 3 [abc] CR 1 BREAKS 1"), std::string::npos) << text;
 }
 
+// Ctrl-C while 3Fh waits for a line on the terminal in line mode reaches
+// the program's int 23h at once, as DOS's console input checks for it; the
+// read then goes on and returns the line typed after.
+TEST_F(terminal, ctrl_c_during_a_console_read_runs_int_23h_at_once) {
+    std::string pid_file = root + "/pid";
+    // The shell around the probe ignores the terminal's SIGINT, so the pane stays.
+    std::string cmd = "cd " + probe::quote(root) + " && trap '' INT && (sh -c 'echo $$ > " + pid_file +
+                      "; exec env -i TALMORA_DRIVES=C=" + root + " " + root + "/EXEC.EXE tell hread'); sleep 5";
+    ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
+    ASSERT_TRUE(wait_for("HREAD>")) << screen();
+    int pid = 0;
+    for (int i = 0; i < 250 && !pid; i++) {
+        if (FILE *f = std::fopen(pid_file.c_str(), "r")) {
+            if (std::fscanf(f, "%d", &pid) != 1)
+                pid = 0;
+            std::fclose(f);
+        }
+        if (!pid)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(pid, 0);
+    // Ctrl-C once the probe waits inside read(2) on descriptor 0: sent before,
+    // it would only be seen when the read began, not break a waiting one.
+    bool in_read = false;
+    std::string syscall_file = "/proc/" + std::to_string(pid) + "/syscall";
+    for (int i = 0; i < 500 && !in_read; i++) {
+        if (i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (FILE *f = std::fopen(syscall_file.c_str(), "r")) {
+            char buf[64] = {};
+            in_read = std::fgets(buf, sizeof buf, f) && std::strncmp(buf, "0 0x0 ", 6) == 0;
+            std::fclose(f);
+        }
+    }
+    ASSERT_TRUE(in_read) << screen();
+    sh("tmux -L " + socket + " send-keys -t t C-c");
+    ASSERT_TRUE(wait_for("BREAK 1")) << screen();
+    EXPECT_EQ(screen().find("HLINE"), std::string::npos) << screen();   // the read still waits
+    sh("tmux -L " + socket + " send-keys -t t abc Enter");
+    ASSERT_TRUE(wait_for("HLINE 0 [abc] BREAKS 1")) << screen();
+}
+
 // A program ended by a signal while it reads a line leaves the terminal in
 // line mode again.
 TEST_F(terminal, a_killed_reader_leaves_the_terminal_cooked) {

@@ -132,6 +132,12 @@ TEST_F(critical, abort_ends_the_program) {
     // A fresh process, so the handler slot is its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     scratch_drive c("", "A=,floppy,notready");
+    // That process runs this test again and ends without removing its own
+    // drive: it makes it inside ours.
+    const char *tmp = std::getenv("TMPDIR");
+    bool had_tmpdir = tmp != nullptr;
+    std::string tmpdir = tmp ? tmp : "";
+    setenv("TMPDIR", c.root.c_str(), 1);
     seen.answer = 2;
     EXPECT_EXIT(
         {
@@ -140,6 +146,10 @@ TEST_F(critical, abort_ends_the_program) {
             std::exit(9);
         },
         ::testing::ExitedWithCode(0), "");
+    if (had_tmpdir)
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 }  // namespace

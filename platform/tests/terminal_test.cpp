@@ -19,6 +19,9 @@ struct terminal : probe::drive {
     }
     void TearDown() override {
         sh("tmux -L " + socket + " kill-server 2>/dev/null");
+        // The server leaves its socket behind.
+        const char *dir = std::getenv("TMUX_TMPDIR");
+        std::remove(((dir && *dir ? dir : "/tmp") + ("/tmux-" + std::to_string(getuid())) + "/" + socket).c_str());
         drive::TearDown();
     }
     static int sh(const std::string &cmd) { return std::system(cmd.c_str()); }

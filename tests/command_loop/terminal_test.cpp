@@ -28,7 +28,7 @@ class terminal_session {
 public:
     explicit terminal_session(const shell_drive &drive)
     {
-        socket = "command-loop-" + std::to_string(getpid());
+        socket = drive.base + "/tmux";   // removed with the drive
         std::string shell = std::string(TALMORA_BIN_DIR) + "/command";
         std::string inner = "cd '" + drive.root + "' && env -i TERM=xterm TALMORA_DRIVES=C=" + drive.root + " " + shell +
                             "; echo SHELL-ENDED:$?; sleep 30";
@@ -38,7 +38,7 @@ public:
 
     std::string tmux(const std::string &args)
     {
-        return run_text("tmux -L " + socket + " -f /dev/null " + args + " 2>/dev/null");
+        return run_text("tmux -S '" + socket + "' -f /dev/null " + args + " 2>/dev/null");
     }
     std::string screen() { return tmux("capture-pane -p"); }
     void type(const std::string &keys)

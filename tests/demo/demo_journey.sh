@@ -5,7 +5,7 @@ set -euo pipefail
 src=$1 build=$2
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
-out=$(printf 'TARVEN SEARCH\r\nTARVEN INSTALL HELLO\r\nHELLO\r\nTARVEN LISTLOCAL\r\n' |
+out=$(printf 'TARVEN LISTLOCAL\r\nTARVEN SEARCH\r\nTARVEN INSTALL HELLO\r\nHELLO\r\nTARVEN LISTLOCAL\r\nEXIT\r\nECHO not reached\r\n' |
       timeout 60 "$src/demo/start.sh" "$build" "$run" 2>&1 || true)
 fail=0
 expect() {
@@ -19,7 +19,9 @@ expect "readme - A short guide to the demo drive"
 expect "Package hello installed: 3 files extracted, 0 errors."
 expect "Hello from a Talmora package."
 expect "hello 1.0"
-[ -f "$run/c/TALM/packages/hello.lst" ] || { echo "no hello.lst"; fail=1; }
+if grep -qF "Could not access" <<<"$out"; then echo "the package list directory is missing"; fail=1; fi
+if grep -qF "not reached" <<<"$out"; then echo "EXIT did not end the shell"; fail=1; fi
+[ -f "$run/c/TALM/PACKAGES/hello.lst" ] || { echo "no hello.lst"; fail=1; }
 if [ $fail -ne 0 ]; then
   printf '%s\n' "---- shell output ----" "$out"
   exit 1

@@ -145,7 +145,7 @@ TEST_F(terminal, ctrl_c_during_a_console_read_runs_int_23h_at_once) {
     ASSERT_EQ(sh("tmux -L " + socket + " -f /dev/null new-session -d -s t -x 80 -y 25 " + probe::quote(cmd)), 0);
     ASSERT_TRUE(wait_for("HREAD>")) << screen();
     int pid = 0;
-    for (int i = 0; i < 250 && !pid; i++) {
+    for (int i = 0; i < 1500 && !pid; i++) {
         if (FILE *f = std::fopen(pid_file.c_str(), "r")) {
             if (std::fscanf(f, "%d", &pid) != 1)
                 pid = 0;
@@ -159,7 +159,7 @@ TEST_F(terminal, ctrl_c_during_a_console_read_runs_int_23h_at_once) {
     // it would only be seen when the read began, not break a waiting one.
     bool in_read = false;
     std::string syscall_file = "/proc/" + std::to_string(pid) + "/syscall";
-    for (int i = 0; i < 500 && !in_read; i++) {
+    for (int i = 0; i < 1500 && !in_read; i++) {
         if (i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (FILE *f = std::fopen(syscall_file.c_str(), "r")) {

@@ -325,9 +325,14 @@ err close(uint16_t h) {
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (!r->device) stamp_written(*r, h);
-    host::close(h);
+    // The handle is gone either way; a failing host close (data the host
+    // could not write back) is still reported, so a caller never takes a
+    // lost write for a saved file.
+    int closed = host::close(h);
+    int e = errno;
     *r = handle_rec{};
     mirror_jft(h);
+    if (closed != 0 && e != EINTR) return fail(host_error(e));
     return 0;
 }
 

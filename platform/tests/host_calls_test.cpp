@@ -69,6 +69,11 @@ TEST_F(host_faults, each_kind_of_call_reports_its_fault) {
     EXPECT_EQ(got, 3);
     EXPECT_EQ(dos::close(h), 0);
 
+    host::fault_set(host::call_close, 1, EIO);
+    ASSERT_EQ(dos::open("C:\\OLD.TXT", 2, h), 0);
+    EXPECT_EQ(dos::close(h), 0x1F);
+    EXPECT_EQ(dos::close(h), 6);    // the handle is released all the same
+
     host::fault_set(host::call_rename, 1, ENOSPC);
     EXPECT_NE(dos::rename("C:\\OLD.TXT", "C:\\MOVED.TXT"), 0);
     EXPECT_TRUE(c.exists("OLD.TXT"));

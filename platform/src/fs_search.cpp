@@ -172,7 +172,7 @@ bool dot_entries(const std::string &dir, bool is_root, std::vector<found> &out) 
     return true;
 }
 
-// The directory and pattern of a search specification.
+// The directory and the name pattern of a search path.
 dos::err target_of(const char *spec, dos_target &t) {
     dos::err e = resolve(spec, rf_wildcards, t);
     if (e) return e;

@@ -6,6 +6,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_drive.h"
+#include "fuzz_pkgdb.h"
 #include "pkgdb.h"
 
 namespace {
@@ -15,14 +16,6 @@ uint32_t be32(const uint8_t *p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-size_t count_versions(pkgdb *db)
-{
-    size_t n = 0;
-    for (pkgdb_package *p = db->root.next; p; p = p->next)
-        for (pkgdb_version *v = p->versions; v; v = v->next)
-            n++;
-    return n;
-}
 
 }  // namespace
 
@@ -48,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(pkgdb_save_cache_at(db, "C:\\again.db", crc, now) == 0);
         pkgdb *back = pkgdb_new();
         FUZZ_CHECK(pkgdb_load_cache_at(back, "C:\\again.db", crc, 7200, 3, now) == 0);
-        FUZZ_CHECK(count_versions(back) == count_versions(db));
+        FUZZ_CHECK(fuzz::count_versions(back) == fuzz::count_versions(db));
         pkgdb_free(&back);
     }
     pkgdb_free(&db);

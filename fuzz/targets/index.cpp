@@ -5,20 +5,8 @@
 
 #include "fuzz_check.h"
 #include "fuzz_drive.h"
+#include "fuzz_pkgdb.h"
 #include "pkgdb.h"
-
-namespace {
-
-size_t count_versions(pkgdb *db)
-{
-    size_t n = 0;
-    for (pkgdb_package *p = db->root.next; p; p = p->next)
-        for (pkgdb_version *v = p->versions; v; v = v->next)
-            n++;
-    return n;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -43,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pkgdb *back = pkgdb_new();
         int rc = pkgdb_load_cache_at(back, "C:\\tarven.db", 0x1234, 7200, 2, now);
         FUZZ_CHECK(rc == 0);
-        FUZZ_CHECK(count_versions(back) == count_versions(db));
+        FUZZ_CHECK(fuzz::count_versions(back) == fuzz::count_versions(db));
         pkgdb_free(&back);
     }
     pkgdb_free(&db);

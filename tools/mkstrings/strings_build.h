@@ -23,5 +23,5 @@ std::string strings_resource(const message_file &build, std::vector<std::string>
 // NUL-terminated texts (the key set as count, keys and answers).
 std::string critical_module(const message_file &build);
 
-// C++ source of the built-in texts for command/builtin_texts.h.
+// C++ source of the built-in texts for command/messages/builtin_texts.h.
 std::string builtin_source(const message_file &build, const message_file &master);

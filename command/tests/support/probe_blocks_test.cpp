@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "../../platform/tests/probe_run.h"
+#include "../../../platform/tests/probe_run.h"
 
 namespace {
 

@@ -55,20 +55,15 @@ inline bool host_exists(const char *name)
     return ::stat((drive_root() + "/" + name).c_str(), &st) == 0;
 }
 
-inline void host_remove(const char *name)
-{
-    ::unlink((drive_root() + "/" + name).c_str());
-}
+inline void host_remove(const char *name) { ::unlink((drive_root() + "/" + name).c_str()); }
 
 // Silences the program's standard output (the C runtime writes DOS handle 1,
 // the host's descriptor 1) so the run is not slowed by messages.
 inline void quiet_stdout()
 {
-    if (std::getenv("FUZZ_VERBOSE"))
-        return;
+    if (std::getenv("FUZZ_VERBOSE")) return;
     FILE *null = std::fopen("/dev/null", "w");
-    if (null)
-        dup2(fileno(null), 1);
+    if (null) dup2(fileno(null), 1);
 }
 
-}  // namespace fuzz
+} // namespace fuzz

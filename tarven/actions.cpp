@@ -22,16 +22,15 @@ const char *proxy_of(const tarven_run &run)
 void install_package(tarven_run &run, pkgdb *db, std::string &name, const char *zip_path)
 {
     crt::FILE *zip = nullptr;
-    zip_entry *list = install_prepare(db, name, run.temp.c_str(), zip_path, run.cfg.install_flags,
-                                      run.cfg.repositories, &zip, proxy_of(run), run.cfg.proxy_port,
-                                      run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
-    if (!list)
-        return;
+    zip_entry *list =
+        install_prepare(db, name, run.temp.c_str(), zip_path, run.cfg.install_flags, run.cfg.repositories, &zip,
+                        proxy_of(run), run.cfg.proxy_port, run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
+    if (!list) return;
     install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
     crt::fclose(zip);
 }
 
-}  // namespace
+} // namespace
 
 void run_search(tarven_run &run, const char *text, int verbose)
 {
@@ -41,8 +40,7 @@ void run_search(tarven_run &run, const char *text, int verbose)
 void run_install(tarven_run &run, const char *package)
 {
     std::string name = package;
-    if (refuse_if_installed(name.c_str(), run.dosdir.c_str()) != 0)
-        return;
+    if (refuse_if_installed(name.c_str(), run.dosdir.c_str()) != 0) return;
     install_package(run, run.db, name, nullptr);
 }
 
@@ -52,10 +50,7 @@ void run_install_local(tarven_run &run, const char *zip_path, const char *packag
     install_package(run, nullptr, name, zip_path);
 }
 
-void run_remove(tarven_run &run, const char *name)
-{
-    remove_package(name, run.dosdir.c_str());
-}
+void run_remove(tarven_run &run, const char *name) { remove_package(name, run.dosdir.c_str()); }
 
 void run_update_one(tarven_run &run, const char *name)
 {
@@ -69,8 +64,8 @@ void run_update_one(tarven_run &run, const char *name)
         crt::puts("");
         return;
     }
-    update_package(name, run.dosdir.c_str(), run.db, run.cfg.repositories, run.temp.c_str(),
-                   run.cfg.install_flags, run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
+    update_package(name, run.dosdir.c_str(), run.db, run.cfg.repositories, run.temp.c_str(), run.cfg.install_flags,
+                   run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
 }
 
 void run_update_all(tarven_run &run)
@@ -79,27 +74,12 @@ void run_update_all(tarven_run &run)
                         run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
 }
 
-void run_listlocal(tarven_run &run, const char *filter)
-{
-    list_local_packages(filter, run.dosdir.c_str());
-}
+void run_listlocal(tarven_run &run, const char *filter) { list_local_packages(filter, run.dosdir.c_str()); }
 
-void run_listfiles(tarven_run &run, const char *name)
-{
-    list_package_files(name, run.dosdir.c_str());
-}
+void run_listfiles(tarven_run &run, const char *name) { list_package_files(name, run.dosdir.c_str()); }
 
-void run_checkupdates(tarven_run &run)
-{
-    check_updates(run.dosdir.c_str(), run.db, run.cfg.repositories, nullptr);
-}
+void run_checkupdates(tarven_run &run) { check_updates(run.dosdir.c_str(), run.db, run.cfg.repositories, nullptr); }
 
-int start_network()
-{
-    return net_init() == 0 ? 0 : -1;
-}
+int start_network() { return net_init() == 0 ? 0 : -1; }
 
-const char *network_version_text()
-{
-    return tcpkit::version_text();
-}
+const char *network_version_text() { return tcpkit::version_text(); }

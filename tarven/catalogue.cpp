@@ -25,11 +25,9 @@ std::string make_key(int set, int number)
 
 void add_line(std::string &line)
 {
-    if (line.empty() || line[0] == '#')
-        return;
+    if (line.empty() || line[0] == '#') return;
     size_t colon = line.find(':');
-    if (colon == std::string::npos)
-        return;
+    if (colon == std::string::npos) return;
     std::string text = line.substr(colon + 1);
     catalogue_unescape(text.data());
     text.resize(std::strlen(text.c_str()));
@@ -43,8 +41,7 @@ void skip_count(const char *&p, std::string &out)
         out += 'i';
         p++;
     }
-    while (*p >= '0' && *p <= '9')
-        p++;
+    while (*p >= '0' && *p <= '9') p++;
 }
 
 // Appends to out the argument type of each conversion of fmt: i int, l long,
@@ -54,16 +51,12 @@ void skip_count(const char *&p, std::string &out)
 bool conversion_types(const char *fmt, std::string &out)
 {
     for (const char *p = fmt; *p; p++) {
-        if (*p != '%')
-            continue;
+        if (*p != '%') continue;
         p++;
-        if (*p == '%')
-            continue;
-        while (*p && std::strchr("-+ #0'", *p))
-            p++;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0'", *p)) p++;
         skip_count(p, out);
-        if (*p == '$')
-            return false;
+        if (*p == '$') return false;
         if (*p == '.') {
             p++;
             skip_count(p, out);
@@ -78,31 +71,33 @@ bool conversion_types(const char *fmt, std::string &out)
             size = *p++;
         }
         switch (*p) {
-        case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-            if (size == 'L')
-                return false;
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            if (size == 'L') return false;
             out += size;
             break;
-        case 'c':
-            out += (size == 'l') ? 'w' : 'i';
-            break;
-        case 's':
-            out += (size == 'l') ? 'W' : 's';
-            break;
-        case 'p':
-            out += 'p';
-            break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            out += (size == 'L') ? 'D' : 'd';
-            break;
-        default:
-            return false;   // %n, a cut-off format, or an unknown letter
+        case 'c': out += (size == 'l') ? 'w' : 'i'; break;
+        case 's': out += (size == 'l') ? 'W' : 's'; break;
+        case 'p': out += 'p'; break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A': out += (size == 'L') ? 'D' : 'd'; break;
+        default: return false; // %n, a cut-off format, or an unknown letter
         }
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool formats_compatible(const char *builtin, const char *candidate)
 {
@@ -126,8 +121,7 @@ char *catalogue_unescape(char *text)
             continue;
         }
         in++;
-        if (!*in)
-            break;   // a lone backslash at the end ends the text
+        if (!*in) break; // a lone backslash at the end ends the text
         const char *simple = std::strchr(simple_from, *in);
         if (simple) {
             *out++ = simple_to[simple - simple_from];
@@ -139,7 +133,7 @@ char *catalogue_unescape(char *text)
             *out++ = char(((in[0] - '0') * 64 + (in[1] - '0') * 8 + (in[2] - '0')) & 0xFF);
             in += 3;
         } else {
-            *out++ = *in++;   // "\\", "\q", and an "\x" without two digits
+            *out++ = *in++; // "\\", "\q", and an "\x" without two digits
         }
     }
     *out = '\0';
@@ -149,13 +143,11 @@ char *catalogue_unescape(char *text)
 int catalogue_load_file(const char *path)
 {
     crt::FILE *f = crt::fopen(path, "r");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     std::string line;
     int c;
     while ((c = crt::fgetc(f)) != EOF) {
-        if (c == '\r')
-            continue;
+        if (c == '\r') continue;
         if (c == '\n') {
             add_line(line);
             line.clear();
@@ -185,12 +177,10 @@ int catalogue_open(const char *name)
     }
     const char *lang = crt::getenv("LANG");
     const char *nlspath = crt::getenv("NLSPATH");
-    if (!lang || !nlspath)
-        return -1;
+    if (!lang || !nlspath) return -1;
     for (const std::string &path : catalogue_candidates(name, lang, nlspath)) {
         loaded = catalogue_load_file(path.c_str());
-        if (loaded)
-            return 1;
+        if (loaded) return 1;
     }
     return 0;
 }
@@ -207,17 +197,13 @@ std::vector<std::string> catalogue_candidates(const char *name, const char *lang
         paths.push_back(element + "\\" + name + "." + lang);
         if (std::strlen(lang) >= 3 && lang[2] == '-')
             paths.push_back(element + "\\" + name + "." + std::string(lang, 2));
-        if (end == std::string::npos)
-            break;
+        if (end == std::string::npos) break;
         start = end + 1;
     }
     return paths;
 }
 
-void catalogue_close()
-{
-    loaded = 0;
-}
+void catalogue_close() { loaded = 0; }
 
 void catalogue_reset()
 {
@@ -237,10 +223,7 @@ const char *catalogue_get_format(int set, int number, const char *builtin)
     return (text == builtin || formats_compatible(builtin, text)) ? text : builtin;
 }
 
-void catalogue_puts(int set, int number, const char *builtin)
-{
-    crt::puts(catalogue_get(set, number, builtin));
-}
+void catalogue_puts(int set, int number, const char *builtin) { crt::puts(catalogue_get(set, number, builtin)); }
 
 void catalogue_printf(int set, int number, const char *builtin, ...)
 {

@@ -31,8 +31,7 @@ void catalogue_puts(int set, int number, const char *builtin);
 
 // Prints the message as a printf format with the values, no line end. A
 // translation whose conversions differ from builtin's is not used.
-void catalogue_printf(int set, int number, const char *builtin, ...)
-    __attribute__((format(printf, 3, 4)));
+void catalogue_printf(int set, int number, const char *builtin, ...) __attribute__((format(printf, 3, 4)));
 
 // Loads one catalogue file; 1 when it could be opened (even if it holds no
 // entries), 0 otherwise. A key given again replaces the earlier text.

@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t max_token = 15;
 constexpr size_t max_value = 1022;
-constexpr size_t dir_buffer = 512;   // an expanded DIR path, its final '\' and the NUL
+constexpr size_t dir_buffer = 512; // an expanded DIR path, its final '\' and the NUL
 
 // Where load_config puts what it reads; null members are not wanted.
 struct config_target {
@@ -26,10 +26,7 @@ struct config_target {
     int32_t *proxy_port;
 };
 
-void line_end()
-{
-    crt::fputc('\n', crt::c_stdout);
-}
+void line_end() { crt::fputc('\n', crt::c_stdout); }
 
 void warn_line(int number, const char *builtin, int line)
 {
@@ -52,16 +49,14 @@ void free_target(config_target &t)
 
 void add_repository(config_target &t, const std::string &value)
 {
-    if (t.capacity <= 0 || !t.repositories)
-        return;
+    if (t.capacity <= 0 || !t.repositories) return;
     if (int(t.repositories->size()) >= t.capacity) {
         catalogue_printf(7, 6, "Dropped a repository: too many configured (max=%d)", t.capacity);
         line_end();
         return;
     }
     std::string repo = value;
-    if (repo.back() != '/' && repo.back() != '\\')
-        repo += is_local_path(repo) ? '\\' : '/';
+    if (repo.back() != '/' && repo.back() != '\\') repo += is_local_path(repo) ? '\\' : '/';
     t.repositories->push_back(std::move(repo));
 }
 
@@ -74,13 +69,12 @@ int expand_dir_path(const char *path, int line, std::string &out)
             out += *p;
         } else {
             const char *close = std::strchr(p + 1, '%');
-            if (!close)
-                break;   // an unclosed reference drops the rest
+            if (!close) break; // an unclosed reference drops the rest
             std::string name(p + 1, close - p - 1);
             const char *value = crt::getenv(name.c_str());
             if (!value) {
-                catalogue_printf(7, 13, "Error: Found inexisting environnement variable '%s' at line #%d",
-                                 name.c_str(), line);
+                catalogue_printf(7, 13, "Error: Found inexisting environnement variable '%s' at line #%d", name.c_str(),
+                                 line);
                 line_end();
                 return -1;
             }
@@ -107,14 +101,11 @@ int add_dir(config_target &t, const std::string &value, int line)
         return 0;
     }
     std::string path;
-    if (expand_dir_path(words[1], line, path) < 0)
-        return -1;
+    if (expand_dir_path(words[1], line, path) < 0) return -1;
     slashes_to_backslashes(path);
     collapse_backslashes(path);
-    if (path.empty() || path.back() != '\\')
-        path += '\\';
-    if (t.dirs)
-        t.dirs->insert(t.dirs->begin(), custom_dir{words[0], path});
+    if (path.empty() || path.back() != '\\') path += '\\';
+    if (t.dirs) t.dirs->insert(t.dirs->begin(), custom_dir{words[0], path});
     return 0;
 }
 
@@ -143,8 +134,7 @@ int apply_directive(config_target &t, const std::string &token, const std::strin
         else if (n != 0 && n != 1)
             warn_illegal("skiplinks", line);
     } else if (is("HTTP_PROXY")) {
-        if (t.proxy_host)
-            *t.proxy_host = value;
+        if (t.proxy_host) *t.proxy_host = value;
     } else if (is("HTTP_PROXYPORT")) {
         long long n = config_number(value.c_str());
         if (n < 1 || n > 65535)
@@ -186,8 +176,7 @@ int parse_config(config_target &t, const std::string &data)
     for (size_t i = 0; i <= data.size(); i++) {
         bool eof = i == data.size();
         char c = eof ? '\0' : data[i];
-        if (c == '\r' && !eof)
-            continue;
+        if (c == '\r' && !eof) continue;
         bool eol = eof || c == '\n';
         switch (state) {
         case line_start:
@@ -200,8 +189,7 @@ int parse_config(config_target &t, const std::string &data)
             break;
         case comment:
         case skip_line:
-            if (eol)
-                state = line_start;
+            if (eol) state = line_start;
             break;
         case token_chars:
             if (eol) {
@@ -229,11 +217,9 @@ int parse_config(config_target &t, const std::string &data)
             if (eol) {
                 if (value.back() == ' ' || value.back() == '\t') {
                     warn_line(5, "Warning: trailing white-space(s) after value on line #%d", line);
-                    while (value.back() == ' ' || value.back() == '\t')
-                        value.pop_back();
+                    while (value.back() == ' ' || value.back() == '\t') value.pop_back();
                 }
-                if (apply_directive_checked(t, token, value, line) < 0)
-                    return -1;
+                if (apply_directive_checked(t, token, value, line) < 0) return -1;
                 state = line_start;
             } else if (value.size() == max_value) {
                 warn_line(9, "Warning: Config file value overflow on line #%d", line);
@@ -243,8 +229,7 @@ int parse_config(config_target &t, const std::string &data)
             }
             break;
         }
-        if (c == '\n')
-            line++;
+        if (c == '\n') line++;
     }
     return 0;
 }
@@ -262,8 +247,7 @@ int check_config(const config_target &t)
                     return -1;
                 }
     }
-    if (!t.dirs)
-        return 0;
+    if (!t.dirs) return 0;
     const auto &d = *t.dirs;
     // The list runs in reverse file order: a higher index is an earlier line.
     for (size_t i = d.size(); i-- > 0;)
@@ -298,21 +282,17 @@ int load_target(config_target &t, const std::string &data)
         free_target(t);
         return -1;
     }
-    if (check_config(t) < 0)
-        return -1;
+    if (check_config(t) < 0) return -1;
     return t.repositories ? int(t.repositories->size()) : 0;
 }
 
-}  // namespace
+} // namespace
 
-long long config_number(const char *text)
-{
-    return decimal_number(text);
-}
+long long config_number(const char *text) { return decimal_number(text); }
 
-int load_config(const char *path, std::vector<std::string> *repositories, int capacity,
-                uint32_t *crc, int32_t *maxcachetime, std::vector<custom_dir> *dirs,
-                uint32_t *install_flags, std::string *proxy_host, int32_t *proxy_port)
+int load_config(const char *path, std::vector<std::string> *repositories, int capacity, uint32_t *crc,
+                int32_t *maxcachetime, std::vector<custom_dir> *dirs, uint32_t *install_flags, std::string *proxy_host,
+                int32_t *proxy_port)
 {
     crt::FILE *f = crt::fopen(path, "r");
     if (!f) {
@@ -324,8 +304,7 @@ int load_config(const char *path, std::vector<std::string> *repositories, int ca
     try {
         char block[1024];
         size_t got;
-        while ((got = crt::fread(block, 1, sizeof block, f)) > 0)
-            data.append(block, got);
+        while ((got = crt::fread(block, 1, sizeof block, f)) > 0) data.append(block, got);
     } catch (const std::bad_alloc &) {
         crt::fclose(f);
         out_of_memory("fbuff malloc");
@@ -333,8 +312,7 @@ int load_config(const char *path, std::vector<std::string> *repositories, int ca
         return -1;
     }
     crt::fclose(f);
-    if (crc)
-        *crc = crc32_finish(crc32_update(crc32_init(), data.data(), data.size()));
+    if (crc) *crc = crc32_finish(crc32_update(crc32_init(), data.data(), data.size()));
 
     config_target t{repositories, capacity, maxcachetime, dirs, install_flags, proxy_host, proxy_port};
     return load_target(t, data);
@@ -343,8 +321,8 @@ int load_config(const char *path, std::vector<std::string> *repositories, int ca
 int load_config_text(const std::string &text, config_settings &cfg)
 {
     cfg.crc32 = crc32_finish(crc32_update(crc32_init(), text.data(), text.size()));
-    config_target t{&cfg.repositories, max_repositories, &cfg.maxcachetime, &cfg.dirs,
-                    &cfg.install_flags, &cfg.proxy_host, &cfg.proxy_port};
+    config_target t{&cfg.repositories,  max_repositories, &cfg.maxcachetime, &cfg.dirs,
+                    &cfg.install_flags, &cfg.proxy_host,  &cfg.proxy_port};
     int n = load_target(t, text);
     cfg.repository_count = n < 0 ? 0 : n;
     return n;
@@ -352,8 +330,8 @@ int load_config_text(const std::string &text, config_settings &cfg)
 
 int load_config(const char *path, config_settings &cfg)
 {
-    int n = load_config(path, &cfg.repositories, max_repositories, &cfg.crc32, &cfg.maxcachetime,
-                        &cfg.dirs, &cfg.install_flags, &cfg.proxy_host, &cfg.proxy_port);
+    int n = load_config(path, &cfg.repositories, max_repositories, &cfg.crc32, &cfg.maxcachetime, &cfg.dirs,
+                        &cfg.install_flags, &cfg.proxy_host, &cfg.proxy_port);
     cfg.repository_count = n < 0 ? 0 : n;
     return n;
 }

@@ -9,35 +9,35 @@ constexpr int max_repositories = 64;
 
 // Install flag bits, shared by the front end, install and update.
 enum : uint32_t {
-    install_no_sources = 1,   // do not install files under "source\"
-    install_no_links = 2,     // do not install the launchers under "links\"
-    install_updating = 4,     // the package is being updated (front end only)
+    install_no_sources = 1, // do not install files under "source\"
+    install_no_links = 2,   // do not install the launchers under "links\"
+    install_updating = 4,   // the package is being updated (front end only)
 };
 
 // One DIR mapping: files under the top directory `name` of a package go to `path`.
 struct custom_dir {
-    std::string name;   // as written in the file
-    std::string path;   // absolute DOS path ("D:\GAMES\"), always one '\' at the end
+    std::string name; // as written in the file
+    std::string path; // absolute DOS path ("D:\GAMES\"), always one '\' at the end
 };
 
 struct config_settings {
-    std::vector<std::string> repositories;   // configuration order; each ends in '\' (local) or '/' (URL)
+    std::vector<std::string> repositories; // configuration order; each ends in '\' (local) or '/' (URL)
     int repository_count = 0;
-    uint32_t crc32 = 0;                      // of the whole file; keys the database cache
-    int32_t maxcachetime = 7200;             // seconds; 0 disables the cache
+    uint32_t crc32 = 0;          // of the whole file; keys the database cache
+    int32_t maxcachetime = 7200; // seconds; 0 disables the cache
     uint32_t install_flags = 0;
-    std::string proxy_host;                  // empty: no proxy
+    std::string proxy_host; // empty: no proxy
     int32_t proxy_port = 8080;
-    std::vector<custom_dir> dirs;            // list order: the reverse of the file
+    std::vector<custom_dir> dirs; // list order: the reverse of the file
 };
 
 // Parses the file at path. Every out value may be null: it is then neither
 // computed nor set (no crc skips the CRC pass). Repositories beyond capacity
 // are dropped with a warning; a capacity of 0 ignores REPO lines silently.
 // Returns the number of repositories, or -1 after printing the fatal error.
-int load_config(const char *path, std::vector<std::string> *repositories, int capacity,
-                uint32_t *crc, int32_t *maxcachetime, std::vector<custom_dir> *dirs,
-                uint32_t *install_flags, std::string *proxy_host, int32_t *proxy_port);
+int load_config(const char *path, std::vector<std::string> *repositories, int capacity, uint32_t *crc,
+                int32_t *maxcachetime, std::vector<custom_dir> *dirs, uint32_t *install_flags, std::string *proxy_host,
+                int32_t *proxy_port);
 
 // load_config into cfg with room for max_repositories; sets repository_count.
 int load_config(const char *path, config_settings &cfg);

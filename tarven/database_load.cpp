@@ -26,22 +26,19 @@ int load_repository(tarven_run &run, int k, const std::string &zipped, const std
         index = zipped;
     }
     int rc = gunzip_file(index.c_str(), unpacked.c_str());
-    if (rc == 0)
-        rc = pkgdb_load_index(run.db, unpacked.c_str(), k);
-    if (rc == 0)
-        return 0;
+    if (rc == 0) rc = pkgdb_load_index(run.db, unpacked.c_str(), k);
+    if (rc == 0) return 0;
     catalogue_puts(2, 11, "An error occured while trying to load repository from tmp file...");
     crt::printf("Error code: %d\n", rc);
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int load_database(tarven_run &run)
 {
     run.db = pkgdb_new();
-    if (!run.db)
-        return -1;
+    if (!run.db) return -1;
     std::string cache = run.temp + "\\tarven.db";
     int count = int(run.cfg.repositories.size());
     if (pkgdb_load_cache(run.db, cache.c_str(), run.cfg.crc32, run.cfg.maxcachetime, count) == 0) {
@@ -50,20 +47,17 @@ int load_database(tarven_run &run)
     }
     pkgdb_free(&run.db);
     run.db = pkgdb_new();
-    if (!run.db)
-        return -1;
+    if (!run.db) return -1;
     std::string zipped = run.temp + "\\tarven_z.tmp";
     std::string unpacked = run.temp + "\\tarven.tmp";
     for (int k = 0; k < count; k++)
         if (load_repository(run, k, zipped, unpacked) < 0)
-            run.cfg.maxcachetime = 0;   // what was loaded is incomplete: no cache this run
-    if (run.cfg.maxcachetime > 0)
-        pkgdb_save_cache(run.db, cache.c_str(), run.cfg.crc32);
+            run.cfg.maxcachetime = 0; // what was loaded is incomplete: no cache this run
+    if (run.cfg.maxcachetime > 0) pkgdb_save_cache(run.db, cache.c_str(), run.cfg.crc32);
     return 0;
 }
 
 void free_database(tarven_run &run)
 {
-    if (run.db)
-        pkgdb_free(&run.db);
+    if (run.db) pkgdb_free(&run.db);
 }

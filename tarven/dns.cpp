@@ -9,13 +9,13 @@ constexpr int dns_slots = 16;
 constexpr size_t dns_name_max = 63;
 
 struct dns_slot {
-    char name[dns_name_max + 1];   // empty: free
+    char name[dns_name_max + 1]; // empty: free
     uint32_t ip;
 };
 
 dns_slot dns_cache[dns_slots];
 
-}  // namespace
+} // namespace
 
 uint32_t dns_resolve(const char *host)
 {
@@ -23,12 +23,10 @@ uint32_t dns_resolve(const char *host)
     bool cacheable = len <= dns_name_max;
     if (cacheable) {
         for (const dns_slot &s : dns_cache)
-            if (s.name[0] && std::strcmp(s.name, host) == 0)
-                return s.ip;
+            if (s.name[0] && std::strcmp(s.name, host) == 0) return s.ip;
     }
     uint32_t ip = tcpkit::resolve(host);
-    if (ip == 0 || !cacheable)
-        return ip;
+    if (ip == 0 || !cacheable) return ip;
     for (dns_slot &s : dns_cache) {
         if (!s.name[0]) {
             std::memcpy(s.name, host, len + 1);
@@ -41,6 +39,5 @@ uint32_t dns_resolve(const char *host)
 
 void dns_cache_clear()
 {
-    for (dns_slot &s : dns_cache)
-        s = dns_slot{};
+    for (dns_slot &s : dns_cache) s = dns_slot{};
 }

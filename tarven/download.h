@@ -7,7 +7,7 @@
 enum : int {
     url_gopher = 1,
     url_http = 2,
-    url_other = 255,   // a scheme this client does not speak
+    url_other = 255, // a scheme this client does not speak
 };
 
 // Splits url into host, port and path (without its leading '/'; for gopher
@@ -23,5 +23,4 @@ int parse_url(char *url, std::string &host, int32_t &port, std::string &path);
 // connection closed before any), -1 on any failure (nothing is left in
 // out_path then, except after a status other than 200, where no file was
 // made), -2 when memory is short at the start.
-long http_get(const char *url, const char *out_path, const char *proxy_host, int32_t proxy_port,
-              const char *progress);
+long http_get(const char *url, const char *out_path, const char *proxy_host, int32_t proxy_port, const char *progress);

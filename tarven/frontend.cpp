@@ -13,12 +13,22 @@
 
 namespace {
 
-constexpr uint32_t low_memory = 3145728;   // below this the run may fail for want of memory
+constexpr uint32_t low_memory = 3145728; // below this the run may fail for want of memory
 const char default_repository[] = "http://packages.talmora.org/repo/";
 
 enum action {
-    act_search, act_vsearch, act_install, act_install_nosrc, act_install_wsrc, act_remove,
-    act_update, act_listlocal, act_listfiles, act_dumpcfg, act_license, act_checkupdates,
+    act_search,
+    act_vsearch,
+    act_install,
+    act_install_nosrc,
+    act_install_wsrc,
+    act_remove,
+    act_update,
+    act_listlocal,
+    act_listfiles,
+    act_dumpcfg,
+    act_license,
+    act_checkupdates,
 };
 
 struct action_word {
@@ -46,15 +56,11 @@ const action_word action_words[] = {
 const action_word *find_action(const char *word)
 {
     for (const action_word &a : action_words)
-        if (equals_nocase(word, a.word))
-            return &a;
+        if (equals_nocase(word, a.word)) return &a;
     return nullptr;
 }
 
-void line_end()
-{
-    crt::fputc('\n', crt::c_stdout);
-}
+void line_end() { crt::fputc('\n', crt::c_stdout); }
 
 // DOSDIR, then TEMP; 0, or -1 after printing what is missing.
 int check_environment(tarven_run &run)
@@ -91,10 +97,8 @@ int check_temp_writable(const tarven_run &run)
     std::string path = run.temp + "\\tarven.tmp";
     crt::FILE *f = crt::fopen(path.c_str(), "wb");
     bool ok = f && crt::fwrite("TARVEN", 1, 6, f) == 6;
-    if (f && crt::fclose(f) != 0)
-        ok = false;
-    if (ok)
-        return 0;
+    if (f && crt::fclose(f) != 0) ok = false;
+    if (ok) return 0;
     catalogue_printf(2, 18, "ERROR: Unable to write in the '%s' directory. Check your %%TEMP%% variable.",
                      run.temp.c_str());
     line_end();
@@ -135,10 +139,8 @@ void dispatch(tarven_run &run, int argc, char **argv)
         print_help();
         return;
     }
-    if (a->act == act_install_nosrc)
-        run.cfg.install_flags |= install_no_sources;
-    if (a->act == act_install_wsrc)
-        run.cfg.install_flags &= ~uint32_t(install_no_sources);
+    if (a->act == act_install_nosrc) run.cfg.install_flags |= install_no_sources;
+    if (a->act == act_install_wsrc) run.cfg.install_flags &= ~uint32_t(install_no_sources);
     int nargs = argc - 2;
     if (nargs < a->min_args || nargs > a->max_args) {
         catalogue_puts(2, 4, "Invalid number of arguments. Run tarven without any parameter for help.");
@@ -155,8 +157,7 @@ void dispatch(tarven_run &run, int argc, char **argv)
         print_license();
         return;
     }
-    if (check_temp_writable(run) < 0)
-        return;
+    if (check_temp_writable(run) < 0) return;
     if (a->act == act_listlocal) {
         run_listlocal(run, arg);
         return;
@@ -173,39 +174,30 @@ void dispatch(tarven_run &run, int argc, char **argv)
         print_no_repository();
         return;
     }
-    if (start_network_if_needed(run) < 0)
-        return;
+    if (start_network_if_needed(run) < 0) return;
     if (a->act == act_dumpcfg) {
         dump_config(run);
         return;
     }
-    if (load_database(run) < 0)
-        return;
+    if (load_database(run) < 0) return;
     switch (a->act) {
     case act_search:
-    case act_vsearch:
-        run_search(run, arg, a->act == act_vsearch);
-        break;
+    case act_vsearch: run_search(run, arg, a->act == act_vsearch); break;
     case act_install:
     case act_install_nosrc:
-    case act_install_wsrc:
-        run_install(run, arg);
-        break;
+    case act_install_wsrc: run_install(run, arg); break;
     case act_update:
         if (arg)
             run_update_one(run, arg);
         else
             run_update_all(run);
         break;
-    case act_checkupdates:
-        run_checkupdates(run);
-        break;
-    default:
-        break;
+    case act_checkupdates: run_checkupdates(run); break;
+    default: break;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool is_local_zip(const char *arg)
 {
@@ -217,11 +209,9 @@ std::string local_zip_package_name(const char *zip_path)
 {
     std::string name = zip_path;
     size_t sep = name.find_last_of("/\\");
-    if (sep != std::string::npos)
-        name.erase(0, sep + 1);
+    if (sep != std::string::npos) name.erase(0, sep + 1);
     size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
+    if (dot != std::string::npos) name.resize(dot);
     return name;
 }
 

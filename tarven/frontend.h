@@ -7,11 +7,11 @@
 struct pkgdb;
 
 struct tarven_run {
-    std::string dosdir;            // %DOSDIR%, the distribution's main directory
-    std::string temp;              // %TEMP%, a writable directory
-    std::string config_path;       // %TARVEN.CFG%, else DOSDIR\bin\tarven.cfg
+    std::string dosdir;      // %DOSDIR%, the distribution's main directory
+    std::string temp;        // %TEMP%, a writable directory
+    std::string config_path; // %TARVEN.CFG%, else DOSDIR\bin\tarven.cfg
     config_settings cfg;
-    std::string progress_format;   // message 11.0, kept whole
+    std::string progress_format; // message 11.0, kept whole
     pkgdb *db = nullptr;
 };
 

@@ -62,12 +62,9 @@ void dump_config(const tarven_run &run)
     crt::printf("maxcachetime: %ld seconds\n", long(cfg.maxcachetime));
     crt::printf("installsources: %d\n", (cfg.install_flags & install_no_sources) ? 0 : 1);
     crt::puts("");
-    for (const custom_dir &d : cfg.dirs)
-        crt::printf("%s -> %s\n", d.name.c_str(), d.path.c_str());
-    if (!cfg.dirs.empty())
-        crt::puts("");
+    for (const custom_dir &d : cfg.dirs) crt::printf("%s -> %s\n", d.name.c_str(), d.path.c_str());
+    if (!cfg.dirs.empty()) crt::puts("");
     catalogue_puts(2, 8, "The list of configured tarven repositories follows:");
-    for (const std::string &repo : cfg.repositories)
-        crt::puts(repo.c_str());
+    for (const std::string &repo : cfg.repositories) crt::puts(repo.c_str());
     crt::puts("");
 }

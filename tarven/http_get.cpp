@@ -41,10 +41,8 @@ int reader_read(reply_reader &r, void *buf, size_t capacity)
             r.idle_until = tcpkit::set_timeout(r.idle_ms);
             return n;
         }
-        if (n < 0)
-            return 0;
-        if (tcpkit::chk_timeout(r.idle_until))
-            return -1;
+        if (n < 0) return 0;
+        if (tcpkit::chk_timeout(r.idle_until)) return -1;
     }
 }
 
@@ -57,12 +55,9 @@ int read_head_line(reply_reader &r, char *line, size_t capacity)
     while (len + 1 < capacity) {
         char ch;
         int n = reader_read(r, &ch, 1);
-        if (n < 0)
-            return -1;
-        if (n == 0 || ch == '\n')
-            break;
-        if (ch != '\r')
-            line[len++] = ch;
+        if (n < 0) return -1;
+        if (n == 0 || ch == '\n') break;
+        if (ch != '\r') line[len++] = ch;
     }
     line[len] = '\0';
     return 0;
@@ -73,15 +68,11 @@ int read_head_line(reply_reader &r, char *line, size_t capacity)
 int read_reply_head(reply_reader &r, char *line, long &expected)
 {
     expected = 0;
-    if (read_head_line(r, line, work_size) != 0 || line[0] == '\0')
-        return -1;
-    if (strncasecmp(line, "HTTP/1.0 200", 12) != 0 && strncasecmp(line, "HTTP/1.1 200", 12) != 0)
-        return -1;
+    if (read_head_line(r, line, work_size) != 0 || line[0] == '\0') return -1;
+    if (strncasecmp(line, "HTTP/1.0 200", 12) != 0 && strncasecmp(line, "HTTP/1.1 200", 12) != 0) return -1;
     for (;;) {
-        if (read_head_line(r, line, work_size) != 0)
-            return -1;
-        if (line[0] == '\0')
-            return 0;
+        if (read_head_line(r, line, work_size) != 0) return -1;
+        if (line[0] == '\0') return 0;
         if (strncasecmp(line, "CONTENT-LENGTH:", 15) == 0) {
             long long v = decimal_number(line + 15);
             expected = v < 1 ? 0 : v > LONG_MAX ? LONG_MAX : static_cast<long>(v);
@@ -98,9 +89,10 @@ int format_request(char *buf, int protocol, bool via_proxy, const std::string &h
     if (protocol == url_gopher)
         len = std::snprintf(buf, work_size, "%s\r\n", path.c_str());
     else if (via_proxy)
-        len = std::snprintf(buf, work_size,
-                            "GET http://%s:%d/%s HTTP/1.1\r\nHOST: %s\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n",
-                            host.c_str(), static_cast<int>(port), path.c_str(), host.c_str());
+        len =
+            std::snprintf(buf, work_size,
+                          "GET http://%s:%d/%s HTTP/1.1\r\nHOST: %s\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n",
+                          host.c_str(), static_cast<int>(port), path.c_str(), host.c_str());
     else
         len = std::snprintf(buf, work_size,
                             "GET /%s HTTP/1.1\r\nHOST: %s\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n",
@@ -110,11 +102,9 @@ int format_request(char *buf, int protocol, bool via_proxy, const std::string &h
 
 net_conn *connect_to(const std::string &host, int32_t port)
 {
-    if (port < 1 || port > 65535)
-        return nullptr;
+    if (port < 1 || port > 65535) return nullptr;
     uint32_t ip = dns_resolve(host.c_str());
-    if (ip == 0)
-        return nullptr;
+    if (ip == 0) return nullptr;
     return net_connect(ip, static_cast<uint16_t>(port));
 }
 
@@ -124,10 +114,8 @@ void show_progress(const char *format, const char *label, long received, long ex
 {
     crt::printf("\r");
     crt::printf(format, label, received);
-    if (expected > 100)
-        crt::printf(" [%ld%%]", received / (expected / 100));
-    if (last)
-        crt::printf("\n");
+    if (expected > 100) crt::printf(" [%ld%%]", received / (expected / 100));
+    if (last) crt::printf("\n");
     crt::fflush(crt::c_stdout);
 }
 
@@ -139,26 +127,23 @@ constexpr size_t file_block = 64 * 1024;
 // when the server stalled or the file could not take the bytes. A server
 // that stalls after the whole announced length instead of closing has
 // delivered the body (stalled is set; the connection is then to be aborted).
-long receive_body(reply_reader &r, crt::FILE *f, long expected, const char *progress, const char *label,
-                  time_t start, bool &stalled)
+long receive_body(reply_reader &r, crt::FILE *f, long expected, const char *progress, const char *label, time_t start,
+                  bool &stalled)
 {
     stalled = false;
     std::unique_ptr<char[]> block(new (std::nothrow) char[file_block]);
-    if (!block)
-        return -1;
+    if (!block) return -1;
     size_t held = 0;
     long received = 0;
     time_t clock = start + 1;
     for (;;) {
         if (held + work_size > file_block) {
-            if (crt::fwrite(block.get(), 1, held, f) != held)
-                return -1;
+            if (crt::fwrite(block.get(), 1, held, f) != held) return -1;
             held = 0;
         }
         int n = reader_read(r, block.get() + held, work_size);
         if (n < 0) {
-            if (expected == 0 || received < expected)
-                return -1;
+            if (expected == 0 || received < expected) return -1;
             stalled = true;
             n = 0;
         }
@@ -171,23 +156,19 @@ long receive_body(reply_reader &r, crt::FILE *f, long expected, const char *prog
                 clock = now;
             }
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         held += static_cast<size_t>(n);
         received += n;
     }
-    if (held > 0 && crt::fwrite(block.get(), 1, held, f) != held)
-        return -1;
+    if (held > 0 && crt::fwrite(block.get(), 1, held, f) != held) return -1;
     return received;
 }
 
-}  // namespace
+} // namespace
 
-long http_get(const char *url, const char *out_path, const char *proxy_host, int32_t proxy_port,
-              const char *progress)
+long http_get(const char *url, const char *out_path, const char *proxy_host, int32_t proxy_port, const char *progress)
 {
-    if (!url || !out_path)
-        return -1;
+    if (!url || !out_path) return -1;
     const char *last_slash = std::strrchr(url, '/');
     const char *label = last_slash ? last_slash + 1 : url;
     time_t start = crt::time(nullptr);
@@ -195,24 +176,19 @@ long http_get(const char *url, const char *out_path, const char *proxy_host, int
     size_t url_len = std::strlen(url);
     std::unique_ptr<char[]> url_copy(new (std::nothrow) char[url_len + 1]);
     std::unique_ptr<char[]> buf(new (std::nothrow) char[work_size]);
-    if (!url_copy)
-        return -2;
-    if (!buf)
-        return -1;
+    if (!url_copy) return -2;
+    if (!buf) return -1;
     std::memcpy(url_copy.get(), url, url_len + 1);
     std::string host, path;
     int32_t port;
     int protocol = parse_url(url_copy.get(), host, port, path);
-    if (protocol != url_http && protocol != url_gopher)
-        return -1;
+    if (protocol != url_http && protocol != url_gopher) return -1;
 
     bool via_proxy = protocol == url_http && proxy_host && *proxy_host;
     int request_len = format_request(buf.get(), protocol, via_proxy, host, port, path);
-    if (request_len < 0)
-        return -1;
+    if (request_len < 0) return -1;
     net_conn *c = via_proxy ? connect_to(proxy_host, proxy_port) : connect_to(host, port);
-    if (!c)
-        return -1;
+    if (!c) return -1;
     if (net_send(c, buf.get(), static_cast<size_t>(request_len)) < request_len) {
         net_abort(c);
         return -1;

@@ -14,5 +14,5 @@ constexpr unsigned long inflate_unlimited = ~0UL;
 // Returns 0 when the stream ends or the compressed length is used up, -1 on a
 // read or write error, else zlib's code: the set-up error, Z_DATA_ERROR (-3,
 // also for a stream that asks for a preset dictionary) or Z_MEM_ERROR (-4).
-int inflate_to_file(crt::FILE *in, crt::FILE *out, unsigned char *work, uint32_t *crc,
-                    long compressed_length, unsigned long max_output = inflate_unlimited);
+int inflate_to_file(crt::FILE *in, crt::FILE *out, unsigned char *work, uint32_t *crc, long compressed_length,
+                    unsigned long max_output = inflate_unlimited);

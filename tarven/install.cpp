@@ -25,8 +25,7 @@ bool starts_with_nocase(const std::string &text, const std::string &prefix)
 bool in_file_list(const std::vector<std::string> &files, const std::string &path)
 {
     for (const std::string &f : files)
-        if (equals_nocase(f, path))
-            return true;
+        if (equals_nocase(f, path)) return true;
     return false;
 }
 
@@ -34,10 +33,8 @@ bool in_file_list(const std::vector<std::string> &files, const std::string &path
 // flags leave out.
 bool is_dropped(const zip_entry *e, uint32_t flags)
 {
-    if ((e->flags & ZIP_DIRECTORY) || (!e->name.empty() && e->name.back() == '\\'))
-        return true;
-    if ((flags & install_no_sources) && starts_with(e->name, "source\\"))
-        return true;
+    if ((e->flags & ZIP_DIRECTORY) || (!e->name.empty() && e->name.back() == '\\')) return true;
+    if ((flags & install_no_sources) && starts_with(e->name, "source\\")) return true;
     return (flags & install_no_links) && starts_with(e->name, "links\\");
 }
 
@@ -64,8 +61,8 @@ int check_entry(const zip_entry *e, const std::vector<std::string> &old_files, c
         return -1;
     }
     if (e->method != 0 && e->method != 8 && e->method != 14) {
-        catalogue_printf(8, 2, "Error: Package contains a file compressed with an unsupported method (%d):",
-                         int(e->method));
+        catalogue_printf(8, 2,
+                         "Error: Package contains a file compressed with an unsupported method (%d):", int(e->method));
         crt::printf("\n %s\n", e->name.c_str());
         return -1;
     }
@@ -73,9 +70,8 @@ int check_entry(const zip_entry *e, const std::vector<std::string> &old_files, c
 }
 
 // Converts, filters and checks the entries in place. 0, or -1 after the message.
-int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
-                  const std::string &own_list, const std::vector<std::string> &old_files,
-                  const char *dosdir, const std::vector<custom_dir> &dirs)
+int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name, const std::string &own_list,
+                  const std::vector<std::string> &old_files, const char *dosdir, const std::vector<custom_dir> &dirs)
 {
     bool has_lsm = false;
     for (zip_entry **link = list; *link;) {
@@ -95,10 +91,8 @@ int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
             crt::printf(" %s\n", e->name.c_str());
             return -1;
         }
-        if (check_entry(e, old_files, dosdir, dirs) != 0)
-            return -1;
-        if (e->name == lsm_name)
-            has_lsm = true;
+        if (check_entry(e, old_files, dosdir, dirs) != 0) return -1;
+        if (e->name == lsm_name) has_lsm = true;
         link = &e->next;
     }
     if (!has_lsm) {
@@ -110,7 +104,7 @@ int check_entries(zip_entry **list, uint32_t flags, const std::string &lsm_name,
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 bool is_package_installed(const char *name, const char *dosdir)
 {
@@ -119,29 +113,25 @@ bool is_package_installed(const char *name, const char *dosdir)
 
 int refuse_if_installed(const char *name, const char *dosdir)
 {
-    if (!is_package_installed(name, dosdir))
-        return 0;
-    catalogue_printf(3, 18, "Package %s is already installed! You might want to use the 'update' action.",
-                     name);
+    if (!is_package_installed(name, dosdir)) return 0;
+    catalogue_printf(3, 18, "Package %s is already installed! You might want to use the 'update' action.", name);
     crt::puts("");
     return -1;
 }
 
-zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const char *local_zip,
-                           uint32_t flags, const std::vector<std::string> &repositories,
-                           crt::FILE **zip_out, const char *proxy_host, int32_t proxy_port,
-                           const std::string &progress_format, const char *dosdir,
+zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const char *local_zip, uint32_t flags,
+                           const std::vector<std::string> &repositories, crt::FILE **zip_out, const char *proxy_host,
+                           int32_t proxy_port, const std::string &progress_format, const char *dosdir,
                            const std::vector<custom_dir> &dirs)
 {
     *zip_out = nullptr;
     lowercase_text(name);
     std::string lsm_name = "appinfo\\" + name + ".lsm";
-    if (!(flags & install_updating) && refuse_if_installed(name.c_str(), dosdir) != 0)
-        return nullptr;
+    if (!(flags & install_updating) && refuse_if_installed(name.c_str(), dosdir) != 0) return nullptr;
     std::string repository_zip;
     if (!local_zip) {
-        if (repository_package(db, name, temp, repositories, proxy_host, proxy_port, progress_format,
-                               repository_zip) != 0)
+        if (repository_package(db, name, temp, repositories, proxy_host, proxy_port, progress_format, repository_zip)
+            != 0)
             return nullptr;
         local_zip = repository_zip.c_str();
     }
@@ -150,13 +140,11 @@ zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const
     zip_entry *list = zip ? zip_read_entries(zip) : nullptr;
     if (!list) {
         catalogue_puts(3, 8, "Error: Invalid zip archive! Package not installed.");
-        if (zip)
-            crt::fclose(zip);
+        if (zip) crt::fclose(zip);
         return nullptr;
     }
     std::vector<std::string> old_files;
-    if (flags & install_updating)
-        read_package_file_list(name.c_str(), dosdir, old_files);
+    if (flags & install_updating) read_package_file_list(name.c_str(), dosdir, old_files);
     if (check_entries(&list, flags, lsm_name, "packages\\" + name + ".lst", old_files, dosdir, dirs) != 0) {
         zip_free_list(&list);
         crt::fclose(zip);
@@ -173,8 +161,7 @@ namespace {
 bool read_link_target(const std::string &path, std::string &target)
 {
     crt::FILE *f = crt::fopen(path.c_str(), "r");
-    if (!f)
-        return false;
+    if (!f) return false;
     char buf[512];
     size_t n = crt::fread(buf, 1, sizeof buf - 1, f);
     crt::fclose(f);
@@ -188,8 +175,7 @@ bool read_link_target(const std::string &path, std::string &target)
 bool write_launcher(const std::string &path, const std::string &dir, const std::string &file)
 {
     crt::FILE *f = crt::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     int n = crt::fprintf(f, "@ECHO OFF\r\nREM TARVEN link file\r\n%s%s %%1 %%2 %%3 %%4 %%5 %%6 %%7 %%8 %%9\r\n",
                          dir.c_str(), file.c_str());
     bool closed = crt::fclose(f) == 0;
@@ -246,14 +232,13 @@ bool is_packages_dir(const std::string &dir, const char *dosdir)
 {
     std::string got, packages;
     return dos::truename(dir.substr(0, dir.size() - 1).c_str(), got) == 0
-           && dos::truename((std::string(dosdir) + "\\packages").c_str(), packages) == 0
-           && equals_nocase(got, packages);
+        && dos::truename((std::string(dosdir) + "\\packages").c_str(), packages) == 0 && equals_nocase(got, packages);
 }
 
-}  // namespace
+} // namespace
 
-long install_extract(const char *name, const char *dosdir, const std::vector<custom_dir> &dirs,
-                     zip_entry *list, crt::FILE *zip)
+long install_extract(const char *name, const char *dosdir, const std::vector<custom_dir> &dirs, zip_entry *list,
+                     crt::FILE *zip)
 {
     std::string lst = package_list_path(name, dosdir);
     make_path(lst);
@@ -268,8 +253,7 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
     long files = 0, errors = 0;
     bool list_failed = false;
     for (const zip_entry *e = list; e; e = e->next) {
-        if ((e->flags & ZIP_DIRECTORY) || equals_nocase(e->name, own_list))
-            continue;
+        if ((e->flags & ZIP_DIRECTORY) || equals_nocase(e->name, own_list)) continue;
         std::string dir;
         std::string dest = map_destination(e->name, dir, dosdir, dirs);
         dest = dir + dest;
@@ -296,10 +280,9 @@ long install_extract(const char *name, const char *dosdir, const std::vector<cus
             catalogue_printf(8, 3, "Error while extracting '%s' to '%s'!", e->name.c_str(), dest.c_str());
             crt::printf(" [%d]\n", rc);
             errors++;
-            if (is_link)
-                errors += make_launcher(dest, dosdir, dirs);
+            if (is_link) errors += make_launcher(dest, dosdir, dirs);
         } else if (is_link && make_launcher(dest, dosdir, dirs) != 0) {
-            errors++;   // the launcher was not written (and is gone): not installed
+            errors++; // the launcher was not written (and is gone): not installed
         } else {
             crt::printf(" %s -> %s\n", e->name.c_str(), dir.c_str());
             files++;

@@ -45,16 +45,14 @@ bool is_valid_dos_path(const std::string &path);
 // lower case in place. With local_zip set, that file is the package (db may
 // be null). Returns the checked entry list with the zip open in *zip_out, or
 // nullptr after printing why (nothing outside TEMP has been written then).
-zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp,
-                           const char *local_zip, uint32_t flags,
-                           const std::vector<std::string> &repositories, crt::FILE **zip_out,
-                           const char *proxy_host, int32_t proxy_port,
-                           const std::string &progress_format, const char *dosdir,
+zip_entry *install_prepare(pkgdb *db, std::string &name, const char *temp, const char *local_zip, uint32_t flags,
+                           const std::vector<std::string> &repositories, crt::FILE **zip_out, const char *proxy_host,
+                           int32_t proxy_port, const std::string &progress_format, const char *dosdir,
                            const std::vector<custom_dir> &dirs);
 
 // Writes %DOSDIR%\packages\<name>.lst, extracts every entry and turns the
 // links\ members into launchers; frees the list (the caller closes the zip).
 // Returns the number of members that failed, or -2 when the .lst file cannot
 // be created (3.10).
-long install_extract(const char *name, const char *dosdir, const std::vector<custom_dir> &dirs,
-                     zip_entry *list, crt::FILE *zip);
+long install_extract(const char *name, const char *dosdir, const std::vector<custom_dir> &dirs, zip_entry *list,
+                     crt::FILE *zip);

@@ -7,8 +7,7 @@
 bool file_exists(const char *path)
 {
     crt::FILE *f = crt::fopen(path, "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     crt::fclose(f);
     return true;
 }
@@ -16,15 +15,13 @@ bool file_exists(const char *path)
 void lowercase_text(std::string &text)
 {
     for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
 }
 
 void make_path(const std::string &path)
 {
     for (size_t i = 1; i < path.size(); i++) {
-        if ((path[i] == '\\' || path[i] == '/') && path[i - 1] != ':')
-            crt::mkdir(path.substr(0, i).c_str());
+        if ((path[i] == '\\' || path[i] == '/') && path[i - 1] != ':') crt::mkdir(path.substr(0, i).c_str());
     }
 }
 
@@ -56,7 +53,7 @@ namespace {
 bool valid_name_char(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128
-           || (c && std::strchr("!#$%&'()-@^_`{}~", c));
+        || (c && std::strchr("!#$%&'()-@^_`{}~", c));
 }
 
 // A device is a device under any extension and in every directory.
@@ -65,8 +62,7 @@ bool is_device_name(const std::string &base)
     static const char *const devices[] = {"con",  "nul",  "aux",  "prn",  "com1", "com2",
                                           "com3", "com4", "lpt1", "lpt2", "lpt3", "clock$"};
     for (const char *d : devices)
-        if (equals_nocase(base, d))
-            return true;
+        if (equals_nocase(base, d)) return true;
     return false;
 }
 
@@ -78,30 +74,25 @@ bool is_valid_component(const std::string &c)
 {
     size_t dot = c.find('.');
     std::string base = c.substr(0, dot);
-    if (base.empty() || base.size() > 8)
-        return false;
+    if (base.empty() || base.size() > 8) return false;
     if (dot != std::string::npos) {
         std::string ext = c.substr(dot + 1);
-        if (ext.size() > MAX_EXTENSION || ext.find('.') != std::string::npos)
-            return false;
+        if (ext.size() > MAX_EXTENSION || ext.find('.') != std::string::npos) return false;
     }
     for (size_t i = 0; i < c.size(); i++)
-        if (i != dot && !valid_name_char((unsigned char)c[i]))
-            return false;
+        if (i != dot && !valid_name_char((unsigned char)c[i])) return false;
     return !is_device_name(base);
 }
 
-}  // namespace
+} // namespace
 
 bool is_valid_dos_path(const std::string &path)
 {
     size_t start = 0;
     for (;;) {
         size_t end = path.find('\\', start);
-        if (!is_valid_component(path.substr(start, end - start)))
-            return false;
-        if (end == std::string::npos)
-            return true;
+        if (!is_valid_component(path.substr(start, end - start))) return false;
+        if (end == std::string::npos) return true;
         start = end + 1;
     }
 }

@@ -26,8 +26,7 @@ bool read_answer(crt::FILE *in, std::string &line)
 {
     line.clear();
     int c;
-    while ((c = crt::fgetc(in)) != EOF && c != '\n')
-        line += char(c);
+    while ((c = crt::fgetc(in)) != EOF && c != '\n') line += char(c);
     return c != EOF || !line.empty();
 }
 
@@ -49,30 +48,25 @@ const pkgdb_version *ask_version(const char *name, const pkgdb_version *versions
         long choice = menu_answer(line);
         if (answered && choice >= 1 && choice <= count) {
             const pkgdb_version *v = versions;
-            while (--choice)
-                v = v->next;
+            while (--choice) v = v->next;
             return v;
         }
         catalogue_puts(3, 5, "Invalid choice!");
-        if (!answered)
-            return nullptr;   // no one is there to answer again
+        if (!answered) return nullptr; // no one is there to answer again
     }
 }
 
-}  // namespace
+} // namespace
 
 long menu_answer(const std::string &line)
 {
     std::string text = line.substr(0, 5);
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        i++;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) i++;
     bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        i++;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) i++;
     long value = 0;
-    for (; i < text.size() && std::isdigit((unsigned char)text[i]); i++)
-        value = value * 10 + (text[i] - '0');
+    for (; i < text.size() && std::isdigit((unsigned char)text[i]); i++) value = value * 10 + (text[i] - '0');
     return negative ? -value : value;
 }
 
@@ -82,10 +76,8 @@ const pkgdb_version *choose_version(const char *name, const pkgdb_version *versi
     const pkgdb_version *best = versions;
     for (const pkgdb_version *v = versions->next; v; v = v->next) {
         int order = version_compare(best->version, v->version);
-        if (order < 0)
-            return ask_version(name, versions, repositories, in);
-        if (order > 0)
-            best = v;
+        if (order < 0) return ask_version(name, versions, repositories, in);
+        if (order > 0) best = v;
     }
     return best;
 }
@@ -105,8 +97,7 @@ int package_file_crc(const char *path, uint32_t *crc)
     }
     uint32_t state = crc32_init();
     size_t n;
-    while ((n = crt::fread(buf.get(), 1, block, f)) > 0)
-        state = crc32_update(state, buf.get(), n);
+    while ((n = crt::fread(buf.get(), 1, block, f)) > 0) state = crc32_update(state, buf.get(), n);
     bool failed = crt::ferror(f) != 0;
     crt::fclose(f);
     if (failed) {
@@ -118,8 +109,8 @@ int package_file_crc(const char *path, uint32_t *crc)
 }
 
 int repository_package(pkgdb *db, const std::string &name, const char *temp,
-                       const std::vector<std::string> &repositories, const char *proxy_host,
-                       int32_t proxy_port, const std::string &progress_format, std::string &zip_path)
+                       const std::vector<std::string> &repositories, const char *proxy_host, int32_t proxy_port,
+                       const std::string &progress_format, std::string &zip_path)
 {
     pkgdb_package *pkg = db ? pkgdb_find(db, name.c_str(), nullptr) : nullptr;
     if (!pkg) {
@@ -133,8 +124,7 @@ int repository_package(pkgdb *db, const std::string &name, const char *temp,
         return -1;
     }
     const pkgdb_version *v = choose_version(name.c_str(), pkg->versions, repositories, crt::c_stdin);
-    if (!v)
-        return -1;
+    if (!v) return -1;
     if (v->repository >= repositories.size()) {
         catalogue_printf(3, 2, "Package '%s' is not available in repositories.", name.c_str());
         crt::puts("");
@@ -154,8 +144,7 @@ int repository_package(pkgdb *db, const std::string &name, const char *temp,
         }
     }
     uint32_t crc = 0;
-    if (package_file_crc(zip_path.c_str(), &crc) != 0)
-        return -1;
+    if (package_file_crc(zip_path.c_str(), &crc) != 0) return -1;
     if (crc != v->crc) {
         catalogue_puts(3, 13, "Error: Downloaded package had wrong CRC. Installation aborted.");
         return -1;

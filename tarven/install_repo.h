@@ -32,5 +32,5 @@ int package_file_crc(const char *path, uint32_t *crc);
 // TEMP\tarven.tmp downloaded (3.6 and the progress line) for a network one;
 // its CRC-32 must match the index. 0, or -1 after printing why.
 int repository_package(pkgdb *db, const std::string &name, const char *temp,
-                       const std::vector<std::string> &repositories, const char *proxy_host,
-                       int32_t proxy_port, const std::string &progress_format, std::string &zip_path);
+                       const std::vector<std::string> &repositories, const char *proxy_host, int32_t proxy_port,
+                       const std::string &progress_format, std::string &zip_path);

@@ -18,8 +18,7 @@ bool read_line(crt::FILE *f, std::string &line)
 {
     line.clear();
     int c;
-    while ((c = crt::fgetc(f)) != EOF && c != '\n')
-        line += char(c);
+    while ((c = crt::fgetc(f)) != EOF && c != '\n') line += char(c);
     return c != EOF || !line.empty();
 }
 
@@ -59,8 +58,7 @@ bool has_lst_extension(const std::string &name)
 int open_package_list(const char *name, const char *dosdir, crt::FILE **f)
 {
     std::string lst = package_list_path(name, dosdir);
-    if (!file_exists(lst.c_str()))
-        return -1;
+    if (!file_exists(lst.c_str())) return -1;
     *f = crt::fopen(lst.c_str(), "r");
     if (!*f) {
         catalogue_puts(4, 1, "Error opening lst file!");
@@ -69,23 +67,19 @@ int open_package_list(const char *name, const char *dosdir, crt::FILE **f)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 std::string package_list_path(const char *name, const char *dosdir)
 {
     return std::string(dosdir) + "\\" + package_list_member(name);
 }
 
-std::string package_list_member(const char *name)
-{
-    return std::string("packages\\") + name + ".lst";
-}
+std::string package_list_member(const char *name) { return std::string("packages\\") + name + ".lst"; }
 
 int lsm_read_version(const char *path, std::string &out, size_t capacity)
 {
     crt::FILE *f = crt::fopen(path, "r");
-    if (!f)
-        return -1;
+    if (!f) return -1;
     std::string line;
     bool begins = read_line(f, line);
     if (begins) {
@@ -96,20 +90,18 @@ int lsm_read_version(const char *path, std::string &out, size_t capacity)
     while (begins && read_line(f, line)) {
         line = line.substr(0, 127);
         size_t colon = line.find(':', 1);
-        if (line.empty() || line[0] == ':' || colon == std::string::npos)
-            continue;
+        if (line.empty() || line[0] == ':' || colon == std::string::npos) continue;
         std::string key = line.substr(0, colon), value = line.substr(colon + 1);
         trim_both(key);
         trim_both(value);
-        if (equals_nocase(key, "version"))
-            out = value.substr(0, capacity ? capacity - 1 : 0);
+        if (equals_nocase(key, "version")) out = value.substr(0, capacity ? capacity - 1 : 0);
     }
     crt::fclose(f);
     return begins ? 0 : -1;
 }
 
-int scan_local_packages(std::vector<std::string> &names, std::vector<std::string> &versions,
-                        const char *filter, const char *dosdir)
+int scan_local_packages(std::vector<std::string> &names, std::vector<std::string> &versions, const char *filter,
+                        const char *dosdir)
 {
     names.clear();
     versions.clear();
@@ -122,8 +114,7 @@ int scan_local_packages(std::vector<std::string> &names, std::vector<std::string
     }
     while (crt::dirent *e = crt::readdir(d)) {
         std::string file = e->d_name;
-        if (file[0] == '.' || !has_lst_extension(file) || (filter && !stristr(file.c_str(), filter)))
-            continue;
+        if (file[0] == '.' || !has_lst_extension(file) || (filter && !stristr(file.c_str(), filter))) continue;
         names.push_back(file.substr(0, file.size() - 4));
     }
     crt::closedir(d);
@@ -131,8 +122,7 @@ int scan_local_packages(std::vector<std::string> &names, std::vector<std::string
     for (const std::string &name : names) {
         std::string version;
         std::string lsm = std::string(dosdir) + "\\appinfo\\" + name + ".lsm";
-        if (lsm_read_version(lsm.c_str(), version, 64) != 0)
-            version = "(unknown version)";
+        if (lsm_read_version(lsm.c_str(), version, 64) != 0) version = "(unknown version)";
         versions.push_back(version);
     }
     return int(names.size());
@@ -142,12 +132,9 @@ void list_local_packages(const char *filter, const char *dosdir)
 {
     std::vector<std::string> names, versions;
     int n = scan_local_packages(names, versions, filter, dosdir);
-    if (n < 0)
-        return;
-    if (n == 0)
-        catalogue_puts(5, 0, "No package matched the search.");
-    for (int i = 0; i < n; i++)
-        crt::printf("%s %s\n", names[i].c_str(), versions[i].c_str());
+    if (n < 0) return;
+    if (n == 0) catalogue_puts(5, 0, "No package matched the search.");
+    for (int i = 0; i < n; i++) crt::printf("%s %s\n", names[i].c_str(), versions[i].c_str());
 }
 
 int read_package_file_list(const char *name, const char *dosdir, std::vector<std::string> &files)
@@ -159,12 +146,10 @@ int read_package_file_list(const char *name, const char *dosdir, std::vector<std
         catalogue_printf(9, 1, "Error: Local package %s not found.", name);
         crt::puts("");
     }
-    if (rc != 0)
-        return -1;
+    if (rc != 0) return -1;
     std::string line;
     while (read_line(f, line))
-        if (prepare_line(line) && line.back() != '\\')
-            files.push_back(full_path(line, dosdir));
+        if (prepare_line(line) && line.back() != '\\') files.push_back(full_path(line, dosdir));
     crt::fclose(f);
     std::reverse(files.begin(), files.end());
     return 0;
@@ -173,10 +158,8 @@ int read_package_file_list(const char *name, const char *dosdir, std::vector<std
 void list_package_files(const char *name, const char *dosdir)
 {
     std::vector<std::string> files;
-    if (read_package_file_list(name, dosdir, files) != 0)
-        return;
-    for (const std::string &path : files)
-        crt::printf("%s\n", path.c_str());
+    if (read_package_file_list(name, dosdir, files) != 0) return;
+    for (const std::string &path : files) crt::printf("%s\n", path.c_str());
 }
 
 namespace {
@@ -191,23 +174,17 @@ void collect_directories(const std::string &line, std::set<std::string, nocase_o
 {
     size_t last = std::string::npos;
     for (size_t i = 1; i < line.size(); i++)
-        if (line[i] == '\\' && line[i - 1] != ':')
-            last = i;
-    if (last == std::string::npos)
-        return;
+        if (line[i] == '\\' && line[i - 1] != ':') last = i;
+    if (last == std::string::npos) return;
     std::string part = line.substr(0, last);
     for (size_t i = 0; i < part.size(); i++)
-        if (part[i] == '\\' && i > 0)
-            dirs.insert(part.substr(0, i));
+        if (part[i] == '\\' && i > 0) dirs.insert(part.substr(0, i));
     dirs.insert(part);
 }
 
-bool is_drive_root(const std::string &dir)
-{
-    return dir.size() == 2 && dir[1] == ':';
-}
+bool is_drive_root(const std::string &dir) { return dir.size() == 2 && dir[1] == ':'; }
 
-}  // namespace
+} // namespace
 
 int remove_package(const char *name, const char *dosdir)
 {
@@ -217,17 +194,14 @@ int remove_package(const char *name, const char *dosdir)
         catalogue_printf(4, 0, "Package %s is not installed, so not removed.", name);
         crt::puts("");
     }
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::string own_list = package_list_member(name);
     std::set<std::string, nocase_order> dirs;
     std::string line;
     while (read_line(f, line)) {
-        if (!prepare_line(line))
-            continue;
+        if (!prepare_line(line)) continue;
         collect_directories(line, dirs);
-        if (line.back() == '\\' || equals_nocase(line, own_list))
-            continue;
+        if (line.back() == '\\' || equals_nocase(line, own_list)) continue;
         std::string path = full_path(line, dosdir);
         catalogue_printf(4, 4, "removing %s", path.c_str());
         crt::puts("");
@@ -240,8 +214,7 @@ int remove_package(const char *name, const char *dosdir)
     std::stable_sort(order.begin(), order.end(),
                      [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
     for (const std::string &dir : order)
-        if (!is_drive_root(dir))
-            crt::rmdir(full_path(dir, dosdir).c_str());
+        if (!is_drive_root(dir)) crt::rmdir(full_path(dir, dosdir).c_str());
 
     crt::remove(package_list_path(name, dosdir).c_str());
     catalogue_printf(4, 5, "Package %s has been removed.", name);

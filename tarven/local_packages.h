@@ -20,8 +20,8 @@ int lsm_read_version(const char *path, std::string &out, size_t capacity);
 // holds the filter (any case; null for all), sorted by name without regard to
 // case; a package without a readable LSM gets "(unknown version)". Returns
 // their number, or -1 after 9.0 when %DOSDIR%\packages cannot be read.
-int scan_local_packages(std::vector<std::string> &names, std::vector<std::string> &versions,
-                        const char *filter, const char *dosdir);
+int scan_local_packages(std::vector<std::string> &names, std::vector<std::string> &versions, const char *filter,
+                        const char *dosdir);
 
 // listlocal: "name version" per package, or 5.0 when none matches.
 void list_local_packages(const char *filter, const char *dosdir);

@@ -5,8 +5,7 @@
 
 int main(int argc, char **argv)
 {
-    if (machine::start(argc, argv) < 0)
-        return 1;
+    if (machine::start(argc, argv) < 0) return 1;
     int code = tarven_main(argc, argv);
     crt::fflush(crt::c_stdout);
     return code;

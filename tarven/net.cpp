@@ -8,10 +8,7 @@ namespace {
 bool net_up = false;
 
 // The kit's progress texts are not for the user.
-int print_nothing(const char *text)
-{
-    return text ? 0 : -1;
-}
+int print_nothing(const char *text) { return text ? 0 : -1; }
 
 void free_conn(net_conn *c)
 {
@@ -20,15 +17,13 @@ void free_conn(net_conn *c)
     delete c;
 }
 
-}  // namespace
+} // namespace
 
 int net_init()
 {
-    if (net_up)
-        return 0;
+    if (net_up) return 0;
     tcpkit::set_print_hook(print_nothing);
-    if (tcpkit::sock_init(tcpkit::tcp_record_size, tcpkit::udp_record_size) != 0)
-        return -1;
+    if (tcpkit::sock_init(tcpkit::tcp_record_size, tcpkit::udp_record_size) != 0) return -1;
     net_up = true;
     return 0;
 }
@@ -36,8 +31,7 @@ int net_init()
 net_conn *net_connect(uint32_t ip, uint16_t port)
 {
     net_conn *c = new (std::nothrow) net_conn{};
-    if (!c)
-        return nullptr;
+    if (!c) return nullptr;
     c->sock = new (std::nothrow) tcpkit::tcp_socket{};
     c->rxbuf = new (std::nothrow) uint8_t[net_rx_size];
     c->rxsize = net_rx_size;
@@ -66,8 +60,7 @@ int net_send(net_conn *c, const void *data, size_t count)
 
 int net_recv(net_conn *c, void *buf, size_t capacity)
 {
-    if (!tcpkit::tcp_tick(c->sock))
-        return -1;
+    if (!tcpkit::tcp_tick(c->sock)) return -1;
     return tcpkit::sock_fastread(c->sock, buf, capacity);
 }
 

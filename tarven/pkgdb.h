@@ -9,15 +9,15 @@
 #include <vector>
 
 struct pkgdb_version {
-    uint8_t repository;     // index into the configuration's repository list
-    char version[16];       // cut to 15 characters
-    uint32_t crc;           // CRC-32 of the package's zip file
+    uint8_t repository; // index into the configuration's repository list
+    char version[16];   // cut to 15 characters
+    uint32_t crc;       // CRC-32 of the package's zip file
     pkgdb_version *next;
 };
 
 struct pkgdb_package {
-    char name[9];           // cut to 8 characters
-    char *description;      // malloc'ed; over 78 characters cut to 76 and "..."
+    char name[9];            // cut to 8 characters
+    char *description;       // malloc'ed; over 78 characters cut to 76 and "..."
     pkgdb_version *versions; // newest-added first
     pkgdb_package *next;
 };
@@ -41,8 +41,7 @@ void pkgdb_free(pkgdb **db);
 // Links a new package (name cut to 8, a copy of description cut as above)
 // in after `after` (the root or a package of db) and returns it; nullptr when
 // memory is short (nothing is linked). The caller keeps the order.
-pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *name,
-                                 const char *description);
+pkgdb_package *pkgdb_add_package(pkgdb *db, pkgdb_package *after, const char *name, const char *description);
 
 // The order of the package list: names compared over their first 8
 // characters without regard to case (ASCII); <0, 0 or >0.
@@ -80,11 +79,10 @@ int pkgdb_load_index(pkgdb *db, const char *path, int repository);
 // seconds before now), keyed to another configuration CRC-32, or names a
 // repository at or beyond repository_count. db then holds a partial load and
 // is to be freed.
-int pkgdb_load_cache(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime,
-                     int repository_count);
+int pkgdb_load_cache(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime, int repository_count);
 // The same with the current time given (tests).
-int pkgdb_load_cache_at(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime,
-                        int repository_count, time_t now);
+int pkgdb_load_cache_at(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime, int repository_count,
+                        time_t now);
 
 // Writes the cache file (through a scratch file beside it, renamed over it
 // when complete). 0, or -1 after printing 6.4.
@@ -93,5 +91,4 @@ int pkgdb_save_cache_at(pkgdb *db, const char *path, uint32_t config_crc, time_t
 
 // The output of search (verbose 0) and vsearch (verbose 1): every package
 // whose name or description holds text (any case; all when text is nullptr).
-void search_packages(pkgdb *db, const char *text, int verbose,
-                     const std::vector<std::string> &repositories);
+void search_packages(pkgdb *db, const char *text, int verbose, const std::vector<std::string> &repositories);

@@ -29,7 +29,7 @@ struct cache_reader {
     unsigned char buf[io_block];
     size_t pos = 0;
     size_t len = 0;
-    std::string name, description, version;   // reused from record to record
+    std::string name, description, version; // reused from record to record
 };
 
 // The next byte, or -1 at the end of the file (or on a read error).
@@ -38,8 +38,7 @@ int next_byte(cache_reader &r)
     if (r.pos == r.len) {
         r.len = crt::fread(r.buf, 1, sizeof r.buf, r.f);
         r.pos = 0;
-        if (r.len == 0)
-            return -1;
+        if (r.len == 0) return -1;
     }
     return r.buf[r.pos++];
 }
@@ -49,8 +48,7 @@ bool read_u32(cache_reader &r, uint32_t *value)
     uint32_t v = 0;
     for (int i = 0; i < 4; i++) {
         int c = next_byte(r);
-        if (c < 0)
-            return false;
+        if (c < 0) return false;
         v = v << 8 | static_cast<uint32_t>(c);
     }
     *value = v;
@@ -64,25 +62,20 @@ int read_text(cache_reader &r, std::string &out, size_t max, int first_byte = -1
 {
     out.clear();
     if (first_byte >= 0) {
-        if (first_byte == '\t' || first_byte == '\n')
-            return first_byte;
-        if (first_byte < 32)
-            return -1;
+        if (first_byte == '\t' || first_byte == '\n') return first_byte;
+        if (first_byte < 32) return -1;
         out.push_back(static_cast<char>(first_byte));
     }
     for (;;) {
         if (r.pos == r.len) {
             r.len = crt::fread(r.buf, 1, sizeof r.buf, r.f);
             r.pos = 0;
-            if (r.len == 0)
-                return -1;
+            if (r.len == 0) return -1;
         }
         size_t start = r.pos;
-        while (r.pos < r.len && r.buf[r.pos] >= 32)
-            r.pos++;
+        while (r.pos < r.len && r.buf[r.pos] >= 32) r.pos++;
         out.append(reinterpret_cast<const char *>(r.buf + start), r.pos - start);
-        if (out.size() > max)
-            return -1;
+        if (out.size() > max) return -1;
         if (r.pos < r.len) {
             int c = r.buf[r.pos++];
             return c == '\t' || c == '\n' ? c : -1;
@@ -97,64 +90,47 @@ int fail_out_of_memory()
 }
 
 // Reads one package record whose first byte is first; 0 or -1.
-int read_record(cache_reader &r, int first, pkgdb *db, pkgdb_package **last,
-                int repository_count)
+int read_record(cache_reader &r, int first, pkgdb *db, pkgdb_package **last, int repository_count)
 {
-    if (read_text(r, r.name, max_name, first) != '\t')
-        return -1;
-    if (read_text(r, r.description, max_description) != '\t')
-        return -1;
+    if (read_text(r, r.name, max_name, first) != '\t') return -1;
+    if (read_text(r, r.description, max_description) != '\t') return -1;
     // The file is in database order: a name out of order (or twice) means damage.
-    if (*last != &db->root && pkgdb_name_compare((*last)->name, r.name.c_str()) >= 0)
-        return -1;
+    if (*last != &db->root && pkgdb_name_compare((*last)->name, r.name.c_str()) >= 0) return -1;
     pkgdb_package *pkg = pkgdb_add_package(db, *last, r.name.c_str(), r.description.c_str());
-    if (pkg == nullptr)
-        return fail_out_of_memory();
+    if (pkg == nullptr) return fail_out_of_memory();
     *last = pkg;
     for (;;) {
         int repository = next_byte(r);
         uint32_t crc;
-        if (repository < 0 || !read_u32(r, &crc))
-            return -1;
+        if (repository < 0 || !read_u32(r, &crc)) return -1;
         // A repository beyond the configured ones would be read out of range later.
-        if (repository >= repository_count)
-            return -1;
+        if (repository >= repository_count) return -1;
         int end = read_text(r, r.version, max_version);
-        if (end < 0)
-            return -1;
-        if (!pkgdb_add_version(pkg, repository, r.version.c_str(), crc))
-            return fail_out_of_memory();
-        if (end == '\n')
-            return 0;
+        if (end < 0) return -1;
+        if (!pkgdb_add_version(pkg, repository, r.version.c_str(), crc)) return fail_out_of_memory();
+        if (end == '\n') return 0;
     }
 }
 
-int load_records(cache_reader &r, uint32_t config_crc, long maxcachetime, int repository_count,
-                 time_t now, pkgdb *db)
+int load_records(cache_reader &r, uint32_t config_crc, long maxcachetime, int repository_count, time_t now, pkgdb *db)
 {
     uint32_t stored_crc, stamp;
-    if (next_byte(r) != cache_format || !read_u32(r, &stored_crc) || stored_crc != config_crc)
-        return -1;
-    if (!read_u32(r, &stamp))
-        return -1;
+    if (next_byte(r) != cache_format || !read_u32(r, &stored_crc) || stored_crc != config_crc) return -1;
+    if (!read_u32(r, &stamp)) return -1;
     int64_t written = stamp;
     int64_t current = static_cast<int64_t>(now);
-    if (written > current || current > written + maxcachetime)
-        return -1;
-    if (next_byte(r) != '\n')
-        return -1;
+    if (written > current || current > written + maxcachetime) return -1;
+    if (next_byte(r) != '\n') return -1;
     pkgdb_package *last = &db->root;
     for (int c = next_byte(r); c >= 0; c = next_byte(r)) {
-        if (read_record(r, c, db, &last, repository_count) != 0)
-            return -1;
+        if (read_record(r, c, db, &last, repository_count) != 0) return -1;
     }
     return crt::ferror(r.f) ? -1 : 0;
 }
 
 void put_u32(std::string &out, uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>(v >> shift & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift & 0xFF));
 }
 
 // A file beside the cache: the directory of path and name.
@@ -170,14 +146,13 @@ bool write_all(crt::FILE *f, const std::string &data)
     return data.empty() || crt::fwrite(data.data(), 1, data.size(), f) == data.size();
 }
 
-}  // namespace
+} // namespace
 
-int pkgdb_load_cache_at(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime,
-                        int repository_count, time_t now)
+int pkgdb_load_cache_at(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime, int repository_count,
+                        time_t now)
 {
     crt::FILE *f = crt::fopen(path, "rb");
-    if (f == nullptr)
-        return -1;
+    if (f == nullptr) return -1;
     cache_reader *r = new (std::nothrow) cache_reader;
     if (r == nullptr) {
         crt::fclose(f);
@@ -190,11 +165,9 @@ int pkgdb_load_cache_at(pkgdb *db, const char *path, uint32_t config_crc, long m
     return result;
 }
 
-int pkgdb_load_cache(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime,
-                     int repository_count)
+int pkgdb_load_cache(pkgdb *db, const char *path, uint32_t config_crc, long maxcachetime, int repository_count)
 {
-    return pkgdb_load_cache_at(db, path, config_crc, maxcachetime, repository_count,
-                               crt::time(nullptr));
+    return pkgdb_load_cache_at(db, path, config_crc, maxcachetime, repository_count, crt::time(nullptr));
 }
 
 int pkgdb_save_cache_at(pkgdb *db, const char *path, uint32_t config_crc, time_t now)

@@ -14,14 +14,12 @@ constexpr size_t line_size = 80;
 
 bool matches(const pkgdb_package *p, const char *text)
 {
-    return text == nullptr || stristr(p->name, text) != nullptr ||
-           stristr(p->description, text) != nullptr;
+    return text == nullptr || stristr(p->name, text) != nullptr || stristr(p->description, text) != nullptr;
 }
 
-}  // namespace
+} // namespace
 
-void search_packages(pkgdb *db, const char *text, int verbose,
-                     const std::vector<std::string> &repositories)
+void search_packages(pkgdb *db, const char *text, int verbose, const std::vector<std::string> &repositories)
 {
     crt::printf("\n");
     char *line = static_cast<char *>(malloc(line_size));
@@ -31,24 +29,18 @@ void search_packages(pkgdb *db, const char *text, int verbose,
     }
     int matched = 0;
     for (pkgdb_package *p = db != nullptr ? db->root.next : nullptr; p != nullptr; p = p->next) {
-        if (!matches(p, text))
-            continue;
+        if (!matches(p, text)) continue;
         matched++;
         int full = snprintf(line, line_size, "%s - %s", p->name, p->description);
-        if (full >= static_cast<int>(line_size))
-            memcpy(line + line_size - 4, "...", 3);   // 76 characters and "..."
+        if (full >= static_cast<int>(line_size)) memcpy(line + line_size - 4, "...", 3); // 76 characters and "..."
         crt::printf("%s\n", line);
-        if (!verbose)
-            continue;
+        if (!verbose) continue;
         for (pkgdb_version *v = p->versions; v != nullptr; v = v->next) {
-            const char *repo =
-                v->repository < repositories.size() ? repositories[v->repository].c_str() : "?";
-            crt::printf(" -> ver %s at %s [%08lX]\n", v->version, repo,
-                        static_cast<unsigned long>(v->crc));
+            const char *repo = v->repository < repositories.size() ? repositories[v->repository].c_str() : "?";
+            crt::printf(" -> ver %s at %s [%08lX]\n", v->version, repo, static_cast<unsigned long>(v->crc));
         }
         crt::printf("\n");
     }
-    if (matched == 0)
-        catalogue_puts(5, 0, "No package matched the search.");
+    if (matched == 0) catalogue_puts(5, 0, "No package matched the search.");
     free(line);
 }

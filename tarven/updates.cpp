@@ -10,7 +10,7 @@
 
 namespace {
 
-const char line_clear[] = "\r                                       \r";   // CR, 39 blanks, CR
+const char line_clear[] = "\r                                       \r"; // CR, 39 blanks, CR
 
 void print_progress(size_t index, size_t count, const std::string &name)
 {
@@ -24,8 +24,7 @@ std::string installed_version(const std::string &name, const char *dosdir)
 {
     std::string version;
     std::string lsm = std::string(dosdir) + "\\appinfo\\" + name + ".lsm";
-    if (lsm_read_version(lsm.c_str(), version, 64) != 0)
-        version = "(unknown version)";
+    if (lsm_read_version(lsm.c_str(), version, 64) != 0) version = "(unknown version)";
     return version;
 }
 
@@ -36,12 +35,10 @@ int newer_versions(pkgdb *db, const std::vector<std::string> &repositories, cons
                    const std::string &version, bool report)
 {
     pkgdb_package *pkg = pkgdb_find(db, name.c_str(), nullptr);
-    if (!pkg)
-        return 0;
+    if (!pkg) return 0;
     int newer = 0;
     for (const pkgdb_version *v = pkg->versions; v; v = v->next) {
-        if (version_compare(version.c_str(), v->version) != 1)
-            continue;
+        if (version_compare(version.c_str(), v->version) != 1) continue;
         if (report && newer == 0) {
             crt::fputs(line_clear, crt::c_stdout);
             catalogue_printf(10, 0, "%s (local version: %s)", name.c_str(), version.c_str());
@@ -56,20 +53,17 @@ int newer_versions(pkgdb *db, const std::vector<std::string> &repositories, cons
             crt::puts("");
         }
     }
-    if (newer)
-        crt::puts("");
+    if (newer) crt::puts("");
     return newer;
 }
 
-}  // namespace
+} // namespace
 
-int check_updates(const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories,
-                  const char *name)
+int check_updates(const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories, const char *name)
 {
     if (name) {
         // One package: its own LSM is all there is to read.
-        if (!is_package_installed(name, dosdir))
-            return -1;
+        if (!is_package_installed(name, dosdir)) return -1;
         return newer_versions(db, repositories, name, installed_version(name, dosdir), false) ? 0 : -1;
     }
     std::vector<std::string> names, versions;
@@ -94,10 +88,9 @@ int update_package(const std::string &package, const char *dosdir, pkgdb *db,
 {
     std::string name = package;
     crt::FILE *zip = nullptr;
-    zip_entry *list = install_prepare(db, name, temp, nullptr, flags | install_updating, repositories, &zip,
-                                      proxy_host, proxy_port, progress_format, dosdir, dirs);
-    if (!list)
-        return -1;
+    zip_entry *list = install_prepare(db, name, temp, nullptr, flags | install_updating, repositories, &zip, proxy_host,
+                                      proxy_port, progress_format, dosdir, dirs);
+    if (!list) return -1;
     int rc = 0;
     if (remove_package(name.c_str(), dosdir) != 0) {
         zip_free_list(&list);
@@ -109,26 +102,25 @@ int update_package(const std::string &package, const char *dosdir, pkgdb *db,
     return rc;
 }
 
-void update_all_packages(const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories,
-                         const char *temp, uint32_t flags, const std::vector<custom_dir> &dirs,
-                         const char *proxy_host, int32_t proxy_port, const std::string &progress_format)
+void update_all_packages(const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories, const char *temp,
+                         uint32_t flags, const std::vector<custom_dir> &dirs, const char *proxy_host,
+                         int32_t proxy_port, const std::string &progress_format)
 {
     std::vector<std::string> names, versions;
     int count = scan_local_packages(names, versions, nullptr, dosdir);
-    if (count < 0)
-        count = 0;
+    if (count < 0) count = 0;
     int updated = 0, failed = 0;
     for (size_t i = 0; i < size_t(count); i++) {
         print_progress(i, size_t(count), names[i]);
         // The scan has read every installed version: the check of this
         // package alone reads nothing more.
-        if (!newer_versions(db, repositories, names[i], versions[i], false))
-            continue;
+        if (!newer_versions(db, repositories, names[i], versions[i], false)) continue;
         crt::fputs(line_clear, crt::c_stdout);
         catalogue_printf(10, 3, "An update of '%s' has been found. Update in progress...", names[i].c_str());
         crt::puts("");
         if (update_package(names[i], dosdir, db, repositories, temp, flags, dirs, proxy_host, proxy_port,
-                           progress_format) == 0)
+                           progress_format)
+            == 0)
             updated++;
         else
             failed++;

@@ -9,18 +9,16 @@ namespace {
 // The decimal port between begin and end: 1 to 65535, else -1.
 int32_t parse_port(const char *begin, const char *end)
 {
-    if (begin == end || end - begin > 5)
-        return -1;
+    if (begin == end || end - begin > 5) return -1;
     int32_t port = 0;
     for (const char *p = begin; p < end; ++p) {
-        if (*p < '0' || *p > '9')
-            return -1;
+        if (*p < '0' || *p > '9') return -1;
         port = port * 10 + (*p - '0');
     }
     return port >= 1 && port <= 65535 ? port : -1;
 }
 
-}  // namespace
+} // namespace
 
 int parse_url(char *url, std::string &host, int32_t &port, std::string &path)
 {
@@ -47,14 +45,12 @@ int parse_url(char *url, std::string &host, int32_t &port, std::string &path)
         ++p;
         char *end = p + std::strcspn(p, "/");
         port = parse_port(p, end);
-        if (port < 0)
-            return -1;
+        if (port < 0) return -1;
         p = end;
     }
     if (*p == '/') {
         ++p;
-        if (protocol == url_gopher && *p)
-            ++p;
+        if (protocol == url_gopher && *p) ++p;
         path = p;
     }
     return protocol;

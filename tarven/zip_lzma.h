@@ -15,5 +15,4 @@ constexpr size_t ZIP_BUFFER_SIZE = 32768;
 // 0 at exactly out_size bytes; -4 write error, -5 bad header, -13 decoder
 // set-up, -21 data, -22 memory, -23 unsupported properties, -24 input ended or
 // no progress, -33 no second buffer, -20 any other decoder failure.
-int lzma_member(crt::FILE *zip, crt::FILE *out, unsigned char *buf, uint32_t *crc,
-                uint32_t in_size, uint32_t out_size);
+int lzma_member(crt::FILE *zip, crt::FILE *out, unsigned char *buf, uint32_t *crc, uint32_t in_size, uint32_t out_size);

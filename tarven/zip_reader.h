@@ -7,8 +7,8 @@
 
 #include "talmora/crt.h"
 
-constexpr uint8_t ZIP_DIRECTORY = 1;  // the name ends in '/'
-constexpr uint8_t ZIP_ENCRYPTED = 2;  // general purpose flag bit 0
+constexpr uint8_t ZIP_DIRECTORY = 1; // the name ends in '/'
+constexpr uint8_t ZIP_ENCRYPTED = 2; // general purpose flag bit 0
 
 // One member of a zip file, as its local header gives it. Sizes are unsigned:
 // the scan has checked that the data lies inside the file.
@@ -16,12 +16,12 @@ struct zip_entry {
     uint32_t uncompressed_size = 0;
     uint32_t compressed_size = 0;
     uint32_t crc = 0;
-    long data_offset = 0;           // file offset of the compressed data
+    long data_offset = 0; // file offset of the compressed data
     zip_entry *next = nullptr;
-    time_t mtime = 0;               // DOS date and time as local time; 0 when invalid
+    time_t mtime = 0; // DOS date and time as local time; 0 when invalid
     uint16_t method = 0;
-    uint8_t flags = 0;              // ZIP_DIRECTORY, ZIP_ENCRYPTED
-    std::string name;               // as stored; install converts it in place
+    uint8_t flags = 0; // ZIP_DIRECTORY, ZIP_ENCRYPTED
+    std::string name;  // as stored; install converts it in place
 };
 
 // Scans the local headers of an open zip file up to the central directory.

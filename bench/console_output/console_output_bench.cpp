@@ -20,7 +20,7 @@ namespace fsys = std::filesystem;
 
 namespace {
 
-fsys::path root;   // drive C:
+fsys::path root; // drive C:
 
 void write_index()
 {
@@ -29,8 +29,8 @@ void write_index()
     gzputs(gz, "QZ-REPOv1\n");
     for (int i = 0; i < 20000; i++) {
         char line[160];
-        snprintf(line, sizeof line, "p%06d\t1.%d.%d\tPackage number %d, a tool for some task\t%08X\n",
-                 i, i % 7, i % 13, i, static_cast<unsigned>(i * 2654435761u));
+        snprintf(line, sizeof line, "p%06d\t1.%d.%d\tPackage number %d, a tool for some task\t%08X\n", i, i % 7, i % 13,
+                 i, static_cast<unsigned>(i * 2654435761u));
         gzputs(gz, line);
     }
     gzclose(gz);
@@ -45,8 +45,7 @@ size_t drain(int fd)
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            return total;   // 0 for a pipe, EIO for a pty whose slave closed
+        if (n <= 0) return total; // 0 for a pipe, EIO for a pty whose slave closed
         total += size_t(n);
     }
 }
@@ -60,29 +59,25 @@ size_t run_search(sink s)
     int read_end = -1, write_end = -1;
     if (s == to_pipe) {
         int p[2];
-        if (pipe2(p, O_CLOEXEC) != 0)
-            std::abort();
+        if (pipe2(p, O_CLOEXEC) != 0) std::abort();
         read_end = p[0];
         write_end = p[1];
     } else if (s == to_terminal) {
-        if (openpty(&read_end, &write_end, nullptr, nullptr, nullptr) != 0)
-            std::abort();
+        if (openpty(&read_end, &write_end, nullptr, nullptr, nullptr) != 0) std::abort();
         fcntl(read_end, F_SETFD, FD_CLOEXEC);
         fcntl(write_end, F_SETFD, FD_CLOEXEC);
     }
     pid_t pid = fork();
-    if (pid < 0)
-        std::abort();
+    if (pid < 0) std::abort();
     if (pid == 0) {
         int fd = s == to_nul ? open("/dev/null", O_WRONLY)
-                 : s == to_file ? open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
-                                : write_end;
-        if (fd < 0 || dup2(fd, 1) < 0)
-            _exit(127);
+            : s == to_file   ? open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                             : write_end;
+        if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
         std::string bin = TALMORA_BIN_DIR "/tarven";
         const char *argv[] = {bin.c_str(), "search", nullptr};
-        const char *envp[] = {drives.c_str(), "DOSDIR=C:\\TALM", "TEMP=C:\\TEMP",
-                              "TARVEN.CFG=C:\\TALM\\TARVEN.CFG", nullptr};
+        const char *envp[] = {drives.c_str(), "DOSDIR=C:\\TALM", "TEMP=C:\\TEMP", "TARVEN.CFG=C:\\TALM\\TARVEN.CFG",
+                              nullptr};
         execve(bin.c_str(), const_cast<char **>(argv), const_cast<char **>(envp));
         _exit(127);
     }
@@ -94,28 +89,29 @@ size_t run_search(sink s)
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::abort();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
     return got;
 }
 
 void BM_tarven_search_cache_hit(benchmark::State &state)
 {
     sink s = sink(state.range(0));
-    run_search(to_nul);     // writes the cache
+    run_search(to_nul); // writes the cache
     size_t bytes = 0;
-    for (auto _ : state)
-        bytes = run_search(s);
-    if (s == to_file)
-        bytes = size_t(fsys::file_size(root / "out.txt"));
+    for (auto _ : state) bytes = run_search(s);
+    if (s == to_file) bytes = size_t(fsys::file_size(root / "out.txt"));
     static const char *const names[] = {"NUL", "file", "pipe", "terminal"};
     state.SetLabel(std::string(names[s]) + (s == to_nul ? "" : ", " + std::to_string(bytes) + " bytes"));
 }
 BENCHMARK(BM_tarven_search_cache_hit)
-    ->Arg(to_nul)->Arg(to_file)->Arg(to_pipe)->Arg(to_terminal)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(to_nul)
+    ->Arg(to_file)
+    ->Arg(to_pipe)
+    ->Arg(to_terminal)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

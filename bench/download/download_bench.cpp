@@ -31,21 +31,19 @@ struct bench_site {
     bench_site()
     {
         char tmpl[] = "/tmp/tvbench-XXXXXX";
-        if (!mkdtemp(tmpl))
-            return;
+        if (!mkdtemp(tmpl)) return;
         dir = tmpl;
         fsys::create_directories(dir / "www");
         fsys::create_directories(dir / "c");
         std::vector<char> block(1 << 20);
-        for (size_t i = 0; i < block.size(); ++i)
-            block[i] = static_cast<char>(i * 2654435761u >> 13);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 2654435761u >> 13);
         std::ofstream out(dir / "www" / "big.bin", std::ios::binary);
         for (long done = 0; done < file_size; done += static_cast<long>(block.size()))
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
         out.close();
         setenv("TALMORA_DRIVES", ("C=" + (dir / "c").string()).c_str(), 1);
         ready = net_init() == 0
-             && real_peers::start_http_server(server, (dir / "www").string(), "HTTP/1.0", (dir / "http.out").string());
+            && real_peers::start_http_server(server, (dir / "www").string(), "HTTP/1.0", (dir / "http.out").string());
         url = "http://127.0.0.1:" + std::to_string(server.port) + "/big.bin";
     }
     ~bench_site()
@@ -99,7 +97,7 @@ void BM_curl(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * file_size);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_http_get)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_curl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -24,7 +24,8 @@ struct fixture {
     std::string root;
     std::vector<std::string> host_names, exact, upper;
 
-    fixture() {
+    fixture()
+    {
         const char *tmp = std::getenv("TMPDIR");
         std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/talmora-bench-XXXXXX";
         if (!mkdtemp(templ.data())) std::abort();
@@ -49,18 +50,21 @@ struct fixture {
         setenv("TALMORA_DRIVES", ("C=" + root).c_str(), 1);
         fs::init_fresh_machine("/nonexistent/bench");
     }
-    ~fixture() {
+    ~fixture()
+    {
         std::string cmd = "rm -rf '" + root + "'";
         if (std::system(cmd.c_str()) != 0) {}
     }
 };
 
-fixture &data() {
+fixture &data()
+{
     static fixture f;
     return f;
 }
 
-void open_all(benchmark::State &state, const std::vector<std::string> &paths) {
+void open_all(benchmark::State &state, const std::vector<std::string> &paths)
+{
     for (auto _ : state) {
         for (auto &p : paths) {
             uint16_t h;
@@ -77,7 +81,8 @@ void open_all(benchmark::State &state, const std::vector<std::string> &paths) {
 void BM_dos_open_exact(benchmark::State &state) { open_all(state, data().exact); }
 void BM_dos_open_other_case(benchmark::State &state) { open_all(state, data().upper); }
 
-void BM_host_open(benchmark::State &state) {
+void BM_host_open(benchmark::State &state)
+{
     std::vector<std::string> paths;
     for (auto &n : data().host_names) paths.push_back(data().root + "/DIR/" + n);
     for (auto _ : state) {
@@ -93,7 +98,7 @@ void BM_host_open(benchmark::State &state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(paths.size()));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_host_open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_dos_open_exact)->Unit(benchmark::kMillisecond);

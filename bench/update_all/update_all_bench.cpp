@@ -26,8 +26,7 @@ struct installed_tree {
     explicit installed_tree(int n)
     {
         char tmpl[] = "/tmp/tubench-XXXXXX";
-        if (!mkdtemp(tmpl))
-            return;
+        if (!mkdtemp(tmpl)) return;
         dir = tmpl;
         fsys::path c = dir / "c";
         for (const char *d : {"TALM/packages", "TALM/appinfo", "TALM/BIN", "TEMP", "PKGS"})
@@ -50,14 +49,14 @@ struct installed_tree {
         std::string gz = "gzip -n -f '" + (c / "PKGS" / "index").string() + "'";
         // One run builds the database cache that the measured runs load.
         ready = std::system(gz.c_str()) == 0 && std::system((command("search") + " >/dev/null").c_str()) == 0
-                && fsys::exists(c / "TEMP" / "tarven.db");
+            && fsys::exists(c / "TEMP" / "tarven.db");
     }
     ~installed_tree() { fsys::remove_all(dir); }
 
     std::string command(const std::string &action) const
     {
-        return "env -i TALMORA_DRIVES='C=" + (dir / "c").string() + "' DOSDIR='C:\\TALM' TEMP='C:\\TEMP' " TARVEN_BIN
-               " " + action;
+        return "env -i TALMORA_DRIVES='C=" + (dir / "c").string()
+            + "' DOSDIR='C:\\TALM' TEMP='C:\\TEMP' " TARVEN_BIN " " + action;
     }
 };
 
@@ -65,8 +64,7 @@ installed_tree &tree(int n)
 {
     static std::map<int, std::unique_ptr<installed_tree>> trees;
     auto &t = trees[n];
-    if (!t)
-        t = std::make_unique<installed_tree>(n);
+    if (!t) t = std::make_unique<installed_tree>(n);
     return *t;
 }
 
@@ -97,20 +95,14 @@ void BM_update_no_updates(benchmark::State &state)
     run(state, "update", (n + " package(s) checked, 0 package(s) updated, 0 package(s) failed.").c_str());
 }
 
-void BM_checkupdates_no_updates(benchmark::State &state)
-{
-    run(state, "checkupdates", "0 package update(s) found.");
-}
+void BM_checkupdates_no_updates(benchmark::State &state) { run(state, "checkupdates", "0 package update(s) found."); }
 
-void BM_listlocal(benchmark::State &state)
-{
-    run(state, "listlocal", "p00000 1.0");
-}
+void BM_listlocal(benchmark::State &state) { run(state, "listlocal", "p00000 1.0"); }
 
 BENCHMARK(BM_update_no_updates)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_checkupdates_no_updates)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_listlocal)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -24,8 +24,7 @@ struct bench_package {
     bench_package()
     {
         char tmpl[] = "/tmp/tzbench-XXXXXX";
-        if (!mkdtemp(tmpl))
-            return;
+        if (!mkdtemp(tmpl)) return;
         dir = tmpl;
         fsys::path src = dir / "src";
         fsys::create_directories(src / "appinfo");
@@ -45,7 +44,8 @@ struct bench_package {
         }
         fsys::create_directories(dir / "c" / "pkgs");
         fsys::create_directories(dir / "c" / "temp");
-        std::string cmd = "cd '" + src.string() + "' && zip -q -r '" + (dir / "c" / "pkgs" / "big.zip").string() + "' .";
+        std::string cmd =
+            "cd '" + src.string() + "' && zip -q -r '" + (dir / "c" / "pkgs" / "big.zip").string() + "' .";
         ready = std::system(cmd.c_str()) == 0;
     }
     ~bench_package() { fsys::remove_all(dir); }
@@ -65,8 +65,9 @@ void BM_tarven_install(benchmark::State &state)
         return;
     }
     fsys::path talm = p.dir / "c" / "TALM";
-    std::string cmd = "env -i TALMORA_DRIVES='C=" + (p.dir / "c").string() + "' DOSDIR='C:\\TALM' TEMP='C:\\TEMP' "
-                      "'TARVEN.CFG=C:\\TARVEN.CFG' " TARVEN_BIN " install 'C:\\PKGS\\BIG.ZIP' >/dev/null";
+    std::string cmd = "env -i TALMORA_DRIVES='C=" + (p.dir / "c").string()
+        + "' DOSDIR='C:\\TALM' TEMP='C:\\TEMP' "
+          "'TARVEN.CFG=C:\\TARVEN.CFG' " TARVEN_BIN " install 'C:\\PKGS\\BIG.ZIP' >/dev/null";
     std::ofstream(p.dir / "c" / "tarven.cfg") << "REPO C:\\PKGS\\\n";
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,6 +106,6 @@ void BM_unzip(benchmark::State &state)
 BENCHMARK(BM_tarven_install)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

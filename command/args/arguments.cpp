@@ -214,9 +214,12 @@ int set_bool_option(const char *name, int mode, const char *value, int &flag, bo
         report_switch_takes_no_value(name);
         return switch_error;
     }
-    if (mode == mode_clear) flag = 0;
-    else if (mode == mode_set || !toggle) flag = 1;
-    else flag = !flag;
+    if (mode == mode_clear)
+        flag = 0;
+    else if (mode == mode_set || !toggle)
+        flag = 1;
+    else
+        flag = !flag;
     return switch_done;
 }
 

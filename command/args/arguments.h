@@ -9,9 +9,9 @@
 
 // ---- character classes ------------------------------------------------------
 
-bool is_blank(unsigned char c);         // space, tab, LF, VT, FF, CR
-bool is_control(unsigned char c);       // 0-31 and 127
-bool is_delimiter(unsigned char c);     // blank, control, ',', ';', '='
+bool is_blank(unsigned char c);     // space, tab, LF, VT, FF, CR
+bool is_control(unsigned char c);   // 0-31 and 127
+bool is_delimiter(unsigned char c); // blank, control, ',', ';', '='
 constexpr char quote_char = '"';
 
 // DOS 3700h's switch character, asked on every use: DL when AL came back 0,
@@ -43,7 +43,7 @@ void trim_trailing_delimiters(std::string &text);
 void trim_trailing_blanks(std::string &text);
 // Trailing blanks cut; the pointer to its first non-blank.
 char *trim_blanks(char *text);
-int is_blank_string(const char *text);      // 1 for nullptr or only blanks
+int is_blank_string(const char *text); // 1 for nullptr or only blanks
 
 // First position outside quotes where separator begins, or with no
 // separator where a delimiter stands; the text's end when there is none.
@@ -54,9 +54,9 @@ const char *find_operand_end(const char *text, const char *separator);
 // Results shared by the parsers and the switch handlers.
 enum switch_result : int {
     switch_done = 0,
-    switch_error = 1,           // reported already
-    switch_no_memory = 4,       // message 17 shown already
-    switch_not_mine = 8,        // the word stays an ordinary argument
+    switch_error = 1,     // reported already
+    switch_no_memory = 4, // message 17 shown already
+    switch_not_mine = 8,  // the word stays an ordinary argument
     switch_help_shown = 13,
 };
 

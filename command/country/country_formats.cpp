@@ -14,13 +14,13 @@ namespace {
 constexpr unsigned highest_excluded = 0x20;
 constexpr char illegal_chars[] = ".\"/\\[]:|<>+=;,";
 
-constexpr unsigned date_order = 0;      // month-day-year
+constexpr unsigned date_order = 0; // month-day-year
 constexpr char date_separator[] = "-";
 constexpr char time_separator[] = ":";
 constexpr char decimal_separator[] = ".";
 constexpr bool clock_24_hours = false;
 
-}  // namespace
+} // namespace
 
 int nls_valid_filename_char(unsigned char c)
 {

@@ -34,7 +34,7 @@ bool read_image(uint16_t seg, env_image &img)
         img.vars.emplace_back(reinterpret_cast<const char *>(p + start), i - start);
         i++;
     }
-    i++;    // the empty string
+    i++; // the empty string
     if (i + 2 > img.size) return true;
     uint32_t tail_start = i;
     uint16_t count = uint16_t(p[i] | p[i + 1] << 8);
@@ -72,12 +72,9 @@ bool same_name_nocase(const std::string &var, const char *name, size_t len)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-uint16_t env_current()
-{
-    return mem::peek16(mem::make_far(dos::get_psp(), psp_env_offset));
-}
+uint16_t env_current() { return mem::peek16(mem::make_far(dos::get_psp(), psp_env_offset)); }
 
 bool env_get(const char *name, std::string &value)
 {
@@ -135,7 +132,7 @@ int env_grow(uint16_t segment, uint32_t bytes)
     uint32_t size = block_bytes(seg);
     if (size == 0xFFFF) return 1;
     uint32_t paragraphs = bytes_to_paragraphs(size + bytes);
-    if (paragraphs > 0x1000) return 1;     // an environment stays below 64 KB
+    if (paragraphs > 0x1000) return 1; // an environment stays below 64 KB
     if (block_resize(seg, uint16_t(paragraphs)) == 0) return 0;
     // It cannot grow where it is: a new block takes the contents, and the
     // PSP points at it when it was the current environment.
@@ -160,7 +157,7 @@ int env_resize_to(uint16_t segment, uint32_t bytes)
     if (!seg) return 1;
     uint32_t size = block_bytes(seg);
     uint32_t used = size - env_free_bytes(seg);
-    if (bytes < used) bytes = used;         // the strings are never cut off
+    if (bytes < used) bytes = used; // the strings are never cut off
     uint32_t paragraphs = bytes_to_paragraphs(bytes);
     if (paragraphs * 16 > size) return env_grow(seg, paragraphs * 16 - size);
     return block_resize(seg, uint16_t(paragraphs));

@@ -61,7 +61,8 @@ void report_exit_code()
 {
     if (!exit_report) return;
     std::string reason = "Unknown";
-    if (exit_reason >= -1 && exit_reason <= 3) message_line(exit_reason < 0 ? 249 : unsigned(250 + exit_reason), reason);
+    if (exit_reason >= -1 && exit_reason <= 3)
+        message_line(exit_reason < 0 ? 249 : unsigned(250 + exit_reason), reason);
     show_message(248, unsigned(errorlevel), unsigned(uint16_t(exit_reason)), reason);
 }
 
@@ -93,7 +94,7 @@ dos::err exec_program(const std::string &program, const char *tail)
     area[0] = uint8_t(len);
     std::memcpy(area + 1, tail, len);
     area[1 + len] = '\r';
-    if (len + 2 < 128) area[2 + len] = 0;       // the NUL only where it fits in the PSP
+    if (len + 2 < 128) area[2 + len] = 0; // the NUL only where it fits in the PSP
     dos::exec_block block;
     block.env_seg = 0;
     block.tail = mem::make_far(psp, psp_tail);
@@ -104,7 +105,7 @@ dos::err exec_program(const std::string &program, const char *tail)
     return dos::exec(program.c_str(), block);
 }
 
-}  // namespace
+} // namespace
 
 std::string search_path(const std::string &name)
 {
@@ -149,7 +150,7 @@ void run_program(const std::string &name, const char *tail)
         return;
     }
     if (ext == ".BAT") {
-        report_not_implemented();       // batch files are not built yet
+        report_not_implemented(); // batch files are not built yet
         return;
     }
     fetch_exit_code(exec_program(program, tail));

@@ -7,13 +7,13 @@
 using command_handler = int (*)(const char *arguments);
 
 enum command_flags : uint16_t {
-    follow_delimited = 0,   // end of line, '/', a blank, control character or ",;="
+    follow_delimited = 0, // end of line, '/', a blank, control character or ",;="
     follow_anything = 1,
-    follow_path = 2,        // also '\', '.' or ':' right behind the name
+    follow_path = 2, // also '\', '.' or ':' right behind the name
 };
 
 struct command_entry {
-    const char *name;       // upper case; nullptr ends the table
+    const char *name; // upper case; nullptr ends the table
     uint16_t flags;
     command_handler handler;
     uint16_t help_id;

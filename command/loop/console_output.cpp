@@ -37,7 +37,7 @@ int ask_break_question()
     int answer = 0;
     for (;;) {
         int key = prompt_hooks.read_key();
-        if (key < 0) {      // no key will come: stop everything
+        if (key < 0) { // no key will come: stop everything
             answer = answer_all;
             break;
         }
@@ -51,7 +51,7 @@ int ask_break_question()
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 std::string console_text(const std::string &format, const msg_arg *args, size_t count)
 {

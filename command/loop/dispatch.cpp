@@ -63,7 +63,7 @@ void run_external(const std::string &line)
     run_program(unquote_copy(text, end), end);
 }
 
-}  // namespace
+} // namespace
 
 void dispatch_command(const char *input)
 {

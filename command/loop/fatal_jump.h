@@ -3,5 +3,5 @@
 #pragma once
 
 struct fatal_jump {
-    int code;   // 4 no context store, 5 the shell's memory broken
+    int code; // 4 no context store, 5 the shell's memory broken
 };

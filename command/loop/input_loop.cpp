@@ -63,7 +63,7 @@ void run_line(const std::string &line, bool echo)
     if (trace && trace_mode) trace_mode--;
 }
 
-}  // namespace
+} // namespace
 
 int process_input(bool stop, const char *command)
 {

@@ -43,7 +43,7 @@ void fill_buffer(uint8_t *b, const std::string &name, const std::string &line)
     std::memcpy(b + name_text, name.data(), n);
 }
 
-}  // namespace
+} // namespace
 
 int installable_command_check(std::string &name, std::string &line)
 {

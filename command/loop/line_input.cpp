@@ -9,7 +9,7 @@
 
 namespace {
 
-bool after_cr = false;      // a LF right behind a CR belongs to the same line end
+bool after_cr = false; // a LF right behind a CR belongs to the same line end
 
 bool stdin_is_console()
 {
@@ -53,7 +53,7 @@ int read_stream(std::string &line, unsigned max)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 bool stdin_is_nul()
 {

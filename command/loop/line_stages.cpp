@@ -16,12 +16,6 @@ int expand_line(const char *line, std::string &out)
     return 0;
 }
 
-void execute_line(const char *line, bool)
-{
-    dispatch_command(line);
-}
+void execute_line(const char *line, bool) { dispatch_command(line); }
 
-int batch_next_line(std::string &, bool &)
-{
-    return -1;
-}
+int batch_next_line(std::string &, bool &) { return -1; }

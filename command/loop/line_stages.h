@@ -27,5 +27,5 @@ std::string search_path(const std::string &name);
 
 // The last program's exit code (or the DOS error when EXEC failed), and how it ended.
 extern uint16_t errorlevel;
-extern int16_t exit_reason;     // 0 normal, 1 Ctrl-Break, 2 critical error, 3 resident, -1 EXEC failed
-extern uint8_t exit_report;     // /Z: report both after every program
+extern int16_t exit_reason; // 0 normal, 1 Ctrl-Break, 2 critical error, 3 resident, -1 EXEC failed
+extern uint8_t exit_report; // /Z: report both after every program

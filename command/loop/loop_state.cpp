@@ -15,7 +15,4 @@ batch_context *batch_head = nullptr;
 uint16_t batch_cancel_all = 0;
 volatile uint16_t ctrl_c_count = 0;
 
-[[noreturn]] void shell_fatal(int code)
-{
-    throw fatal_jump{code};
-}
+[[noreturn]] void shell_fatal(int code) { throw fatal_jump{code}; }

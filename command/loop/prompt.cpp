@@ -52,7 +52,7 @@ std::string code_text(char code)
     }
 }
 
-}  // namespace
+} // namespace
 
 void prompt_print(const char *template_text)
 {

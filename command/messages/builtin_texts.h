@@ -13,7 +13,7 @@ extern const uint16_t builtin_codepage;
 extern const builtin_text builtin_table[];
 extern const char builtin_message_177[];
 extern const char builtin_message_178[];
-extern const char builtin_message_245[];    // English in every build
+extern const char builtin_message_245[]; // English in every build
 extern const char builtin_terminating[];
 // The critical-error dialog's texts 0-36; text 14 is the key set (count,
 // keys, answers).

@@ -14,10 +14,13 @@ bool format_parse(const std::string &text, size_t pos, format_spec &spec)
         spec.end = i + 1;
         return true;
     }
-    while (at(i) && strchr("-+ #0", at(i)))
-        spec.flags += text[i++];
+    while (at(i) && strchr("-+ #0", at(i))) spec.flags += text[i++];
     auto number = [&](int &out) {
-        if (at(i) == '*') { out = -2; i++; return; }
+        if (at(i) == '*') {
+            out = -2;
+            i++;
+            return;
+        }
         if (!(at(i) >= '0' && at(i) <= '9')) return;
         out = 0;
         while (at(i) >= '0' && at(i) <= '9') {
@@ -43,8 +46,12 @@ static char kind_letter(const format_spec &spec)
 {
     bool is_long = spec.length == 'l';
     switch (spec.conv) {
-    case 'd': case 'i': return is_long ? 'D' : 'd';
-    case 'u': case 'x': case 'X': case 'o': return is_long ? 'U' : 'u';
+    case 'd':
+    case 'i': return is_long ? 'D' : 'd';
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o': return is_long ? 'U' : 'u';
     case 'c': return 'c';
     case 's': return 's';
     case 'p': return 'p';
@@ -97,7 +104,8 @@ static std::string convert(const format_spec &spec, int width, int precision, co
         // a string where a number is asked for prints the string
         std::string s = a->kind == msg_arg::str ? (a->s ? a->s : "(null)") : number_text(*a);
         std::string sf = "%";
-        for (char fl : spec.flags) if (fl == '-') sf += fl;
+        for (char fl : spec.flags)
+            if (fl == '-') sf += fl;
         if (width >= 0) sf += std::to_string(width);
         if (precision >= 0 && conv == 's') sf += "." + std::to_string(precision);
         run(sf + "s", s.c_str());
@@ -106,10 +114,11 @@ static std::string convert(const format_spec &spec, int width, int precision, co
     if (conv == 'c') {
         int c = a->kind == msg_arg::str ? (a->s && *a->s ? (unsigned char)*a->s : '?') : int(a->i & 0xFF);
         std::string cf = "%";
-        for (char fl : spec.flags) if (fl == '-') cf += fl;
+        for (char fl : spec.flags)
+            if (fl == '-') cf += fl;
         if (width >= 0) cf += std::to_string(width);
         run(cf + "c", c);
-        if (c == 0) out.clear();   // a NUL never enters a message
+        if (c == 0) out.clear(); // a NUL never enters a message
         return out;
     }
     if (conv == 'p') {
@@ -117,10 +126,11 @@ static std::string convert(const format_spec &spec, int width, int precision, co
         return out;
     }
     long long v = a->i;
-    if (spec.length == 'h')
-        v = (conv == 'd' || conv == 'i') ? (long long)(short)v : (long long)(unsigned short)v;
-    if (conv == 'd' || conv == 'i') run(f + "lld", v);
-    else run(f + "ll" + conv, (unsigned long long)v);
+    if (spec.length == 'h') v = (conv == 'd' || conv == 'i') ? (long long)(short)v : (long long)(unsigned short)v;
+    if (conv == 'd' || conv == 'i')
+        run(f + "lld", v);
+    else
+        run(f + "ll" + conv, (unsigned long long)v);
     return out;
 }
 
@@ -144,7 +154,10 @@ std::string format_message(const std::string &text, const msg_arg *args, size_t 
         if (width == -2) {
             const msg_arg *w = take();
             width = w && w->kind != msg_arg::str ? int(w->i) : -1;
-            if (width < -1) { spec.flags += '-'; width = -width; }
+            if (width < -1) {
+                spec.flags += '-';
+                width = -width;
+            }
             if (width > 1000) width = 1000;
         }
         if (precision == -2) {

@@ -29,11 +29,11 @@ inline msg_arg msg_arg_of(unsigned long long v) { return {msg_arg::uint, (long l
 // A conversion: %[-+ #0][width|*][.precision|*][h|l]conv.
 struct format_spec {
     std::string flags;
-    int width = -1;         // -1 none, -2 taken from an argument
-    int precision = -1;     // the same
-    char length = 0;        // 0, 'h' or 'l'
-    char conv = 0;          // one of "diuxXocsp%"
-    size_t end = 0;         // index just behind the conversion
+    int width = -1;     // -1 none, -2 taken from an argument
+    int precision = -1; // the same
+    char length = 0;    // 0, 'h' or 'l'
+    char conv = 0;      // one of "diuxXocsp%"
+    size_t end = 0;     // index just behind the conversion
 };
 
 // Reads the conversion starting at text[pos] == '%'. False when the bytes

@@ -14,9 +14,12 @@ void print_message_to(crt::FILE *stream, unsigned id, const msg_arg *args, size_
 
 void show_count_message(unsigned long count, unsigned id)
 {
-    if (count == 0) show_message(id);
-    else if (count == 1) show_message(id + 1);
-    else show_message(id + 2, count);
+    if (count == 0)
+        show_message(id);
+    else if (count == 1)
+        show_message(id + 1);
+    else
+        show_message(id + 2, count);
 }
 
 void report_errno(const char *name)
@@ -27,6 +30,8 @@ void report_errno(const char *name)
 
 void report_file_error(const char *name)
 {
-    if (error_number == error_no_memory || error_number == error_out_of_range) show_error(17);
-    else show_error(13, name);
+    if (error_number == error_no_memory || error_number == error_out_of_range)
+        show_error(17);
+    else
+        show_error(13, name);
 }

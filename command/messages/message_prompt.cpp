@@ -21,7 +21,7 @@ void bell()
     crt::fflush(crt::c_stdout);
 }
 
-}  // namespace
+} // namespace
 
 prompt_hook_table prompt_hooks = {default_read_key, no_ctrl_break, bell};
 

@@ -51,8 +51,8 @@ void report_file_error(const char *name);
 enum prompt_answer_code : int { answer_none = 0, answer_yes = 1, answer_no = 2, answer_all = 3, answer_quit = 4 };
 
 struct prompt_keys {
-    std::string keys;       // the keys, in the code page
-    std::string answers;    // one answer per key
+    std::string keys;    // the keys, in the code page
+    std::string answers; // one answer per key
 };
 
 // 1 with the keys and the question of a prompt message; 0 when it has no
@@ -80,8 +80,8 @@ int ask_user(unsigned id, const A &...args)
 // reader, the Ctrl-Break check); the defaults read standard input and
 // check nothing; the beep writes BEL.
 struct prompt_hook_table {
-    int (*read_key)();          // a key, or -1 at the end of input
-    int (*ctrl_break)();        // 1 when the running work must stop (check mode 0)
-    void (*beep)();             // a key outside the set
+    int (*read_key)();   // a key, or -1 at the end of input
+    int (*ctrl_break)(); // 1 when the running work must stop (check mode 0)
+    void (*beep)();      // a key outside the set
 };
 extern prompt_hook_table prompt_hooks;

@@ -8,18 +8,18 @@
 // Each resource is its data followed by this trailer; the chain is read
 // backwards from the end of the file.
 struct resource_trailer {
-    uint32_t length;        // bytes of data in front of the trailer
+    uint32_t length; // bytes of data in front of the trailer
     uint16_t type;
     uint16_t version;
-    char magic[8];          // "VESKARD "
+    char magic[8]; // "VESKARD "
 };
 constexpr size_t resource_trailer_size = 16;
 constexpr char resource_magic[] = "VESKARD ";
 
 enum : uint16_t {
-    resource_strings = 0,       // version 3: the messages
-    resource_critical = 1,      // version 0: fail-only handler, version 3: full handler
-    resource_tags = 2,          // version 0: tag-length-value items
+    resource_strings = 0,  // version 3: the messages
+    resource_critical = 1, // version 0: fail-only handler, version 3: full handler
+    resource_tags = 2,     // version 0: tag-length-value items
     resource_any = 0x8001,
 };
 

@@ -24,16 +24,10 @@ unsigned strings_swp_position = 0;
 
 namespace {
 
-std::string default_location()
-{
-    return strings_location.empty() ? machine::program_name() : strings_location;
-}
+std::string default_location() { return strings_location.empty() ? machine::program_name() : strings_location; }
 
 // Found a strings resource of version 3: the shell's file test.
-int accept_version_3(uint16_t, uint16_t version, uint32_t, uint16_t, void *)
-{
-    return version == 3 ? 1 : 0;
-}
+int accept_version_3(uint16_t, uint16_t version, uint32_t, uint16_t, void *) { return version == 3 ? 1 : 0; }
 
 int default_set_location(const char *name)
 {
@@ -72,7 +66,7 @@ int default_read_line(std::string &line, unsigned max)
 
 uint16_t no_parked_block() { return 0; }
 
-}  // namespace
+} // namespace
 
 strings_hook_table strings_hooks = {default_location, default_set_location, default_read_line, no_parked_block};
 
@@ -88,8 +82,8 @@ int resource_walk(const char *file, uint16_t type, resource_callback callback, v
             uint8_t bytes[resource_trailer_size];
             uint32_t at = 0;
             uint16_t got = 0;
-            if (dos::seek(handle, 0, int32_t(pos - resource_trailer_size), at) ||
-                dos::read(handle, bytes, sizeof bytes, got) || got != sizeof bytes)
+            if (dos::seek(handle, 0, int32_t(pos - resource_trailer_size), at)
+                || dos::read(handle, bytes, sizeof bytes, got) || got != sizeof bytes)
                 break;
             resource_trailer t;
             if (!resource_trailer_read(bytes, t) || t.length > pos - resource_trailer_size) break;
@@ -197,7 +191,7 @@ void strings_release()
 uint16_t strings_load()
 {
     if (strings_segment) return strings_segment;
-    if (!strings_guard) return 0;      // a message asked for while loading gets its fall-back
+    if (!strings_guard) return 0; // a message asked for while loading gets its fall-back
     strings_guard = 0;
     for (;;) {
         if (strings_parked) {

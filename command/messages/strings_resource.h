@@ -8,8 +8,7 @@
 
 // Called for each resource of the wanted type met from the end of the file,
 // with the handle positioned at its data. Non-zero stops the walk.
-using resource_callback = int (*)(uint16_t type, uint16_t version, uint32_t length, uint16_t handle,
-                                  void *user);
+using resource_callback = int (*)(uint16_t type, uint16_t version, uint32_t length, uint16_t handle, void *user);
 
 // Walks the resources of file from its end: the callback's non-zero result,
 // 0 when the walk ends, -1 when there is no name or the file cannot be opened.
@@ -23,10 +22,10 @@ int strings_walk(uint16_t type, resource_callback callback, void *user);
 enum strings_status : int {
     strings_ok = 0,
     strings_bad_magic = 1,
-    strings_bad_size = 2,       // sizes that do not fit, or an index outside the texts
+    strings_bad_size = 2, // sizes that do not fit, or an index outside the texts
     strings_read_error = 4,
     strings_no_memory = 5,
-    strings_none = 6,           // no strings resource in the file (or no file)
+    strings_none = 6, // no strings resource in the file (or no file)
 };
 
 // The walk callback that loads a strings resource into a new block. Stores
@@ -47,11 +46,11 @@ uint16_t block_alloc_shell(uint32_t bytes, uint16_t mode);
 
 // ---- state ----------------------------------------------------------------
 
-extern uint16_t strings_segment;    // 0 when not loaded
-extern uint16_t strings_count;      // ids 0 to count - 1
-extern uint8_t strings_guard;       // 1 while no load is running
-extern uint8_t strings_parked;      // the block waits in XMS (swapping)
-extern uint8_t keep_data_low;       // /LOW: no upper memory for the shell's blocks
+extern uint16_t strings_segment; // 0 when not loaded
+extern uint16_t strings_count;   // ids 0 to count - 1
+extern uint8_t strings_guard;    // 1 while no load is running
+extern uint8_t strings_parked;   // the block waits in XMS (swapping)
+extern uint8_t keep_data_low;    // /LOW: no upper memory for the shell's blocks
 
 // What the loader needs from parts of the shell outside it. Start-up, the
 // line editor and swapping replace these; the defaults do the plain thing.

@@ -37,11 +37,14 @@ int main(int argc, char **argv)
         strings_load();
         crt::printf("count %u\n", strings_segment ? unsigned(strings_count) : 0u);
     } else if (argc >= 4 && what == "show") {
-        with_arg(argc, argv, [](unsigned id, const msg_arg *a, size_t n) { print_message_to(crt::c_stdout, id, a, n); });
+        with_arg(argc, argv,
+                 [](unsigned id, const msg_arg *a, size_t n) { print_message_to(crt::c_stdout, id, a, n); });
     } else if (argc >= 4 && what == "error") {
-        with_arg(argc, argv, [](unsigned id, const msg_arg *a, size_t n) { print_message_to(crt::c_stderr, id, a, n); });
+        with_arg(argc, argv,
+                 [](unsigned id, const msg_arg *a, size_t n) { print_message_to(crt::c_stderr, id, a, n); });
     } else if (argc >= 4 && what == "ask") {
-        with_arg(argc, argv, [](unsigned id, const msg_arg *a, size_t n) { crt::printf("answer %d\n", ask_user(id, a, n)); });
+        with_arg(argc, argv,
+                 [](unsigned id, const msg_arg *a, size_t n) { crt::printf("answer %d\n", ask_user(id, a, n)); });
     } else {
         return 2;
     }

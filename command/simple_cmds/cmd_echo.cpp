@@ -25,12 +25,8 @@ int builtin_echo(const char *arguments)
         text++;
     }
     switch (parse_on_off(text)) {
-    case on_off_on:
-        echo_on = 1;
-        break;
-    case on_off_off:
-        echo_on = 0;
-        break;
+    case on_off_on: echo_on = 1; break;
+    case on_off_off: echo_on = 0; break;
     case on_off_empty:
         if (!white_separator) {
             crt::fputc('\n', crt::c_stdout);

@@ -7,10 +7,7 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 
-int builtin_rem(const char *)
-{
-    return status_done;
-}
+int builtin_rem(const char *) { return status_done; }
 
 int builtin_exit(const char *)
 {

@@ -24,9 +24,7 @@ int ver_switch(const char *name, char letter, int mode, const char *value, void 
     case 'W': return set_bool_option(name, mode, value, v.w, true);
     case 'D': return set_bool_option(name, mode, value, v.d, true);
     case 'C': return set_bool_option(name, mode, value, v.c, true);
-    default:
-        report_invalid_switch(name);
-        return switch_error;
+    default: report_invalid_switch(name); return switch_error;
     }
 }
 
@@ -48,7 +46,7 @@ void show_dos_version()
     crt::printf("%s\n", kernel.c_str());
 }
 
-}  // namespace
+} // namespace
 
 int builtin_ver(const char *arguments)
 {

@@ -29,7 +29,7 @@ constexpr unsigned max_tail = 126;
 
 struct startup_settings {
     int show_usage = 0;
-    int command_result = 0;     // 7 for /C: the shell ends after the command
+    int command_result = 0; // 7 for /C: the shell ends after the command
     int skip_autoexec = 0;
     uint16_t environment_size = 0;
     int auto_fail = 0;
@@ -47,7 +47,7 @@ bool in_startup = false;
 void count_ctrl_c(dos::regs &r)
 {
     ctrl_c_count = uint16_t(ctrl_c_count + 1);
-    r.flags &= uint16_t(~1u);     // carry clear: the program goes on
+    r.flags &= uint16_t(~1u); // carry clear: the program goes on
 }
 
 bool same_nocase(const char *a, const char *b)
@@ -61,10 +61,7 @@ bool same_nocase(const char *a, const char *b)
     return !*a && !*b;
 }
 
-int accept_version_3(uint16_t, uint16_t version, uint32_t, uint16_t, void *)
-{
-    return version == 3 ? 1 : 0;
-}
+int accept_version_3(uint16_t, uint16_t version, uint32_t, uint16_t, void *) { return version == 3 ? 1 : 0; }
 
 int set_location_reported(const char *name) { return set_comspec(true, name); }
 
@@ -104,7 +101,7 @@ void read_shell_line(const std::string &tail, std::string &command, bool &has_co
         }
         int result = set_comspec(false, word.c_str());
         if (result == 2 && !device_taken) {
-            device_taken = true;        // the console device: CTTY is not built yet
+            device_taken = true; // the console device: CTTY is not built yet
         } else if (!location_taken) {
             if (result != 0) result = set_comspec(true, word.c_str());
             if (result == 0) location_taken = true;
@@ -120,55 +117,42 @@ void size_environment()
 {
     uint16_t n = settings.environment_size;
     if (!env_current()) return;
-    if (n > 16 && n < 32767) env_resize_to(0, n);
-    else if (env_free_bytes(0) < 256) env_grow(0, 256);
+    if (n > 16 && n < 32767)
+        env_resize_to(0, n);
+    else if (env_free_bytes(0) < 256)
+        env_grow(0, 256);
 }
 
 void set_comspec_variable()
 {
-
     std::string location = shell_location();
     if (env_set(0, "COMSPEC", location.c_str()) > 0) return;
     if (env_grow(0, uint32_t(location.size() + 10)) == 0 && env_set(0, "COMSPEC", location.c_str()) > 0) return;
     env_set(0, "COMSPEC", nullptr);
 }
 
-}  // namespace
+} // namespace
 
 int shell_switch(const char *name, char letter, int mode, const char *value, void *)
 {
     switch (letter) {
-    case '?':
-        settings.show_usage = 1;
-        return switch_done;
-    case '!':
-        return switch_done;
-    case 'C':
-        settings.command_result = 7;
-        return command_follows;
-    case 'K':
-        settings.command_result = 0;
-        return command_follows;
+    case '?': settings.show_usage = 1; return switch_done;
+    case '!': return switch_done;
+    case 'C': settings.command_result = 7; return command_follows;
+    case 'K': settings.command_result = 0; return command_follows;
     case 'D': return set_bool_option(name, mode, value, settings.skip_autoexec, true);
     case 'E': return set_number_option(name, mode, value, settings.environment_size);
     case 'F': return set_bool_option(name, mode, value, settings.auto_fail, true);
-    case 'L':
-        settings.l_given = 1;
-        return set_number_option(name, mode, value, settings.l_size);
-    case 'U':
-        settings.u_given = 1;
-        return set_number_option(name, mode, value, settings.u_size);
+    case 'L': settings.l_given = 1; return set_number_option(name, mode, value, settings.l_size);
+    case 'U': settings.u_given = 1; return set_number_option(name, mode, value, settings.u_size);
     case 'P':
         may_terminate = 0;
         if (value) return set_string_option(name, mode, value, settings.autoexec_file);
         return switch_done;
     case 'Y': return set_bool_option(name, mode, value, settings.trace, true);
     case 'Z': return set_bool_option(name, mode, value, settings.exit_report, true);
-    case 0:
-        break;
-    default:
-        report_invalid_switch(name);
-        return switch_error;
+    case 0: break;
+    default: report_invalid_switch(name); return switch_error;
     }
     if (same_nocase(name, "LOW")) return set_bool_option(name, mode, value, settings.keep_low, true);
     if (same_nocase(name, "MSG")) return set_bool_option(name, mode, value, settings.keep_messages, true);
@@ -208,9 +192,12 @@ int set_comspec(bool report, const char *given)
     int result = check_shell_file(name.c_str());
     if (result) {
         if (report) {
-            if (result == 2) report_shell_is_device(name.c_str());
-            else if (result == 3) report_not_a_shell_file(name.c_str());
-            else report_cannot_open(name.c_str());
+            if (result == 2)
+                report_shell_is_device(name.c_str());
+            else if (result == 3)
+                report_not_a_shell_file(name.c_str());
+            else
+                report_cannot_open(name.c_str());
         }
         return result;
     }
@@ -231,10 +218,7 @@ std::string shell_location()
     return strings_location;
 }
 
-void exit_handler()
-{
-    strings_release();
-}
+void exit_handler() { strings_release(); }
 
 int initialize()
 {

@@ -3,10 +3,7 @@
 
 #include "shell.h"
 
-std::string drive_letter_string(char letter)
-{
-    return std::string(1, letter);
-}
+std::string drive_letter_string(char letter) { return std::string(1, letter); }
 
 std::string current_dir_of(uint8_t drive, size_t size)
 {
@@ -28,10 +25,7 @@ std::string current_dir_of(uint8_t drive, size_t size)
     return out;
 }
 
-static bool is_letter(int c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+static bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string drive_current_dir(int drive)
 {
@@ -45,16 +39,13 @@ std::string drive_current_dir(int drive)
         return "";
     }
     std::string dir = current_dir_of(uint8_t(number), 512);
-    if (dir.empty() && error_number != error_out_of_range)
-        set_error(error_invalid_drive);
+    if (dir.empty() && error_number != error_out_of_range) set_error(error_invalid_drive);
     return dir;
 }
 
 int drive_number(int drive)
 {
-    if (drive == 0)
-        return dos::get_drive();
-    if (is_letter(drive))
-        return (drive & ~0x20) - 'A';
+    if (drive == 0) return dos::get_drive();
+    if (is_letter(drive)) return (drive & ~0x20) - 'A';
     return drive - 1;
 }

@@ -18,8 +18,14 @@ crt::FILE *fopen_lfn(const std::string &name, const char *mode);
 
 // Flags and permission bits of open_lfn.
 enum : int {
-    open_read = 0, open_write = 1, open_read_write = 2, open_access = 3,
-    open_create = 0x100, open_truncate = 0x200, open_exclusive = 0x400, open_append = 0x800,
+    open_read = 0,
+    open_write = 1,
+    open_read_write = 2,
+    open_access = 3,
+    open_create = 0x100,
+    open_truncate = 0x200,
+    open_exclusive = 0x400,
+    open_append = 0x800,
 };
 enum : int { perm_read = 0x100, perm_write = 0x80 };
 
@@ -47,7 +53,7 @@ int dir_function_lfn(const std::string &path, uint16_t function);
 // Cuts the file at the current position (a write of 0 bytes); the DOS result (0 = done).
 uint16_t truncate_here(uint16_t handle);
 
-uint16_t ioctl_get_info(uint16_t handle);               // 4400h word, 0 on failure
+uint16_t ioctl_get_info(uint16_t handle);                // 4400h word, 0 on failure
 uint16_t ioctl_set_info(uint16_t handle, uint16_t info); // 4401h: 0 or the DOS error
 bool handle_is_device(uint16_t handle);
 

@@ -11,8 +11,7 @@ static dos::err classic_call(find_record &record, const char *pattern, uint8_t a
     constexpr size_t dta_size = sizeof(dos::dta_record);
     mem::far_ptr dta = dos::get_dta();
     uint8_t *area = mem::at(dta, dta_size);
-    if (!area)
-        return 8;
+    if (!area) return 8;
     uint8_t saved[dta_size];
     std::memcpy(saved, area, dta_size);
     std::memcpy(area, &record, dta_size);
@@ -61,8 +60,7 @@ int find_first(const std::string &pattern, find_record &record, uint8_t attr_mas
             return 0;
         }
     }
-    if (dos::err e = classic_call(record, pattern.c_str(), attr_mask))
-        return set_dos_error(e);
+    if (dos::err e = classic_call(record, pattern.c_str(), attr_mask)) return set_dos_error(e);
     return 0;
 }
 
@@ -71,22 +69,18 @@ int find_next(find_record &record)
 {
     if (record.lfn_search) {
         dos::lfn_find_data found{};
-        if (dos::err e = dos::lfn_find_next(record.lfn_handle, 1, found))
-            return set_dos_error(e);
+        if (dos::err e = dos::lfn_find_next(record.lfn_handle, 1, found)) return set_dos_error(e);
         lfn_find_copy(record, found);
         return 0;
     }
-    if (dos::err e = classic_call(record, nullptr, 0))
-        return set_dos_error(e);
+    if (dos::err e = classic_call(record, nullptr, 0)) return set_dos_error(e);
     return 0;
 }
 
 int find_close(find_record &record)
 {
-    if (!record.lfn_search)
-        return 0;
+    if (!record.lfn_search) return 0;
     record.lfn_search = 0;
-    if (dos::err e = dos::lfn_find_close(record.lfn_handle))
-        return set_dos_error(e);
+    if (dos::err e = dos::lfn_find_close(record.lfn_handle)) return set_dos_error(e);
     return 0;
 }

@@ -7,8 +7,8 @@
 // size is returned. The allocation strategy and the UMB link are always as
 // they were afterwards.
 uint16_t block_alloc_tagged(uint16_t paragraphs, uint16_t mode);
-uint16_t block_free(uint16_t segment);                       // DOS 49h result
-int block_resize(uint16_t segment, uint16_t paragraphs);     // 0, or 1 on failure or for segment 0
+uint16_t block_free(uint16_t segment);                   // DOS 49h result
+int block_resize(uint16_t segment, uint16_t paragraphs); // 0, or 1 on failure or for segment 0
 // Size from the block's MCB in bytes; 0 for segment 0, 0xFFFF for 64 KB or more.
 uint16_t block_bytes(uint16_t segment);
 

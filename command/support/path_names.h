@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-bool is_path_delimiter(char c);         // '/', ':' or '\'
-bool is_slash(char c);                  // '/' or '\'
-bool is_backslash_or_colon(char c);     // '\' or ':'
+bool is_path_delimiter(char c);     // '/', ':' or '\'
+bool is_slash(char c);              // '/' or '\'
+bool is_backslash_or_colon(char c); // '\' or ':'
 
 // Behind the last '/', ':' or '\' (the whole path without one); nullptr for nullptr.
 const char *file_name_part(const char *path);
@@ -18,10 +18,10 @@ std::string path_normalise(const std::string &path);
 // A path's parts; an absent part is empty optional, not an empty string
 // ("C:\" has the directory "\" and an empty name).
 struct path_parts {
-    std::optional<std::string> drive;   // the letter as written
-    std::optional<std::string> dir;     // "\" for the root, no trailing separator
-    std::optional<std::string> name;    // leading dots belong to the name
-    std::optional<std::string> ext;     // without its dot
+    std::optional<std::string> drive; // the letter as written
+    std::optional<std::string> dir;   // "\" for the root, no trailing separator
+    std::optional<std::string> name;  // leading dots belong to the name
+    std::optional<std::string> ext;   // without its dot
 };
 
 // Splits path into parts; returns 1 (it cannot fail short of running out of memory).

@@ -9,24 +9,19 @@
 std::string full_path_or_report(const std::string &path, bool report)
 {
     std::string full = canonical_path(path);
-    if (full.empty() && report)
-        report_file_error(path.c_str());
+    if (full.empty() && report) report_file_error(path.c_str());
     return full;
 }
 
 std::string true_name_or_report(const std::string &path)
 {
     std::string name = true_name(short_name(path));
-    if (name.empty())
-        report_file_error(path.c_str());
+    if (name.empty()) report_file_error(path.c_str());
     return name;
 }
 
 // The letter a drive argument names, for messages.
-static char drive_letter_of(int drive)
-{
-    return char('A' + drive_number(drive));
-}
+static char drive_letter_of(int drive) { return char('A' + drive_number(drive)); }
 
 std::string drive_dir_or_report(int drive)
 {
@@ -45,8 +40,7 @@ int change_drive(int drive)
     int wanted = drive_number(drive);
     if (wanted >= 0 && wanted < 26) {
         dos::set_drive(uint8_t(wanted));
-        if (dos::get_drive() == wanted)
-            return 0;
+        if (dos::get_drive() == wanted) return 0;
     }
     report_invalid_drive(drive_letter_of(drive));
     return 1;
@@ -55,11 +49,9 @@ int change_drive(int drive)
 int same_file(const std::string &a, const std::string &b)
 {
     std::string ta = true_name_or_report(a);
-    if (ta.empty())
-        return 255;
+    if (ta.empty()) return 255;
     std::string tb = true_name_or_report(b);
-    if (tb.empty())
-        return 255;
+    if (tb.empty()) return 255;
     // Equal names, or two names of one host file (drive letters over the same directory).
     return ta == tb || dos::same_file(ta.c_str(), tb.c_str()) ? 1 : 0;
 }

@@ -8,8 +8,7 @@
 int fputc_repeat(int c, unsigned count, crt::FILE *stream)
 {
     for (unsigned i = 1; i < count; ++i)
-        if (crt::fputc(c, stream) == -1)
-            return -1;
+        if (crt::fputc(c, stream) == -1) return -1;
     return c;
 }
 
@@ -19,8 +18,7 @@ int largest_buffer(std::vector<uint8_t> &buffer)
         try {
             buffer.assign(size, 0);
             return 0;
-        } catch (const std::bad_alloc &) {
-        }
+        } catch (const std::bad_alloc &) {}
     }
     buffer.clear();
     set_error(error_no_memory);

@@ -12,7 +12,7 @@ namespace {
 
 std::string path;
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::snprintf(out, sizeof out, catalogue_get_format(1, 4, "no conversion"));
 #pragma clang diagnostic pop
     for (int set = 1; set <= 11; set++)
-        for (int number = 0; number < 30; number++)
-            catalogue_get(set, number, "builtin");
+        for (int number = 0; number < 30; number++) catalogue_get(set, number, "builtin");
 
     std::string copy(reinterpret_cast<const char *>(data), size);
     catalogue_unescape(copy.data());

@@ -21,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (n >= 0) {
         FUZZ_CHECK(n == cfg.repository_count);
         FUZZ_CHECK(cfg.repositories.size() == size_t(n) && n <= max_repositories);
-        for (const std::string &r : cfg.repositories)
-            FUZZ_CHECK(!r.empty() && (r.back() == '\\' || r.back() == '/'));
-        for (const custom_dir &d : cfg.dirs)
-            FUZZ_CHECK(!d.path.empty() && d.path.back() == '\\');
+        for (const std::string &r : cfg.repositories) FUZZ_CHECK(!r.empty() && (r.back() == '\\' || r.back() == '/'));
+        for (const custom_dir &d : cfg.dirs) FUZZ_CHECK(!d.path.empty() && d.path.back() == '\\');
         FUZZ_CHECK(cfg.proxy_port >= 1 && cfg.proxy_port <= 65535);
     }
     free_config(cfg);

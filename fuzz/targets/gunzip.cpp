@@ -22,8 +22,7 @@ uint32_t le32(const uint8_t *p)
 bool zlib_gunzip(const uint8_t *data, size_t size, std::string &out)
 {
     z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
-        return false;
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
     z.next_in = const_cast<Bytef *>(data);
     z.avail_in = uInt(size);
     unsigned char buf[16384];
@@ -38,7 +37,7 @@ bool zlib_gunzip(const uint8_t *data, size_t size, std::string &out)
     return rc == Z_STREAM_END;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -60,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(crc32(0, reinterpret_cast<const Bytef *>(ours.data()), uInt(ours.size())) == le32(data + size - 8));
         FUZZ_CHECK(uint32_t(ours.size()) == le32(data + size - 4));
         std::string theirs;
-        if (zlib_gunzip(data, size, theirs))
-            FUZZ_CHECK(ours == theirs);
+        if (zlib_gunzip(data, size, theirs)) FUZZ_CHECK(ours == theirs);
     }
     return 0;
 }

@@ -21,7 +21,7 @@ size_t reply_size, reply_pos, chunk;
 net_conn the_conn;
 bool connected;
 
-}  // namespace
+} // namespace
 
 // The download client's connections, over the input instead of TCP.
 int net_init() { return 0; }
@@ -38,8 +38,7 @@ int net_send(net_conn *, const void *, size_t count) { return int(count); }
 int net_recv(net_conn *c, void *buf, size_t capacity)
 {
     FUZZ_CHECK(c == &the_conn && connected);
-    if (reply_pos == reply_size)
-        return -1;
+    if (reply_pos == reply_size) return -1;
     size_t n = std::min({capacity, chunk, reply_size - reply_pos});
     std::memcpy(buf, reply + reply_pos, n);
     reply_pos += n;
@@ -63,8 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     int road = data[0] & 3;
     chunk = size_t(data[0] >> 2) * 37 + 1;
     reply = data + 1;

@@ -28,12 +28,9 @@ std::vector<std::string> drive_files()
     return files;
 }
 
-bool inside(const std::string &file, const char *dir)
-{
-    return file.rfind(dir, 0) == 0;
-}
+bool inside(const std::string &file, const char *dir) { return file.rfind(dir, 0) == 0; }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -49,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<custom_dir> dirs = {{"games", "C:\\GAMES\\"}};
     std::string name = "fuzzpkg";
     crt::FILE *zip = nullptr;
-    zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", path.c_str(), 0, {}, &zip, "", 0, "",
-                                      dosdir, dirs);
+    zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", path.c_str(), 0, {}, &zip, "", 0, "", dosdir, dirs);
     if (!list) {
         FUZZ_CHECK(drive_files().empty());
         return 0;
@@ -58,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     install_extract(name.c_str(), dosdir, dirs, list, zip);
     crt::fclose(zip);
     for (const std::string &f : drive_files()) {
-        if (std::getenv("FUZZ_VERBOSE"))
-            std::fprintf(stderr, "installed %s\n", f.c_str());
+        if (std::getenv("FUZZ_VERBOSE")) std::fprintf(stderr, "installed %s\n", f.c_str());
         FUZZ_CHECK(inside(f, "TALM/") || inside(f, "GAMES/"));
     }
     FUZZ_CHECK(remove_package(name.c_str(), dosdir) == 0);

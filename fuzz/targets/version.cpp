@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // An order: never newer both ways, and a text is never newer than itself.
         FUZZ_CHECK(!(ab == 1 && ba == 1));
         FUZZ_CHECK(version_compare(a.c_str(), a.c_str()) == 0);
-        if (std::memcmp(fa, fb, sizeof fa) != 0)
-            FUZZ_CHECK(ab + ba == 1);
+        if (std::memcmp(fa, fb, sizeof fa) != 0) FUZZ_CHECK(ab + ba == 1);
     }
     return 0;
 }

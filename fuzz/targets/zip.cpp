@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zip_entry *list = zip_read_entries(zip);
     for (zip_entry *e = list; e; e = e->next) {
         FUZZ_CHECK(uint64_t(e->data_offset) + e->compressed_size <= size);
-        if (e->flags & ZIP_DIRECTORY)
-            continue;
+        if (e->flags & ZIP_DIRECTORY) continue;
         int rc = zip_extract_entry(zip, e, "C:\\member.out");
         std::string host = fuzz::drive_root() + "/member.out";
         if (rc == 0) {

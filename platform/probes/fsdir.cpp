@@ -21,7 +21,8 @@ struct row {
     uint16_t time, date;
 };
 
-std::string attr_letters(uint8_t a) {
+std::string attr_letters(uint8_t a)
+{
     std::string s;
     s += (a & dos::attr_readonly) ? 'R' : '-';
     s += (a & dos::attr_hidden) ? 'H' : '-';
@@ -30,7 +31,8 @@ std::string attr_letters(uint8_t a) {
     return s;
 }
 
-std::string spec_of(const std::string &arg) {
+std::string spec_of(const std::string &arg)
+{
     if (arg.empty()) return "*.*";
     uint16_t attr;
     if (dos::get_attributes(arg.c_str(), attr) == 0 && (attr & dos::attr_directory)) {
@@ -40,9 +42,10 @@ std::string spec_of(const std::string &arg) {
     return arg;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (machine::start(argc, argv) != 0) return 1;
     std::string arg = machine::command_tail();
     while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
@@ -55,8 +58,10 @@ int main(int argc, char **argv) {
     if (dos::get_media_info(uint8_t(drive + 1), media) == 0) {
         std::string label(media.label, 11);
         while (!label.empty() && label.back() == ' ') label.pop_back();
-        if (label == "NO NAME") std::printf(" Volume in drive %c has no label\r\n", 'A' + drive);
-        else std::printf(" Volume in drive %c is %s\r\n", 'A' + drive, label.c_str());
+        if (label == "NO NAME")
+            std::printf(" Volume in drive %c has no label\r\n", 'A' + drive);
+        else
+            std::printf(" Volume in drive %c is %s\r\n", 'A' + drive, label.c_str());
         std::printf(" Volume Serial Number is %04X-%04X\r\n", media.serial >> 16, media.serial & 0xFFFF);
     }
 
@@ -90,8 +95,10 @@ int main(int argc, char **argv) {
             n = n.substr(0, dot);
         }
         char size[16];
-        if (r.attr & dos::attr_directory) std::snprintf(size, sizeof size, "%-10s", "<DIR>");
-        else std::snprintf(size, sizeof size, "%10u", r.size);
+        if (r.attr & dos::attr_directory)
+            std::snprintf(size, sizeof size, "%-10s", "<DIR>");
+        else
+            std::snprintf(size, sizeof size, "%10u", r.size);
         auto it = long_of.find(r.short_name);
         std::printf("%-8s %-3s %s %04u-%02u-%02u %02u:%02u %s %s\r\n", n.c_str(), ext.c_str(), size,
                     1980 + (r.date >> 9), (r.date >> 5) & 15, r.date & 31, r.time >> 11, (r.time >> 5) & 63,

@@ -18,7 +18,8 @@
 
 namespace {
 
-int run(int argc, char **argv, int &i) {
+int run(int argc, char **argv, int &i)
+{
     const char *path = argv[i++];
     std::string tail;
     while (i < argc && std::strcmp(argv[i], "--") != 0) tail += std::string(" ") + argv[i++];
@@ -38,9 +39,10 @@ int run(int argc, char **argv, int &i) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (machine::start(argc, argv) != 0) return 1;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     for (int i = 1; i < argc;) {
@@ -48,12 +50,16 @@ int main(int argc, char **argv) {
         uint16_t h;
         if (cmd == "create" && i < argc) {
             dos::err e = dos::create(argv[i++], 0, h);
-            if (e) std::printf("CREATE ERROR %u\n", e);
-            else std::printf("HANDLE %u\n", h);
+            if (e)
+                std::printf("CREATE ERROR %u\n", e);
+            else
+                std::printf("HANDLE %u\n", h);
         } else if (cmd == "private" && i < argc) {
             dos::err e = dos::open(argv[i++], 0x82, h);
-            if (e) std::printf("OPEN ERROR %u\n", e);
-            else std::printf("PRIVATE %u\n", h);
+            if (e)
+                std::printf("OPEN ERROR %u\n", e);
+            else
+                std::printf("PRIVATE %u\n", h);
         } else if (cmd == "run" && i < argc) {
             if (int rc = run(argc, argv, i)) return rc;
         } else if (cmd == "cat" && i < argc) {

@@ -41,12 +41,14 @@
 
 static int breaks = 0;
 
-static void count_break(dos::regs &r) {
+static void count_break(dos::regs &r)
+{
     breaks++;
     r.flags &= uint16_t(~1u);
 }
 
-static void tell_break(dos::regs &r) {
+static void tell_break(dos::regs &r)
+{
     count_break(r);
     std::printf("BREAK %d\n", breaks);
 }
@@ -54,13 +56,12 @@ static void tell_break(dos::regs &r) {
 static void end_on_break(dos::regs &r) { r.flags |= 1; }
 
 // Runs PATH with the rest of argv as the tail; with own_env, a block of our own.
-static int run(int argc, char **argv, int &i, bool own_env) {
+static int run(int argc, char **argv, int &i, bool own_env)
+{
     const char *path = argv[i++];
     std::string tail;
-    while (i < argc && std::strcmp(argv[i], "--") != 0)
-        tail += std::string(" ") + argv[i++];
-    if (i < argc)
-        i++;    // the "--" that ends the words
+    while (i < argc && std::strcmp(argv[i], "--") != 0) tail += std::string(" ") + argv[i++];
+    if (i < argc) i++; // the "--" that ends the words
     // The tail goes into our own PSP at 80h, as a shell passes it.
     uint16_t psp = dos::get_psp(), largest;
     uint8_t buf[128] = {};
@@ -73,8 +74,7 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     uint16_t env = 0;
     if (own_env) {
         static const char block[] = "A=1\0B=two words\0TALMORA_MACHINE_FD=0\0TALMORA_UMB=bad\0";
-        if (dos::alloc(uint16_t((sizeof block + 15) / 16), env, largest) != 0)
-            return 8;
+        if (dos::alloc(uint16_t((sizeof block + 15) / 16), env, largest) != 0) return 8;
         mem::write_bytes(mem::make_far(env, 0), block, sizeof block);
         b.env_seg = env;
     }
@@ -82,20 +82,18 @@ static int run(int argc, char **argv, int &i, bool own_env) {
     uint16_t rc = dos::get_return_code();
     std::printf("EXEC %u TYPE %u CODE %u AGAIN %04X\n", e, rc >> 8, rc & 0xFF, dos::get_return_code());
     std::printf("PSP %04X\n", dos::get_psp());
-    if (env)
-        dos::free(env);
+    if (env) dos::free(env);
     return 0;
 }
 
-int main(int argc, char **argv) {
-    if (machine::start(argc, argv) != 0)
-        return 1;
+int main(int argc, char **argv)
+{
+    if (machine::start(argc, argv) != 0) return 1;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     for (int i = 1; i < argc;) {
         std::string cmd = argv[i++];
         if ((cmd == "run" || cmd == "env") && i < argc) {
-            if (int rc = run(argc, argv, i, cmd == "env"))
-                return rc;
+            if (int rc = run(argc, argv, i, cmd == "env")) return rc;
         } else if (cmd == "cd" && i < argc) {
             std::printf("CD %u\n", dos::chdir(argv[i++]));
         } else if (cmd == "cwd") {
@@ -120,8 +118,7 @@ int main(int argc, char **argv) {
             for (int seen = 0;;) {
                 usleep(10000);
                 machine::poll_break();
-                for (; seen < breaks; seen++)
-                    std::printf("BREAKS %d\n", seen + 1);
+                for (; seen < breaks; seen++) std::printf("BREAKS %d\n", seen + 1);
             }
         } else if (cmd == "break") {
             dos::set_vector_native(0x23, end_on_break);
@@ -132,8 +129,7 @@ int main(int argc, char **argv) {
         } else if (cmd == "prompt") {
             char line[64] = {};
             crt::printf("Your choice: ");
-            if (!crt::fgets(line, sizeof line, crt::c_stdin))
-                line[0] = 0;
+            if (!crt::fgets(line, sizeof line, crt::c_stdin)) line[0] = 0;
             line[std::strcspn(line, "\n")] = 0;
             crt::printf("CHOICE [%s]\n", line);
             crt::fflush(crt::c_stdout);
@@ -142,15 +138,13 @@ int main(int argc, char **argv) {
             uint16_t got = 0;
             std::printf("HREAD>");
             dos::err e = dos::read(0, buf, sizeof buf, got);
-            while (got && (buf[got - 1] == '\r' || buf[got - 1] == '\n'))
-                got--;
+            while (got && (buf[got - 1] == '\r' || buf[got - 1] == '\n')) got--;
             std::printf("HLINE %u [%.*s] BREAKS %d\n", e, int(got), buf, breaks);
         } else if (cmd == "read") {
             uint8_t buf[2 + 20] = {20};
             std::printf("READ>");
             dos::buffered_input(buf);
-            std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r',
-                        breaks);
+            std::printf("\nLINE %u [%.*s] CR %d BREAKS %d\n", buf[1], buf[1], buf + 2, buf[2 + buf[1]] == '\r', breaks);
         } else if (cmd == "link" && i < argc) {
             std::printf("LINK %u\n", dos::set_umb_link(uint8_t(std::atoi(argv[i++]))));
         } else if (cmd == "strategy" && i < argc) {
@@ -158,10 +152,8 @@ int main(int argc, char **argv) {
         } else if (cmd == "keys" && i < argc) {
             int n = std::atoi(argv[i++]);
             std::printf("READY\n");
-            for (int k = 0; k < n; k++)
-                std::printf("KEY %04X\n", bios::read_key());
-            for (int k = 0; k < n; k++)
-                std::printf("CHAR %02X\n", dos::read_char_raw());
+            for (int k = 0; k < n; k++) std::printf("KEY %04X\n", bios::read_key());
+            for (int k = 0; k < n; k++) std::printf("CHAR %02X\n", dos::read_char_raw());
         } else if (cmd == "ctrlbreak") {
             std::printf("CTRLBREAK %u\n", mem::peek8(mem::make_far(0x40, 0x71)) >> 7);
         } else if (cmd == "cursor" && i < argc) {
@@ -172,21 +164,18 @@ int main(int argc, char **argv) {
         } else if (cmd == "direct") {
             uint8_t c;
             std::string got;
-            while (dos::direct_console_input(c))
-                got += char(c);
+            while (dos::direct_console_input(c)) got += char(c);
             std::printf("DIRECT [%s]\n", got.c_str());
         } else if (cmd == "echo1" && i < argc) {
             int n = std::atoi(argv[i++]);
             std::string got;
-            for (int k = 0; k < n; k++)
-                got += char(dos::read_char_echo());
+            for (int k = 0; k < n; k++) got += char(dos::read_char_echo());
             std::printf("\nECHO1 [%s]\n", got.c_str());
         } else if (cmd == "screen") {
             std::printf("SCREEN %ux%u\n", bios::columns(), bios::rows());
         } else if (cmd == "hog") {
             uint16_t seg, largest;
-            while (dos::alloc(0xFFFF, seg, largest) == 8 && largest && dos::alloc(largest, seg, largest) == 0) {
-            }
+            while (dos::alloc(0xFFFF, seg, largest) == 8 && largest && dos::alloc(largest, seg, largest) == 0) {}
         } else if (cmd == "xmsput" && i < argc) {
             std::string text = argv[i++];
             text.resize((text.size() + 1) & ~size_t(1));
@@ -201,8 +190,7 @@ int main(int argc, char **argv) {
         } else if (cmd == "xmsget" && i + 1 < argc) {
             uint16_t h = uint16_t(std::atoi(argv[i])), n = uint16_t(std::atoi(argv[i + 1])), seg, largest;
             i += 2;
-            if (dos::alloc(uint16_t((n + 15) / 16), seg, largest) != 0)
-                return 8;
+            if (dos::alloc(uint16_t((n + 15) / 16), seg, largest) != 0) return 8;
             uint8_t e = xms::move({uint32_t((n + 1) & ~1u), h, 0, 0, uint32_t(seg) << 16});
             std::string text(reinterpret_cast<const char *>(mem::at(mem::make_far(seg, 0), n)), n);
             std::printf("XMSGET %02X [%s]\n", e, text.c_str());

@@ -8,9 +8,9 @@
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
-int main(int argc, char **argv) {
-    if (machine::start(argc, argv) != 0)
-        return 1;
+int main(int argc, char **argv)
+{
+    if (machine::start(argc, argv) != 0) return 1;
     mem::far_ptr lol = dos::list_of_lists();
     uint16_t seg = mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off - 2)));
     std::printf("PSP %04X\n", dos::get_psp());
@@ -25,8 +25,7 @@ int main(int argc, char **argv) {
         char name[9] = {};
         std::memcpy(name, m + 8, 8);
         for (char &c : name)
-            if (c && (c < 0x20 || c > 0x7E))
-                c = '.';
+            if (c && (c < 0x20 || c > 0x7E)) c = '.';
         std::printf("%04X  %c    %04X  %04X  %s\n", seg, m[0], owner, size, owner ? name : "");
         if (m[0] == 'Z') {
             std::printf("STRATEGY %04X LINK %u\n", dos::get_strategy(), dos::get_umb_link());

@@ -7,16 +7,15 @@
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
-int main(int argc, char **argv) {
-    if (machine::start(argc, argv) != 0)
-        return 1;
+int main(int argc, char **argv)
+{
+    if (machine::start(argc, argv) != 0) return 1;
     uint16_t psp = dos::get_psp();
     std::printf("PSP %04X\n", psp);
     std::printf("PARENT %04X\n", mem::peek16(mem::make_far(psp, 0x16)));
     uint8_t len = mem::peek8(mem::make_far(psp, 0x80));
     std::string tail;
-    for (unsigned i = 0; i < len && i < 127; i++)
-        tail += char(mem::peek8(mem::make_far(psp, uint16_t(0x81 + i))));
+    for (unsigned i = 0; i < len && i < 127; i++) tail += char(mem::peek8(mem::make_far(psp, uint16_t(0x81 + i))));
     std::printf("TAIL [%s]\n", tail.c_str());
     std::printf("CR %s\n", mem::peek8(mem::make_far(psp, uint16_t(0x81 + len))) == 0x0D ? "yes" : "no");
     uint16_t env = mem::peek16(mem::make_far(psp, 0x2C));
@@ -26,21 +25,18 @@ int main(int argc, char **argv) {
         std::string var;
         while (off < 0x8000) {
             uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off++)));
-            if (!c)
-                break;
+            if (!c) break;
             var += char(c);
         }
         std::printf("  %s\n", var.c_str());
     }
     off++;
-    if (off == 1)
-        off = 2;    // an empty environment is two NULs
+    if (off == 1) off = 2; // an empty environment is two NULs
     uint16_t count = mem::peek16(mem::make_far(env, uint16_t(off)));
     std::string name;
     for (off += 2; off < 0x8000; off++) {
         uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off)));
-        if (!c)
-            break;
+        if (!c) break;
         name += char(c);
     }
     std::printf("STRINGS %u\n", count);

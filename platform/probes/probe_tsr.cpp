@@ -6,9 +6,9 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 
-int main(int argc, char **argv) {
-    if (machine::start(argc, argv) != 0)
-        return 1;
+int main(int argc, char **argv)
+{
+    if (machine::start(argc, argv) != 0) return 1;
     unsigned keep = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 16)) : 0x20;
     unsigned extra = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 16)) : 0;
     if (extra) {

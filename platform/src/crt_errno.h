@@ -6,9 +6,12 @@
 
 namespace crt {
 
-inline int errno_of(dos::err e) {
+inline int errno_of(dos::err e)
+{
     switch (e) {
-    case 0x02: case 0x03: case 0x12: return ENOENT;
+    case 0x02:
+    case 0x03:
+    case 0x12: return ENOENT;
     case 0x04: return EMFILE;
     case 0x05: return EACCES;
     case 0x06: return EBADF;
@@ -23,4 +26,4 @@ inline int errno_of(dos::err e) {
     }
 }
 
-}  // namespace crt
+} // namespace crt

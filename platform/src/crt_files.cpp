@@ -22,33 +22,38 @@ namespace crt {
 
 namespace {
 
-int result(dos::err e) {
+int result(dos::err e)
+{
     if (!e) return 0;
     errno = errno_of(e);
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-int remove(const char *path) {
+int remove(const char *path)
+{
     dos::err e = dos::lfn_delete_file(path);
     if (e == dos::lfn_unsupported) e = dos::delete_file(path);
     return result(e);
 }
 
-int rename(const char *from, const char *to) {
+int rename(const char *from, const char *to)
+{
     dos::err e = dos::lfn_rename(from, to);
     if (e == dos::lfn_unsupported) e = dos::rename(from, to);
     return result(e);
 }
 
-int mkdir(const char *path) {
+int mkdir(const char *path)
+{
     dos::err e = dos::lfn_mkdir(path);
     if (e == dos::lfn_unsupported) e = dos::mkdir(path);
     return result(e);
 }
 
-int rmdir(const char *path) {
+int rmdir(const char *path)
+{
     dos::err e = dos::lfn_rmdir(path);
     if (e == dos::lfn_unsupported) e = dos::rmdir(path);
     return result(e);
@@ -60,13 +65,20 @@ struct DIR {
     dirent entry{};
 };
 
-DIR *opendir(const char *path) {
+DIR *opendir(const char *path)
+{
     fs::dos_target t;
     dos::err e = fs::resolve(path, fs::rf_no_devices, t);
     if (!e && (!t.exists || !t.is_dir)) e = 0x03;
-    if (e) { result(e == fs::crit_fail ? dos::err(0x03) : e); return nullptr; }
+    if (e) {
+        result(e == fs::crit_fail ? dos::err(0x03) : e);
+        return nullptr;
+    }
     auto table = fs::dir_table_of(t.open_path());
-    if (!table) { errno = EACCES; return nullptr; }
+    if (!table) {
+        errno = EACCES;
+        return nullptr;
+    }
     fs::drive_entry *d = fs::drive(t.drive);
     DIR *dir = new DIR;
     // Without long names the runtime sees 8.3 names, and gives them in lower
@@ -74,7 +86,8 @@ DIR *opendir(const char *path) {
     for (const auto &entry : table->entries) {
         if (d && d->no_lfn) {
             std::string n = entry.short_name;
-            for (auto &ch : n) if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+            for (auto &ch : n)
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
             dir->names.push_back(n);
         } else {
             dir->names.push_back(entry.long_name);
@@ -83,19 +96,25 @@ DIR *opendir(const char *path) {
     return dir;
 }
 
-dirent *readdir(DIR *d) {
+dirent *readdir(DIR *d)
+{
     if (!d || d->next >= d->names.size()) return nullptr;
     std::snprintf(d->entry.d_name, sizeof d->entry.d_name, "%s", d->names[d->next++].c_str());
     return &d->entry;
 }
 
-int closedir(DIR *d) {
-    if (!d) { errno = EBADF; return -1; }
+int closedir(DIR *d)
+{
+    if (!d) {
+        errno = EBADF;
+        return -1;
+    }
     delete d;
     return 0;
 }
 
-int utime(const char *path, const utimbuf *times) {
+int utime(const char *path, const utimbuf *times)
+{
     time_t when = times ? times->modtime : time_t(machine::clock_now());
     uint16_t h;
     dos::err e = dos::open(path, 0, h);
@@ -112,7 +131,8 @@ namespace {
 std::map<std::string, std::string> env_copy;
 
 // The variables of this program's DOS environment block (PSP:2Ch).
-bool read_env_block(std::map<std::string, std::string> &out) {
+bool read_env_block(std::map<std::string, std::string> &out)
+{
     uint16_t psp = machine::psp();
     if (!psp) return false;
     uint16_t seg = mem::peek16(mem::make_far(psp, 0x2C));
@@ -120,7 +140,10 @@ bool read_env_block(std::map<std::string, std::string> &out) {
     std::string cur;
     for (uint32_t off = 0; off < 0x8000; ++off) {
         uint8_t c = mem::peek8(mem::make_far(uint16_t(seg + (off >> 4)), uint16_t(off & 15)));
-        if (c) { cur += char(c); continue; }
+        if (c) {
+            cur += char(c);
+            continue;
+        }
         if (cur.empty()) break;
         size_t eq = cur.find('=');
         if (eq != std::string::npos) out.emplace(cur.substr(0, eq), cur.substr(eq + 1));
@@ -132,7 +155,8 @@ bool read_env_block(std::map<std::string, std::string> &out) {
 // A process that has not started the machine (unit tests) has no block:
 // the host environment as the block would hold it (no TALMORA_ settings,
 // the DOS PATH from TALMORA_PATH instead of the host's).
-void read_host_env(std::map<std::string, std::string> &out) {
+void read_host_env(std::map<std::string, std::string> &out)
+{
     for (char **e = environ; e && *e; ++e) {
         std::string s = *e;
         size_t eq = s.find('=');
@@ -144,9 +168,10 @@ void read_host_env(std::map<std::string, std::string> &out) {
     if (const char *p = std::getenv("TALMORA_PATH")) out["PATH"] = p;
 }
 
-}  // namespace
+} // namespace
 
-const char *getenv(const char *name) {
+const char *getenv(const char *name)
+{
     if (!name) return nullptr;
     std::map<std::string, std::string> now;
     if (!read_env_block(now)) read_host_env(now);
@@ -158,10 +183,11 @@ const char *getenv(const char *name) {
     return slot.c_str();
 }
 
-time_t time(time_t *out) {
+time_t time(time_t *out)
+{
     time_t t = time_t(machine::clock_now());
     if (out) *out = t;
     return t;
 }
 
-}  // namespace crt
+} // namespace crt

@@ -20,16 +20,17 @@ struct FILE {
     uint16_t handle = 0xFFFF;
     bool readable = false, writable = false, append = false, text = true;
     bool eof = false, error = false, unbuffered = false, is_static = false;
-    int device = -1;        // a character device (line-flushed); -1 until asked
+    int device = -1; // a character device (line-flushed); -1 until asked
     std::vector<uint8_t> rbuf;
     size_t rpos = 0;
     std::vector<uint8_t> wbuf;
-    int pushed = -1;        // one byte read ahead (the byte after a CR)
+    int pushed = -1; // one byte read ahead (the byte after a CR)
 };
 
 namespace {
 
-bool is_device(FILE *f) {
+bool is_device(FILE *f)
+{
     if (f->device < 0) {
         uint16_t info = 0;
         f->device = dos::ioctl_get_info(f->handle, info) == 0 && (info & 0x80);
@@ -38,9 +39,10 @@ bool is_device(FILE *f) {
 }
 
 FILE std_in, std_out, std_err;
-std::vector<FILE *> &open_streams = *new std::vector<FILE *>;   // outlives the exit handler
+std::vector<FILE *> &open_streams = *new std::vector<FILE *>; // outlives the exit handler
 
-FILE *setup_std(FILE &f, uint16_t h, bool in) {
+FILE *setup_std(FILE &f, uint16_t h, bool in)
+{
     f.handle = h;
     f.readable = in;
     f.writable = !in;
@@ -51,7 +53,8 @@ FILE *setup_std(FILE &f, uint16_t h, bool in) {
 
 // Writes len bytes to the stream's handle; false (error set) when DOS
 // refused or the disk is full.
-bool write_handle(FILE *f, const uint8_t *data, size_t len) {
+bool write_handle(FILE *f, const uint8_t *data, size_t len)
+{
     size_t done = 0;
     while (done < len) {
         uint16_t chunk = uint16_t(std::min<size_t>(len - done, 0x8000));
@@ -67,7 +70,8 @@ bool write_handle(FILE *f, const uint8_t *data, size_t len) {
     return true;
 }
 
-bool flush_write(FILE *f) {
+bool flush_write(FILE *f)
+{
     bool ok = write_handle(f, f->wbuf.data(), f->wbuf.size());
     f->wbuf.clear();
     return ok;
@@ -76,7 +80,8 @@ bool flush_write(FILE *f) {
 // Binary output to a file, in blocks: whole 4 KiB blocks go straight to the
 // handle when the buffer is empty, the rest through the buffer, flushed as
 // fputc would flush it. Returns the bytes taken.
-size_t write_binary(FILE *f, const uint8_t *in, size_t total) {
+size_t write_binary(FILE *f, const uint8_t *in, size_t total)
+{
     size_t i = 0;
     while (i < total) {
         if (f->wbuf.empty() && total - i >= 4096) {
@@ -96,7 +101,8 @@ size_t write_binary(FILE *f, const uint8_t *in, size_t total) {
 // Before the program waits on standard input or a device: what it wrote for
 // the user to see goes out first (standard output however redirected, and
 // streams open on a device).
-void flush_before_input(FILE *f) {
+void flush_before_input(FILE *f)
+{
     if (f != &std_in && !is_device(f)) return;
     for (FILE *s : {&std_out, &std_err})
         if (s != f && !s->wbuf.empty()) flush_write(s);
@@ -105,7 +111,8 @@ void flush_before_input(FILE *f) {
 }
 
 // Drops read-ahead, putting the handle's position back where the caller is.
-void drop_read(FILE *f) {
+void drop_read(FILE *f)
+{
     long ahead = long(f->rbuf.size() - f->rpos) + (f->pushed >= 0 ? 1 : 0);
     if (ahead > 0) {
         uint32_t pos;
@@ -116,7 +123,8 @@ void drop_read(FILE *f) {
     f->pushed = -1;
 }
 
-int raw_getc(FILE *f) {
+int raw_getc(FILE *f)
+{
     if (f->pushed >= 0) {
         int c = f->pushed;
         f->pushed = -1;
@@ -130,8 +138,15 @@ int raw_getc(FILE *f) {
         dos::err e = dos::read(f->handle, f->rbuf.data(), uint16_t(f->rbuf.size()), got);
         f->rbuf.resize(got);
         f->rpos = 0;
-        if (e) { f->error = true; errno = errno_of(e); return EOF; }
-        if (!got) { f->eof = true; return EOF; }
+        if (e) {
+            f->error = true;
+            errno = errno_of(e);
+            return EOF;
+        }
+        if (!got) {
+            f->eof = true;
+            return EOF;
+        }
     }
     return f->rbuf[f->rpos++];
 }
@@ -139,7 +154,8 @@ int raw_getc(FILE *f) {
 // Binary input from a file: the read-ahead first, then whole 4 KiB blocks
 // straight from the handle into the caller's buffer, the rest through the
 // buffer as fgetc would read it. Returns the bytes delivered.
-size_t read_binary(FILE *f, uint8_t *out, size_t total) {
+size_t read_binary(FILE *f, uint8_t *out, size_t total)
+{
     size_t got = 0;
     if (f->pushed >= 0 && total > 0) {
         out[got++] = uint8_t(f->pushed);
@@ -163,14 +179,21 @@ size_t read_binary(FILE *f, uint8_t *out, size_t total) {
         uint16_t n = 0;
         flush_before_input(f);
         dos::err e = dos::read(f->handle, out + got, chunk, n);
-        if (e) { f->error = true; errno = errno_of(e); break; }
-        if (!n) { f->eof = true; break; }
+        if (e) {
+            f->error = true;
+            errno = errno_of(e);
+            break;
+        }
+        if (!n) {
+            f->eof = true;
+            break;
+        }
         got += n;
     }
     return got;
 }
 
-}  // namespace
+} // namespace
 
 FILE *c_stdin = setup_std(std_in, 0, true);
 FILE *c_stdout = setup_std(std_out, 1, false);
@@ -180,27 +203,38 @@ namespace {
 
 // As the C runtime does, the streams still open are flushed and closed when
 // the program ends by returning from main or calling exit.
-void flush_at_exit() {
+void flush_at_exit()
+{
     fflush(c_stdout);
     fflush(c_stderr);
     while (!open_streams.empty()) fclose(open_streams.back());
 }
 [[maybe_unused]] const int flush_registered = std::atexit(flush_at_exit);
 
-}  // namespace
+} // namespace
 
-FILE *fopen(const char *path, const char *mode) {
-    if (!path || !mode) { errno = EINVAL; return nullptr; }
+FILE *fopen(const char *path, const char *mode)
+{
+    if (!path || !mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
     char kind = mode[0];
     bool plus = std::strchr(mode, '+') != nullptr;
     bool binary = std::strchr(mode, 'b') != nullptr;
-    if (kind != 'r' && kind != 'w' && kind != 'a') { errno = EINVAL; return nullptr; }
+    if (kind != 'r' && kind != 'w' && kind != 'a') {
+        errno = EINVAL;
+        return nullptr;
+    }
     uint16_t access = kind == 'r' ? (plus ? 2 : 0) : (plus ? 2 : 1);
     uint16_t action = kind == 'r' ? 0x01 : kind == 'w' ? 0x12 : 0x11;
     uint16_t h = 0, taken = 0;
     dos::err e = dos::lfn_ext_open(path, access, 0, action, h, taken);
     if (e == dos::lfn_unsupported) e = dos::ext_open(path, access, 0, action, h, taken);
-    if (e) { errno = errno_of(e); return nullptr; }
+    if (e) {
+        errno = errno_of(e);
+        return nullptr;
+    }
     FILE *f = new FILE;
     f->handle = h;
     f->readable = kind == 'r' || plus;
@@ -211,19 +245,31 @@ FILE *fopen(const char *path, const char *mode) {
     return f;
 }
 
-int fclose(FILE *f) {
-    if (!f) { errno = EINVAL; return EOF; }
+int fclose(FILE *f)
+{
+    if (!f) {
+        errno = EINVAL;
+        return EOF;
+    }
     int rc = fflush(f);
     if (f->is_static) return rc;
     if (dos::close(f->handle)) rc = EOF;
     for (size_t i = 0; i < open_streams.size(); ++i)
-        if (open_streams[i] == f) { open_streams.erase(open_streams.begin() + long(i)); break; }
+        if (open_streams[i] == f) {
+            open_streams.erase(open_streams.begin() + long(i));
+            break;
+        }
     delete f;
     return rc;
 }
 
-int fgetc(FILE *f) {
-    if (!f || !f->readable) { if (f) f->error = true; errno = EBADF; return EOF; }
+int fgetc(FILE *f)
+{
+    if (!f || !f->readable) {
+        if (f) f->error = true;
+        errno = EBADF;
+        return EOF;
+    }
     if (f->eof) return EOF;
     int c = raw_getc(f);
     if (c == EOF || !f->text) return c;
@@ -236,13 +282,16 @@ int fgetc(FILE *f) {
     if (c == '\r') {
         int next = raw_getc(f);
         if (next == '\n') return '\n';
-        if (next != EOF) f->pushed = next;
-        else f->eof = false;    // the CR is still data; EOF comes on the next call
+        if (next != EOF)
+            f->pushed = next;
+        else
+            f->eof = false; // the CR is still data; EOF comes on the next call
     }
     return c;
 }
 
-char *fgets(char *buf, int n, FILE *f) {
+char *fgets(char *buf, int n, FILE *f)
+{
     if (!buf || n <= 0) return nullptr;
     int i = 0;
     while (i < n - 1) {
@@ -256,7 +305,8 @@ char *fgets(char *buf, int n, FILE *f) {
     return buf;
 }
 
-size_t fread(void *buf, size_t size, size_t n, FILE *f) {
+size_t fread(void *buf, size_t size, size_t n, FILE *f)
+{
     if (!f || !size || !n) return 0;
     size_t total = size * n, got = 0;
     auto *out = static_cast<uint8_t *>(buf);
@@ -270,8 +320,13 @@ size_t fread(void *buf, size_t size, size_t n, FILE *f) {
     return got / size;
 }
 
-int fputc(int c, FILE *f) {
-    if (!f || !f->writable) { if (f) f->error = true; errno = EBADF; return EOF; }
+int fputc(int c, FILE *f)
+{
+    if (!f || !f->writable) {
+        if (f) f->error = true;
+        errno = EBADF;
+        return EOF;
+    }
     if (f->rpos < f->rbuf.size() || f->pushed >= 0) drop_read(f);
     if (f->append && f->wbuf.empty()) {
         uint32_t pos;
@@ -285,14 +340,19 @@ int fputc(int c, FILE *f) {
     return b;
 }
 
-size_t fwrite(const void *buf, size_t size, size_t n, FILE *f) {
+size_t fwrite(const void *buf, size_t size, size_t n, FILE *f)
+{
     if (!f || !size || !n) return 0;
     const auto *in = static_cast<const uint8_t *>(buf);
     size_t total = size * n, i = 0;
-    if (f->writable && !f->text && !f->unbuffered && !f->append && f->rpos >= f->rbuf.size()
-        && f->pushed < 0 && !is_device(f))
+    if (f->writable && !f->text && !f->unbuffered && !f->append && f->rpos >= f->rbuf.size() && f->pushed < 0
+        && !is_device(f))
         return write_binary(f, in, total) / size;
-    if (!f->writable) { f->error = true; errno = EBADF; return 0; }
+    if (!f->writable) {
+        f->error = true;
+        errno = EBADF;
+        return 0;
+    }
     if (f->rpos < f->rbuf.size() || f->pushed >= 0) drop_read(f);
     if (f->append && f->wbuf.empty()) {
         uint32_t pos;
@@ -320,10 +380,11 @@ size_t fwrite(const void *buf, size_t size, size_t n, FILE *f) {
     return total / size;
 }
 
-int fputs(const char *s, FILE *f) {
+int fputs(const char *s, FILE *f)
+{
     size_t len = std::strlen(s);
     bool keep = f && f->unbuffered;
-    if (keep) f->unbuffered = false;    // one write for the whole string
+    if (keep) f->unbuffered = false; // one write for the whole string
     size_t done = fwrite(s, 1, len, f);
     if (keep) {
         f->unbuffered = true;
@@ -332,12 +393,14 @@ int fputs(const char *s, FILE *f) {
     return done == len ? 0 : EOF;
 }
 
-int puts(const char *s) {
+int puts(const char *s)
+{
     if (fputs(s, c_stdout) == EOF) return EOF;
     return fputc('\n', c_stdout) == EOF ? EOF : 0;
 }
 
-int vfprintf(FILE *f, const char *fmt, va_list ap) {
+int vfprintf(FILE *f, const char *fmt, va_list ap)
+{
     va_list copy;
     va_copy(copy, ap);
     char small[512];
@@ -361,7 +424,8 @@ int vfprintf(FILE *f, const char *fmt, va_list ap) {
     return done == size_t(n) ? n : -1;
 }
 
-int fprintf(FILE *f, const char *fmt, ...) {
+int fprintf(FILE *f, const char *fmt, ...)
+{
     va_list ap;
     va_start(ap, fmt);
     int n = vfprintf(f, fmt, ap);
@@ -369,7 +433,8 @@ int fprintf(FILE *f, const char *fmt, ...) {
     return n;
 }
 
-int printf(const char *fmt, ...) {
+int printf(const char *fmt, ...)
+{
     va_list ap;
     va_start(ap, fmt);
     int n = vfprintf(c_stdout, fmt, ap);
@@ -377,7 +442,8 @@ int printf(const char *fmt, ...) {
     return n;
 }
 
-int fflush(FILE *f) {
+int fflush(FILE *f)
+{
     if (!f) {
         int rc = 0;
         if (fflush(c_stdout)) rc = EOF;
@@ -390,8 +456,12 @@ int fflush(FILE *f) {
     return f->error && f->writable ? EOF : 0;
 }
 
-int fseek(FILE *f, long offset, int whence) {
-    if (!f || whence < 0 || whence > 2) { errno = EINVAL; return -1; }
+int fseek(FILE *f, long offset, int whence)
+{
+    if (!f || whence < 0 || whence > 2) {
+        errno = EINVAL;
+        return -1;
+    }
     if (!f->wbuf.empty() && !flush_write(f)) return -1;
     if (whence == SEEK_CUR) {
         offset -= long(f->rbuf.size() - f->rpos) + (f->pushed >= 0 ? 1 : 0);
@@ -401,21 +471,32 @@ int fseek(FILE *f, long offset, int whence) {
     f->pushed = -1;
     uint32_t pos;
     dos::err e = dos::seek(f->handle, uint8_t(whence), int32_t(offset), pos);
-    if (e) { errno = errno_of(e); return -1; }
+    if (e) {
+        errno = errno_of(e);
+        return -1;
+    }
     f->eof = false;
     return 0;
 }
 
-long ftell(FILE *f) {
-    if (!f) { errno = EINVAL; return -1; }
+long ftell(FILE *f)
+{
+    if (!f) {
+        errno = EINVAL;
+        return -1;
+    }
     if (!f->wbuf.empty() && !flush_write(f)) return -1;
     uint32_t pos;
     dos::err e = dos::seek(f->handle, 1, 0, pos);
-    if (e) { errno = errno_of(e); return -1; }
+    if (e) {
+        errno = errno_of(e);
+        return -1;
+    }
     return long(pos) - long(f->rbuf.size() - f->rpos) - (f->pushed >= 0 ? 1 : 0);
 }
 
-void rewind(FILE *f) {
+void rewind(FILE *f)
+{
     if (!f) return;
     fseek(f, 0, SEEK_SET);
     f->error = false;
@@ -424,4 +505,4 @@ void rewind(FILE *f) {
 int feof(FILE *f) { return f && f->eof ? 1 : 0; }
 int ferror(FILE *f) { return f && f->error ? 1 : 0; }
 
-}  // namespace crt
+} // namespace crt

@@ -17,15 +17,12 @@ static uint8_t hi(uint16_t v) { return uint8_t(v >> 8); }
 static uint8_t lo(uint16_t v) { return uint8_t(v); }
 static void set_lo(uint16_t &v, uint8_t b) { v = uint16_t((v & 0xFF00) | b); }
 
-static bool video(dos::regs &r) {
+static bool video(dos::regs &r)
+{
     uint8_t page = hi(r.bx) & 7;
     switch (hi(r.ax)) {
-    case 0x01:
-        mem::poke16(make_far(0x40, 0x60), r.cx);
-        return true;
-    case 0x02:
-        mem::poke16(make_far(0x40, uint16_t(0x50 + 2 * page)), r.dx);
-        return true;
+    case 0x01: mem::poke16(make_far(0x40, 0x60), r.cx); return true;
+    case 0x02: mem::poke16(make_far(0x40, uint16_t(0x50 + 2 * page)), r.dx); return true;
     case 0x03:
         r.dx = mem::peek16(make_far(0x40, uint16_t(0x50 + 2 * page)));
         r.cx = mem::peek16(make_far(0x40, 0x60));
@@ -38,17 +35,15 @@ static bool video(dos::regs &r) {
         r.ax = uint16_t(uint8_t(bios::columns()) << 8 | mem::peek8(make_far(0x40, 0x49)));
         r.bx = uint16_t(mem::peek8(make_far(0x40, 0x62)) << 8 | lo(r.bx));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-static bool keyboard(dos::regs &r) {
+static bool keyboard(dos::regs &r)
+{
     switch (hi(r.ax)) {
     case 0x00:
-    case 0x10:
-        r.ax = bios::read_key();
-        return true;
+    case 0x10: r.ax = bios::read_key(); return true;
     case 0x01:
     case 0x11: {
         uint16_t key;
@@ -61,49 +56,39 @@ static bool keyboard(dos::regs &r) {
         return true;
     }
     case 0x02:
-    case 0x12:
-        set_lo(r.ax, mem::peek8(make_far(0x40, 0x17)));
-        return true;
-    default:
-        return false;
+    case 0x12: set_lo(r.ax, mem::peek8(make_far(0x40, 0x17))); return true;
+    default: return false;
     }
 }
 
-static bool multiplex(dos::regs &r) {
+static bool multiplex(dos::regs &r)
+{
     switch (r.ax) {
-    case 0x4300:
-        set_lo(r.ax, xms::installed() ? 0x80 : 0);
-        return true;
-    case 0x4310:    // the entry point: the xms:: calls stand for it
-        if (!xms::installed())
-            return false;
+    case 0x4300: set_lo(r.ax, xms::installed() ? 0x80 : 0); return true;
+    case 0x4310: // the entry point: the xms:: calls stand for it
+        if (!xms::installed()) return false;
         r.es = bios_seg;
         r.bx = xms_entry_off;
         return true;
-    case 0x1680:    // time slice released
-    case 0xAE00:    // no resident program takes the command
-    case 0xB700:    // no APPEND
+    case 0x1680: // time slice released
+    case 0xAE00: // no resident program takes the command
+    case 0xB700: // no APPEND
         set_lo(r.ax, 0);
         return true;
-    case 0x1700:    // no clipboard: AX stays
+    case 0x1700: // no clipboard: AX stays
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-bool default_interrupt(uint8_t n, dos::regs &r) {
+bool default_interrupt(uint8_t n, dos::regs &r)
+{
     switch (n) {
-    case 0x10:
-        return video(r);
-    case 0x12:
-        r.ax = mem::peek16(make_far(0x40, 0x13));
-        return true;
-    case 0x16:
-        return keyboard(r);
+    case 0x10: return video(r);
+    case 0x12: r.ax = mem::peek16(make_far(0x40, 0x13)); return true;
+    case 0x16: return keyboard(r);
     case 0x1A:
-        if (hi(r.ax) != 0)
-            return false;
+        if (hi(r.ax) != 0) return false;
         {
             uint32_t t = bios::ticks();
             r.cx = uint16_t(t >> 16);
@@ -112,11 +97,9 @@ bool default_interrupt(uint8_t n, dos::regs &r) {
             mem::poke8(make_far(0x40, 0x70), 0);
         }
         return true;
-    case 0x2F:
-        return multiplex(r);
-    default:
-        return false;
+    case 0x2F: return multiplex(r);
+    default: return false;
     }
 }
 
-}  // namespace machine
+} // namespace machine

@@ -32,7 +32,8 @@ namespace dos {
 
 using mem::make_far;
 
-static err errno_to_dos(int e) {
+static err errno_to_dos(int e)
+{
     switch (e) {
     case ENOENT: return 2;
     case ENOTDIR: return 3;
@@ -45,19 +46,22 @@ static err errno_to_dos(int e) {
 
 // Checks the file is something the host can run: 0, or 11 for a DOS image
 // (MZ executable or a raw .COM) and anything else that is no host program.
-static err check_format(const std::string &host) {
+static err check_format(const std::string &host)
+{
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno_to_dos(errno);
+    if (fd < 0) return errno_to_dos(errno);
     unsigned char head[4] = {};
     ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    if (n < 0)
-        return errno == EISDIR ? 5 : errno_to_dos(errno);
-    if (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0)
+    if (n < 0) return errno == EISDIR ? 5 : errno_to_dos(errno);
+    if (n >= 4
+        && std::memcmp(head,
+                       "\x7f"
+                       "ELF",
+                       4)
+            == 0)
         return 0;
-    if (n >= 2 && head[0] == '#' && head[1] == '!')
-        return 0;
+    if (n >= 2 && head[0] == '#' && head[1] == '!') return 0;
     return 11;
 }
 
@@ -66,76 +70,69 @@ static err check_format(const std::string &host) {
 // is no script. DOS files carry no execute bit (a package's programs are
 // written through the file services), so a script runs through its
 // interpreter whether or not the host would run the file itself.
-static std::vector<std::string> script_interpreter(const std::string &host) {
+static std::vector<std::string> script_interpreter(const std::string &host)
+{
     int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
+    if (fd < 0) return {};
     char line[256] = {};
     ssize_t n = ::read(fd, line, sizeof line - 1);
     ::close(fd);
-    if (n < 3 || line[0] != '#' || line[1] != '!')
-        return {};
+    if (n < 3 || line[0] != '#' || line[1] != '!') return {};
     std::string text(line + 2, size_t(n - 2));
     size_t end = text.find('\n');
-    if (end == std::string::npos)
-        return {};      // a line longer than the kernel would read
+    if (end == std::string::npos) return {}; // a line longer than the kernel would read
     text.resize(end);
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     size_t a = text.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return {};
+    if (a == std::string::npos) return {};
     size_t b = text.find_first_of(" \t", a);
     std::vector<std::string> out{text.substr(a, b == std::string::npos ? std::string::npos : b - a)};
     if (b != std::string::npos) {
         size_t c = text.find_first_not_of(" \t", b);
         size_t d = text.find_last_not_of(" \t");
-        if (c != std::string::npos)
-            out.push_back(text.substr(c, d - c + 1));
+        if (c != std::string::npos) out.push_back(text.substr(c, d - c + 1));
     }
     return out;
 }
 
-static std::string program_dos_name(const char *path) {
+static std::string program_dos_name(const char *path)
+{
     std::string full;
-    if (dos::truename(path, full) == 0)
-        return full;
+    if (dos::truename(path, full) == 0) return full;
     full = path;
-    for (char &c : full)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : full) c = char(std::toupper(static_cast<unsigned char>(c)));
     return full;
 }
 
 // The host environment of the child: the DOS environment's strings, then
 // the machine's own settings, which DOS never sees. A TALMORA_ name a DOS
 // program set is no setting: it stays in the DOS block only.
-static std::vector<std::string> child_envp(const std::string &strings) {
+static std::vector<std::string> child_envp(const std::string &strings)
+{
     std::vector<std::string> out;
     size_t i = 0;
     while (i < strings.size()) {
         size_t j = strings.find('\0', i);
-        if (j == std::string::npos)
-            j = strings.size();
-        if (j > i && strings.compare(i, 8, "TALMORA_") != 0)
-            out.push_back(strings.substr(i, j - i));
+        if (j == std::string::npos) j = strings.size();
+        if (j > i && strings.compare(i, 8, "TALMORA_") != 0) out.push_back(strings.substr(i, j - i));
         i = j + 1;
     }
     for (char **e = environ; e && *e; e++)
-        if (std::strncmp(*e, "TALMORA_", 8) == 0)
-            out.emplace_back(*e);
+        if (std::strncmp(*e, "TALMORA_", 8) == 0) out.emplace_back(*e);
     return out;
 }
 
-static std::vector<char *> c_array(std::vector<std::string> &v) {
+static std::vector<char *> c_array(std::vector<std::string> &v)
+{
     std::vector<char *> out;
-    for (std::string &s : v)
-        out.push_back(s.data());
+    for (std::string &s : v) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
 
 // Puts the vectors the child's PSP saved back, as DOS does when a program ends.
-static void restore_saved_vectors(uint16_t psp) {
+static void restore_saved_vectors(uint16_t psp)
+{
     static const struct {
         uint8_t vector;
         uint16_t saved_at;
@@ -146,58 +143,49 @@ static void restore_saved_vectors(uint16_t psp) {
     }
 }
 
-err exec(const char *path, const exec_block &block) {
+err exec(const char *path, const exec_block &block)
+{
     machine::break_check_point();
     machine::state &s = machine::st();
     uint16_t parent = s.current_psp;
-    if (!path || !*path)
-        return 2;
+    if (!path || !*path) return 2;
     std::string host;
-    if (err e = fs::resolve_existing(path, host))
-        return e;
-    if (err e = check_format(host))
-        return e;
+    if (err e = fs::resolve_existing(path, host)) return e;
+    if (err e = check_format(host)) return e;
     std::vector<std::string> args;
     if (::access(host.c_str(), X_OK) != 0) {
         args = script_interpreter(host);
-        if (args.empty())
-            return 5;
+        if (args.empty()) return 5;
     }
 
     // The environment is always copied; the copy has no room to spare.
     uint16_t src = block.env_seg ? block.env_seg : mem::peek16(make_far(parent, proc::psp_env));
     std::string strings;
     if (src) {
-        if (err e = proc::env_used_bytes(src, strings))
-            return e;
+        if (err e = proc::env_used_bytes(src, strings)) return e;
     }
     std::string name = program_dos_name(path);
     uint16_t env = 0, psp = 0;
-    if (err e = proc::place_env_block(proc::env_block_from_strings(strings, name), mcb::owner_system, env))
-        return e;
+    if (err e = proc::place_env_block(proc::env_block_from_strings(strings, name), mcb::owner_system, env)) return e;
 
     uint8_t tail[127] = {};
     size_t tail_len = 0;
     if (const uint8_t *t = mem::at(block.tail, 1)) {
         tail_len = std::min<size_t>(t[0], 126);
-        if (!mem::read_bytes(make_far(block.tail.seg, uint16_t(block.tail.off + 1)), tail, tail_len))
-            tail_len = 0;
+        if (!mem::read_bytes(make_far(block.tail.seg, uint16_t(block.tail.off + 1)), tail, tail_len)) tail_len = 0;
     }
     if (err e = proc::make_psp(parent, env, tail, tail_len, psp)) {
         dos::free(env);
         return e;
     }
     uint8_t fcb[16];
-    if (mem::read_bytes(block.fcb1, fcb, 16))
-        mem::write_bytes(make_far(psp, proc::psp_fcb1), fcb, 16);
-    if (mem::read_bytes(block.fcb2, fcb, 16))
-        mem::write_bytes(make_far(psp, proc::psp_fcb2), fcb, 16);
+    if (mem::read_bytes(block.fcb1, fcb, 16)) mem::write_bytes(make_far(psp, proc::psp_fcb1), fcb, 16);
+    if (mem::read_bytes(block.fcb2, fcb, 16)) mem::write_bytes(make_far(psp, proc::psp_fcb2), fcb, 16);
     proc::name_program_blocks(psp, env, name);
 
     args.push_back(host);
     std::string image = args.front();
-    for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len)))
-        args.push_back(w);
+    for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len))) args.push_back(w);
     std::vector<std::string> envs = child_envp(strings);
     std::vector<char *> argv = c_array(args), envp = c_array(envs);
     std::string cwd = fs::current_host_dir();
@@ -236,14 +224,12 @@ err exec(const char *path, const exec_block &block) {
     s.exec_pid = pid;
     int child_errno = 0;
     ssize_t got;
-    do
-        got = ::read(report[0], &child_errno, sizeof child_errno);
+    do got = ::read(report[0], &child_errno, sizeof child_errno);
     while (got < 0 && errno == EINTR);
     ::close(report[0]);
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     machine::set_exec_wait(false);
     s.exec_pending = 0;
     s.current_psp = parent;
@@ -255,40 +241,37 @@ err exec(const char *path, const exec_block &block) {
     uint8_t type = 0, code = 0;
     if (WIFEXITED(status)) {
         code = uint8_t(WEXITSTATUS(status));
-        if (s.term_pid == pid)
-            type = s.term_type;
+        if (s.term_pid == pid) type = s.term_type;
     } else if (WIFSIGNALED(status)) {
         int sig = WTERMSIG(status);
         if (sig == SIGINT || sig == SIGQUIT) {
             type = 1;
         } else {
-            code = uint8_t(128 + sig);     // a crash is never a success
+            code = uint8_t(128 + sig); // a crash is never a success
         }
     }
     restore_saved_vectors(psp);
-    if (type != 3)
-        mcb::free_owned_by(psp);
+    if (type != 3) mcb::free_owned_by(psp);
     s.return_code = uint16_t(type << 8 | code);
     return 0;
 }
 
-uint16_t get_return_code() {
+uint16_t get_return_code()
+{
     machine::state &s = machine::st();
     uint16_t rc = s.return_code;
     s.return_code = 0;
     return rc;
 }
 
-void terminate(uint8_t code) {
-    std::exit(code);
-}
+void terminate(uint8_t code) { std::exit(code); }
 
-void keep_resident(uint8_t code, uint16_t paragraphs) {
+void keep_resident(uint8_t code, uint16_t paragraphs)
+{
     machine::state &s = machine::st();
     uint16_t psp = machine::psp();
     uint16_t largest;
-    if (paragraphs < proc::psp_paragraphs)
-        paragraphs = proc::psp_paragraphs;
+    if (paragraphs < proc::psp_paragraphs) paragraphs = proc::psp_paragraphs;
     uint16_t saved = s.current_psp;
     s.current_psp = psp;
     dos::resize(psp, paragraphs, largest);
@@ -299,4 +282,4 @@ void keep_resident(uint8_t code, uint16_t paragraphs) {
     std::exit(code);
 }
 
-}  // namespace dos
+} // namespace dos

@@ -17,13 +17,13 @@ namespace host {
 namespace {
 
 struct fault {
-    long at = 0;          // the failing call's number; 0 = none
+    long at = 0; // the failing call's number; 0 = none
     int error = 0;
     bool persist = false;
 };
 
-const char *const kind_names[call_kinds] = {"open", "read", "write", "close",
-                                            "rename", "unlink", "mkdir", "rmdir", "setxattr"};
+const char *const kind_names[call_kinds] = {"open",   "read",  "write", "close",   "rename",
+                                            "unlink", "mkdir", "rmdir", "setxattr"};
 
 fault faults[call_kinds];
 long counts[call_kinds];
@@ -35,10 +35,8 @@ std::string counts_file;
 void write_counts()
 {
     FILE *f = std::fopen(counts_file.c_str(), "w");
-    if (!f)
-        return;
-    for (int k = 0; k < call_kinds; k++)
-        std::fprintf(f, "%s %ld\n", kind_names[k], counts[k]);
+    if (!f) return;
+    for (int k = 0; k < call_kinds; k++) std::fprintf(f, "%s %ld\n", kind_names[k], counts[k]);
     std::fclose(f);
 }
 
@@ -60,61 +58,39 @@ bool injected(call_kind kind)
     }
     const fault &f = faults[kind];
     long n = ++counts[kind];
-    if (f.at == 0 || n < f.at || (n > f.at && !f.persist))
-        return false;
+    if (f.at == 0 || n < f.at || (n > f.at && !f.persist)) return false;
     errno = f.error;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int open(const char *path, int flags, mode_t mode)
-{
-    return injected(call_open) ? -1 : ::open(path, flags, mode);
-}
+int open(const char *path, int flags, mode_t mode) { return injected(call_open) ? -1 : ::open(path, flags, mode); }
 
-ssize_t read(int fd, void *buf, size_t count)
-{
-    return injected(call_read) ? -1 : ::read(fd, buf, count);
-}
+ssize_t read(int fd, void *buf, size_t count) { return injected(call_read) ? -1 : ::read(fd, buf, count); }
 
-ssize_t write(int fd, const void *buf, size_t count)
-{
-    return injected(call_write) ? -1 : ::write(fd, buf, count);
-}
+ssize_t write(int fd, const void *buf, size_t count) { return injected(call_write) ? -1 : ::write(fd, buf, count); }
 
 int close(int fd)
 {
-    if (!injected(call_close))
-        return ::close(fd);
+    if (!injected(call_close)) return ::close(fd);
     int e = errno;
-    ::close(fd);   // a failed close still releases the descriptor, as on Linux
+    ::close(fd); // a failed close still releases the descriptor, as on Linux
     errno = e;
     return -1;
 }
 
 int rename(const char *from, const char *to, bool no_replace)
 {
-    if (injected(call_rename))
-        return -1;
-    return no_replace ? ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE)
-                      : ::rename(from, to);
+    if (injected(call_rename)) return -1;
+    return no_replace ? ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) : ::rename(from, to);
 }
 
-int unlink(const char *path)
-{
-    return injected(call_unlink) ? -1 : ::unlink(path);
-}
+int unlink(const char *path) { return injected(call_unlink) ? -1 : ::unlink(path); }
 
-int mkdir(const char *path, mode_t mode)
-{
-    return injected(call_mkdir) ? -1 : ::mkdir(path, mode);
-}
+int mkdir(const char *path, mode_t mode) { return injected(call_mkdir) ? -1 : ::mkdir(path, mode); }
 
-int rmdir(const char *path)
-{
-    return injected(call_rmdir) ? -1 : ::rmdir(path);
-}
+int rmdir(const char *path) { return injected(call_rmdir) ? -1 : ::rmdir(path); }
 
 int setxattr(const char *path, const char *name, const void *value, size_t size)
 {
@@ -123,39 +99,34 @@ int setxattr(const char *path, const char *name, const void *value, size_t size)
 
 void fault_set(call_kind kind, long n, int error, bool persist)
 {
-    env_read = true;   // a test's own fault replaces the variable's
-    for (fault &f : faults)
-        f = fault{};
-    for (long &c : counts)
-        c = 0;
+    env_read = true; // a test's own fault replaces the variable's
+    for (fault &f : faults) f = fault{};
+    for (long &c : counts) c = 0;
     faults[kind] = fault{n, error, persist};
 }
 
-long call_count(call_kind kind)
-{
-    return counts[kind];
-}
+long call_count(call_kind kind) { return counts[kind]; }
 
 bool fault_parse(const char *text)
 {
-    static const struct { const char *name; int value; } errors[] = {
-        {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"EDQUOT", EDQUOT},
-        {"EROFS", EROFS}, {"EPERM", EPERM}, {"ENOENT", ENOENT}, {"ENOTSUP", ENOTSUP},
+    static const struct {
+        const char *name;
+        int value;
+    } errors[] = {
+        {"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EACCES", EACCES}, {"EDQUOT", EDQUOT},
+        {"EROFS", EROFS},   {"EPERM", EPERM}, {"ENOENT", ENOENT}, {"ENOTSUP", ENOTSUP},
     };
     std::string s = text;
     size_t a = s.find(':'), b = a == std::string::npos ? a : s.find(':', a + 1);
-    if (b == std::string::npos)
-        return false;
+    if (b == std::string::npos) return false;
     std::string kind = s.substr(0, a), count = s.substr(a + 1, b - a - 1), rest = s.substr(b + 1);
     size_t c = rest.find(':');
     std::string error = rest.substr(0, c), flag = c == std::string::npos ? "" : rest.substr(c + 1);
     int k = 0;
-    while (k < call_kinds && kind != kind_names[k])
-        k++;
+    while (k < call_kinds && kind != kind_names[k]) k++;
     char *end;
     long n = std::strtol(count.c_str(), &end, 10);
-    if (k == call_kinds || count.empty() || *end || n < 0 || (!flag.empty() && flag != "persist"))
-        return false;
+    if (k == call_kinds || count.empty() || *end || n < 0 || (!flag.empty() && flag != "persist")) return false;
     for (const auto &e : errors)
         if (error == e.name) {
             fault_set(call_kind(k), n, e.value, !flag.empty());
@@ -164,4 +135,4 @@ bool fault_parse(const char *text)
     return false;
 }
 
-}  // namespace host
+} // namespace host

@@ -5,8 +5,18 @@
 
 namespace host {
 
-enum call_kind { call_open, call_read, call_write, call_close, call_rename, call_unlink,
-                 call_mkdir, call_rmdir, call_setxattr, call_kinds };
+enum call_kind {
+    call_open,
+    call_read,
+    call_write,
+    call_close,
+    call_rename,
+    call_unlink,
+    call_mkdir,
+    call_rmdir,
+    call_setxattr,
+    call_kinds
+};
 
 // The POSIX calls, or -1 with errno set by an injected fault.
 int open(const char *path, int flags, mode_t mode = 0);
@@ -34,4 +44,4 @@ long call_count(call_kind kind);
 // and sets it; false when it is not one.
 bool fault_parse(const char *text);
 
-}  // namespace host
+} // namespace host

@@ -11,7 +11,8 @@ namespace machine {
 
 using mem::make_far;
 
-static void build_vectors() {
+static void build_vectors()
+{
     for (unsigned n = 0; n < 256; n++)
         mem::poke32(make_far(0, uint16_t(4 * n)), uint32_t(bios_seg) << 16 | iret_stub_off);
     mem::poke8(make_far(bios_seg, iret_stub_off), 0xCF);
@@ -21,17 +22,18 @@ static void build_vectors() {
         std::memset(stubs, 0xCF, native_slots * 0x400);
 }
 
-static void build_bios_data(const layout_settings &ls) {
+static void build_bios_data(const layout_settings &ls)
+{
     const unsigned cells = unsigned(ls.columns) * ls.rows;
     mem::poke16(make_far(0x40, 0x13), ls.conventional_kb);
-    mem::poke8(make_far(0x40, 0x49), 3);          // colour text
+    mem::poke8(make_far(0x40, 0x49), 3); // colour text
     mem::poke16(make_far(0x40, 0x4A), ls.columns);
     mem::poke16(make_far(0x40, 0x4C), uint16_t((cells * 2 + 0xFFF) & ~0xFFFu));
     mem::poke16(make_far(0x40, 0x60), 0x0607);
     mem::poke16(make_far(0x40, 0x63), 0x3D4);
     mem::poke8(make_far(0x40, 0x84), uint8_t(ls.rows - 1));
     mem::poke16(make_far(0x40, 0x85), ls.rows > 25 ? 8 : 16);
-    mem::poke16(make_far(0x40, 0x1A), 0x1E);      // empty keyboard buffer
+    mem::poke16(make_far(0x40, 0x1A), 0x1E); // empty keyboard buffer
     mem::poke16(make_far(0x40, 0x1C), 0x1E);
     uint8_t *screen = mem::at(make_far(0xB800, 0), cells * 2);
     for (unsigned i = 0; i < cells; i++) {
@@ -40,11 +42,12 @@ static void build_bios_data(const layout_settings &ls) {
     }
 }
 
-static void build_list_of_lists(const state &s) {
+static void build_list_of_lists(const state &s)
+{
     const uint16_t seg = dos_data_seg, lol = lol_offset;
     mem::poke16(make_far(seg, lol - 2), first_mcb_seg);
-    mem::poke16(make_far(seg, lol + 0x10), 512);          // largest sector size
-    mem::poke8(make_far(seg, lol + 0x21), 26);            // LASTDRIVE
+    mem::poke16(make_far(seg, lol + 0x10), 512); // largest sector size
+    mem::poke8(make_far(seg, lol + 0x21), 26);   // LASTDRIVE
     // The NUL device header heads the device chain.
     uint16_t nul = lol + 0x22;
     mem::poke32(make_far(seg, nul), 0xFFFFFFFF);
@@ -60,7 +63,8 @@ static void build_list_of_lists(const state &s) {
     }
 }
 
-static void build_chain(state &s, const layout_settings &ls) {
+static void build_chain(state &s, const layout_settings &ls)
+{
     uint16_t conv_end = uint16_t(ls.conventional_kb * 64);
     s.conv_end = conv_end;
     s.umb_count = uint8_t(ls.umb_count);
@@ -87,7 +91,8 @@ static void build_chain(state &s, const layout_settings &ls) {
     }
 }
 
-void build_fresh(state &s, const layout_settings &ls) {
+void build_fresh(state &s, const layout_settings &ls)
+{
     std::memset(&s, 0, sizeof s);
     std::memcpy(s.magic, "TALMMACH", 8);
     s.version = state_version;
@@ -104,4 +109,4 @@ void build_fresh(state &s, const layout_settings &ls) {
     build_list_of_lists(s);
 }
 
-}  // namespace machine
+} // namespace machine

@@ -27,22 +27,22 @@ extern char **environ;
 namespace machine {
 
 namespace {
-state *shared = nullptr;    // after start()
-state *local = nullptr;     // before start()
+state *shared = nullptr; // after start()
+state *local = nullptr;  // before start()
 uint8_t *local_pool = nullptr;
 uint32_t local_pool_kb = 0;
 uint16_t my_psp = 0;
-std::string my_tail;        // exact tail (a program started from Linux may exceed 126)
+std::string my_tail; // exact tail (a program started from Linux may exceed 126)
 std::string my_name;
-bool own_psp = false;       // made our own PSP on an inherited machine (not through EXEC)
-bool resident = false;      // ended with 31h: its blocks stay
+bool own_psp = false;  // made our own PSP on an inherited machine (not through EXEC)
+bool resident = false; // ended with 31h: its blocks stay
 }
 
 static void build_local_program(const layout_settings &ls);
 
-state &st() {
-    if (shared)
-        return *shared;
+state &st()
+{
+    if (shared) return *shared;
     if (!local) {
         local = static_cast<state *>(std::calloc(1, sizeof(state)));
         if (!local) {
@@ -58,7 +58,8 @@ bool started() { return shared != nullptr; }
 
 // Before start() the process still runs as a program: a PSP of its own, so
 // that what it allocates has an owner.
-static void build_local_program(const layout_settings &ls) {
+static void build_local_program(const layout_settings &ls)
+{
     build_fresh(*local, ls);
     uint16_t psp = 0;
     if (proc::make_psp(0, 0, nullptr, 0, psp) == 0) {
@@ -67,24 +68,22 @@ static void build_local_program(const layout_settings &ls) {
     }
 }
 
-void reset_local(const layout_settings &ls) {
-    if (shared)
-        return;
+void reset_local(const layout_settings &ls)
+{
+    if (shared) return;
     st();
     build_local_program(ls);
-    if (local_pool)
-        std::memset(local_pool, 0, size_t(local_pool_kb) * 1024);
+    if (local_pool) std::memset(local_pool, 0, size_t(local_pool_kb) * 1024);
 }
 
 // The pool lies behind the record, on a page boundary.
 constexpr size_t pool_offset = (sizeof(state) + 4095) & ~size_t(4095);
 
-uint8_t *xms_pool() {
+uint8_t *xms_pool()
+{
     state &s = st();
-    if (!s.xms_kb)
-        return nullptr;
-    if (shared)
-        return reinterpret_cast<uint8_t *>(shared) + pool_offset;
+    if (!s.xms_kb) return nullptr;
+    if (shared) return reinterpret_cast<uint8_t *>(shared) + pool_offset;
     if (!local_pool || local_pool_kb < s.xms_kb) {
         std::free(local_pool);
         local_pool = static_cast<uint8_t *>(std::calloc(s.xms_kb, 1024));
@@ -95,7 +94,8 @@ uint8_t *xms_pool() {
 
 uint8_t *fs_area() { return st().fs; }
 
-long long clock_now() {
+long long clock_now()
+{
     const state &s = st();
     long long base = s.clock_fixed ? s.clock_base : (long long)std::time(nullptr);
     return base + s.clock_offset;
@@ -105,7 +105,8 @@ std::string command_tail() { return my_tail; }
 std::string program_name() { return my_name; }
 uint16_t psp() { return my_psp; }
 
-void halt(const char *text) {
+void halt(const char *text)
+{
     std::fputs(text, stdout);
     std::fflush(stdout);
     std::_Exit(255);
@@ -113,42 +114,40 @@ void halt(const char *text) {
 
 // ---- making and attaching ----------------------------------------------------
 
-static state *map_fd(int fd, size_t size) {
+static state *map_fd(int fd, size_t size)
+{
     void *p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (p == MAP_FAILED)
-        return nullptr;
+    if (p == MAP_FAILED) return nullptr;
     return static_cast<state *>(p);
 }
 
-static state *attach_inherited() {
+static state *attach_inherited()
+{
     const char *v = std::getenv("TALMORA_MACHINE_FD");
-    if (!v || !*v)
-        return nullptr;
+    if (!v || !*v) return nullptr;
     char *end;
     long fd = std::strtol(v, &end, 10);
-    if (*end || fd < 0 || fd > INT_MAX)
-        return nullptr;
+    if (*end || fd < 0 || fd > INT_MAX) return nullptr;
     struct stat sb;
-    if (fstat(int(fd), &sb) != 0 || size_t(sb.st_size) < pool_offset)
-        return nullptr;
+    if (fstat(int(fd), &sb) != 0 || size_t(sb.st_size) < pool_offset) return nullptr;
     state *s = map_fd(int(fd), size_t(sb.st_size));
-    if (!s)
-        return nullptr;
-    if (std::memcmp(s->magic, "TALMMACH", 8) != 0 || s->version != state_version || s->size != sizeof(state) ||
-        size_t(sb.st_size) != pool_offset + size_t(s->xms_kb) * 1024) {
+    if (!s) return nullptr;
+    if (std::memcmp(s->magic, "TALMMACH", 8) != 0 || s->version != state_version || s->size != sizeof(state)
+        || size_t(sb.st_size) != pool_offset + size_t(s->xms_kb) * 1024) {
         munmap(s, size_t(sb.st_size));
         return nullptr;
     }
     return s;
 }
 
-static state *create_shared(const layout_settings &ls) {
+static state *create_shared(const layout_settings &ls)
+{
     int fd = memfd_create("talmora-machine", 0);
     if (fd < 0) {
         std::fprintf(stderr, "machine: cannot create the shared machine: %s\n", std::strerror(errno));
         return nullptr;
     }
-    size_t size = pool_offset + size_t(ls.xms_kb) * 1024;   // the pool takes host memory only where it is used
+    size_t size = pool_offset + size_t(ls.xms_kb) * 1024; // the pool takes host memory only where it is used
     if (ftruncate(fd, off_t(size)) != 0) {
         std::fprintf(stderr, "machine: cannot size the shared machine: %s\n", std::strerror(errno));
         close(fd);
@@ -173,7 +172,8 @@ static state *create_shared(const layout_settings &ls) {
 }
 
 // The host path this program was started as, made absolute without resolving links.
-static std::string host_path_of_argv0(const char *argv0) {
+static std::string host_path_of_argv0(const char *argv0)
+{
     std::string a = argv0 ? argv0 : "";
     if (a.find('/') == std::string::npos) {
         const char *path = std::getenv("PATH");
@@ -181,8 +181,7 @@ static std::string host_path_of_argv0(const char *argv0) {
         size_t i = 0;
         while (i <= dirs.size()) {
             size_t j = dirs.find(':', i);
-            if (j == std::string::npos)
-                j = dirs.size();
+            if (j == std::string::npos) j = dirs.size();
             std::string d = dirs.substr(i, j - i);
             std::string cand = (d.empty() ? std::string(".") : d) + "/" + a;
             if (access(cand.c_str(), X_OK) == 0) {
@@ -194,22 +193,19 @@ static std::string host_path_of_argv0(const char *argv0) {
         if (a.find('/') == std::string::npos) {
             char buf[PATH_MAX];
             ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-            if (n > 0)
-                a.assign(buf, size_t(n));
+            if (n > 0) a.assign(buf, size_t(n));
         }
     }
     if (a.empty() || a[0] != '/') {
         char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd))
-            a = std::string(cwd) + "/" + a;
+        if (getcwd(cwd, sizeof cwd)) a = std::string(cwd) + "/" + a;
     }
     // Drop "." and fold ".." lexically.
     std::string out;
     size_t i = 0;
     while (i < a.size()) {
         size_t j = a.find('/', i);
-        if (j == std::string::npos)
-            j = a.size();
+        if (j == std::string::npos) j = a.size();
         std::string part = a.substr(i, j - i);
         if (part == "..") {
             size_t k = out.find_last_of('/');
@@ -222,40 +218,40 @@ static std::string host_path_of_argv0(const char *argv0) {
     return out.empty() ? "/" : out;
 }
 
-static std::string dos_name_of(const std::string &host) {
+static std::string dos_name_of(const std::string &host)
+{
     std::string dos;
-    if (fs::dos_path_of_host(host, dos))
-        return dos;
+    if (fs::dos_path_of_host(host, dos)) return dos;
     size_t slash = host.find_last_of('/');
     std::string base = host.substr(slash + 1);
-    for (char &c : base)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
     return "Z:\\" + base;
 }
 
 // Sets this program up on the machine as a program started from Linux:
 // environment block from the host environment, PSP with the argv tail.
-static int set_up_from_host(int argc, char **argv, uint16_t parent) {
+static int set_up_from_host(int argc, char **argv, uint16_t parent)
+{
     std::string host = host_path_of_argv0(argc > 0 ? argv[0] : nullptr);
     my_name = dos_name_of(host);
     my_tail = proc::tail_from_argv(argc, argv);
     std::string block = proc::env_block_bytes(proc::host_dos_environment(environ), my_name);
     if (block.size() > proc::env_max) {
-        std::fprintf(stderr, "machine: the host environment needs %zu bytes, more than the 32768 a DOS "
-                     "environment block can hold\n", block.size());
+        std::fprintf(stderr,
+                     "machine: the host environment needs %zu bytes, more than the 32768 a DOS "
+                     "environment block can hold\n",
+                     block.size());
         return -1;
     }
     uint16_t env = 0, psp = 0;
-    if (proc::place_env_block(block, mcb::owner_system, env) != 0 ||
-        proc::make_psp(parent, env, reinterpret_cast<const uint8_t *>(my_tail.data()), my_tail.size(), psp) != 0) {
+    if (proc::place_env_block(block, mcb::owner_system, env) != 0
+        || proc::make_psp(parent, env, reinterpret_cast<const uint8_t *>(my_tail.data()), my_tail.size(), psp) != 0) {
         std::fputs("machine: not enough DOS memory to start the program\n", stderr);
-        if (env)
-            dos::free(env);
+        if (env) dos::free(env);
         return -1;
     }
     proc::name_program_blocks(psp, env, my_name);
-    if (!parent)
-        mem::poke16(mem::make_far(psp, proc::psp_parent), psp);
+    if (!parent) mem::poke16(mem::make_far(psp, proc::psp_parent), psp);
     my_psp = psp;
     st().current_psp = psp;
     return 0;
@@ -263,39 +259,36 @@ static int set_up_from_host(int argc, char **argv, uint16_t parent) {
 
 // Takes the PSP that EXEC prepared for this process, with its tail and the
 // program name behind its environment block.
-static void adopt_exec_psp() {
+static void adopt_exec_psp()
+{
     state &s = st();
     my_psp = s.exec_psp;
     s.exec_pending = 0;
     s.current_psp = my_psp;
     char tail[126];
     uint8_t len = std::min<uint8_t>(mem::peek8(mem::make_far(my_psp, proc::psp_tail)), 126);
-    if (!mem::read_bytes(mem::make_far(my_psp, proc::psp_tail + 1), tail, len))
-        len = 0;
+    if (!mem::read_bytes(mem::make_far(my_psp, proc::psp_tail + 1), tail, len)) len = 0;
     my_tail.assign(tail, len);
     my_name.clear();
     uint16_t env = mem::peek16(mem::make_far(my_psp, proc::psp_env));
     std::string strings;
-    if (!env || proc::env_used_bytes(env, strings) != 0)
-        return;
+    if (!env || proc::env_used_bytes(env, strings) != 0) return;
     // Behind the strings: the extra NUL (two for an empty block) and the word count.
     size_t off = (strings.empty() ? 2 : strings.size() + 1) + 2;
     for (; off < proc::env_max; off++) {
         uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off)));
-        if (!c)
-            break;
+        if (!c) break;
         my_name += char(c);
     }
 }
 
 // A program that made its own PSP on an inherited machine ends as EXEC
 // would end it: its blocks freed unless it stays resident, its parent current.
-static void release_own_psp() {
-    if (!own_psp || !shared)
-        return;
+static void release_own_psp()
+{
+    if (!own_psp || !shared) return;
     uint16_t parent = mem::peek16(mem::make_far(my_psp, proc::psp_parent));
-    if (!resident)
-        mcb::free_owned_by(my_psp);
+    if (!resident) mcb::free_owned_by(my_psp);
     shared->current_psp = parent;
 }
 
@@ -304,9 +297,9 @@ void start_signals();
 // A resident program's blocks outlive it.
 void keep_own_blocks() { resident = true; }
 
-int start(int argc, char **argv) {
-    if (shared)
-        return 0;
+int start(int argc, char **argv)
+{
+    if (shared) return 0;
     if (state *s = attach_inherited()) {
         shared = s;
         if (s->exec_pending && s->exec_pid == getpid()) {
@@ -314,31 +307,25 @@ int start(int argc, char **argv) {
         } else {
             // Started by a host program that itself runs on the machine: a
             // program of its own, child of the current one.
-            if (set_up_from_host(argc, argv, s->current_psp) != 0)
-                return -1;
+            if (set_up_from_host(argc, argv, s->current_psp) != 0) return -1;
             own_psp = true;
             std::atexit(release_own_psp);
         }
     } else {
         layout_settings ls;
-        if (read_layout_settings(ls) != 0)
-            return -1;
+        if (read_layout_settings(ls) != 0) return -1;
         state *fresh = create_shared(ls);
-        if (!fresh)
-            return -1;
-        shared = fresh;     // the image accessors work on the shared record from here
+        if (!fresh) return -1;
+        shared = fresh; // the image accessors work on the shared record from here
         build_fresh(*fresh, ls);
-        if (read_clock_setting(*fresh) != 0)
-            return -1;
+        if (read_clock_setting(*fresh) != 0) return -1;
         std::string host = host_path_of_argv0(argc > 0 ? argv[0] : nullptr);
-        if (fs::init_fresh_machine(host.c_str()) != 0)
-            return -1;
-        if (set_up_from_host(argc, argv, 0) != 0)
-            return -1;
+        if (fs::init_fresh_machine(host.c_str()) != 0) return -1;
+        if (set_up_from_host(argc, argv, 0) != 0) return -1;
     }
     fs::init_process();
     start_signals();
     return 0;
 }
 
-}  // namespace machine
+} // namespace machine

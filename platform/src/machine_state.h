@@ -12,14 +12,14 @@ namespace machine {
 constexpr uint32_t state_version = 2;
 
 // Fixed places in the memory image.
-constexpr uint16_t dos_data_seg = 0x0070;      // the list of lists lives here
-constexpr uint16_t lol_offset = 0x0026;        // ES:BX of 52h
+constexpr uint16_t dos_data_seg = 0x0070;       // the list of lists lives here
+constexpr uint16_t lol_offset = 0x0026;         // ES:BX of 52h
 constexpr uint16_t kernel_text_offset = 0x0200; // 33FFh's text, in the DOS data segment
-constexpr uint16_t first_mcb_seg = 0x0100;     // the system data block
-constexpr uint16_t first_free_seg = 0x0200;    // first block programs get
+constexpr uint16_t first_mcb_seg = 0x0100;      // the system data block
+constexpr uint16_t first_free_seg = 0x0200;     // first block programs get
 constexpr uint16_t bios_seg = 0xF000;
-constexpr uint16_t iret_stub_off = 0xFF53;     // an IRET byte every default vector leads to
-constexpr uint16_t xms_entry_off = 0xFF40;     // what 2Fh/4310h reports as the XMS entry (a RETF)
+constexpr uint16_t iret_stub_off = 0xFF53; // an IRET byte every default vector leads to
+constexpr uint16_t xms_entry_off = 0xFF40; // what 2Fh/4310h reports as the XMS entry (a RETF)
 // Native handlers: process slot k owns the 256 IRET stubs at
 // (native_seg + 40h * k):(4 * n); a vector leads to a native handler when
 // it points at one of them.
@@ -29,8 +29,8 @@ constexpr unsigned native_slots = 56;
 constexpr unsigned max_umb_regions = 8;
 
 struct umb_range {
-    uint16_t first;     // MCB segment
-    uint16_t last;      // last paragraph of the region
+    uint16_t first; // MCB segment
+    uint16_t last;  // last paragraph of the region
 };
 
 // The settings a fresh machine is made from.
@@ -38,10 +38,10 @@ constexpr unsigned xms_handles = 32;
 
 struct layout_settings {
     uint16_t conventional_kb = 640;
-    uint32_t xms_kb = 16384;    // extended memory behind the XMS driver (0: no driver)
+    uint32_t xms_kb = 16384; // extended memory behind the XMS driver (0: no driver)
     unsigned umb_count = 2;
     umb_range umb[max_umb_regions] = {{0xC800, 0xD7FF}, {0xE000, 0xEFFF}};
-    uint8_t columns = 80;       // the text screen
+    uint8_t columns = 80; // the text screen
     uint8_t rows = 25;
 };
 
@@ -69,12 +69,12 @@ struct state {
     uint8_t verify_on;
     uint16_t strategy;
     uint8_t umb_link;
-    uint8_t umb_count;          // regions present (0: no upper memory)
-    uint16_t last_conv_mcb;     // the "SC" block that links conventional memory to the UMBs
-    uint16_t conv_end;          // first paragraph past conventional memory
+    uint8_t umb_count;      // regions present (0: no upper memory)
+    uint16_t last_conv_mcb; // the "SC" block that links conventional memory to the UMBs
+    uint16_t conv_end;      // first paragraph past conventional memory
 
     uint16_t current_psp;
-    uint16_t return_code;       // 4Dh: AH type, AL code
+    uint16_t return_code; // 4Dh: AH type, AL code
 
     // EXEC hand-over: the PSP prepared for the child process exec_pid.
     uint8_t exec_pending;
@@ -118,4 +118,4 @@ int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.
 int read_clock_setting(state &s);
 
-}  // namespace machine
+} // namespace machine

@@ -12,29 +12,29 @@ namespace mcb {
 
 using mem::make_far;
 
-void put(uint16_t seg, uint8_t type, uint16_t owner, uint16_t size, const char *name) {
+void put(uint16_t seg, uint8_t type, uint16_t owner, uint16_t size, const char *name)
+{
     uint8_t *p = mem::at(make_far(seg, 0), 16);
-    if (!p)
-        return;
+    if (!p) return;
     std::memset(p, 0, 16);
     p[0] = type;
     p[1] = uint8_t(owner);
     p[2] = uint8_t(owner >> 8);
     p[3] = uint8_t(size);
     p[4] = uint8_t(size >> 8);
-    if (name)
-        std::memcpy(p + 8, name, std::min<size_t>(8, std::strlen(name)));
+    if (name) std::memcpy(p + 8, name, std::min<size_t>(8, std::strlen(name)));
 }
 
-void set_name(uint16_t seg, const std::string &name) {
+void set_name(uint16_t seg, const std::string &name)
+{
     uint8_t *p = mem::at(make_far(seg, 8), 8);
-    if (!p)
-        return;
+    if (!p) return;
     std::memset(p, 0, 8);
     std::memcpy(p, name.data(), std::min<size_t>(8, name.size()));
 }
 
-std::string name_of(uint16_t seg) {
+std::string name_of(uint16_t seg)
+{
     char buf[9] = {};
     mem::read_bytes(make_far(seg, 8), buf, 8);
     return buf;
@@ -48,57 +48,52 @@ static void set_size(uint16_t seg, uint16_t n) { mem::poke16(make_far(seg, 3), n
 
 void set_owner(uint16_t segment, uint16_t owner) { mem::poke16(make_far(uint16_t(segment - 1), 1), owner); }
 
-static uint16_t first_mcb() {
-    return mem::peek16(make_far(machine::dos_data_seg, machine::lol_offset - 2));
-}
+static uint16_t first_mcb() { return mem::peek16(make_far(machine::dos_data_seg, machine::lol_offset - 2)); }
 
 // The MCB after seg, or 0 when seg is the last one or the chain is damaged.
 // Every step moves strictly upwards, so a damaged chain cannot loop.
-static bool valid_header(uint16_t seg) {
+static bool valid_header(uint16_t seg)
+{
     uint8_t t = type_of(seg);
-    if (t != more && t != last)
-        return false;
+    if (t != more && t != last) return false;
     return uint32_t(seg) + size_of(seg) + 1 <= 0xFFFF + 1u;
 }
 
-dos::err walk(std::vector<block> &out) {
+dos::err walk(std::vector<block> &out)
+{
     out.clear();
     uint32_t seg = first_mcb();
     for (;;) {
-        if (seg > 0xFFFF || !valid_header(uint16_t(seg)))
-            return 7;
+        if (seg > 0xFFFF || !valid_header(uint16_t(seg))) return 7;
         uint16_t s = uint16_t(seg);
         out.push_back(block{s, type_of(s), owner_of(s), size_of(s), name_of(s)});
-        if (type_of(s) == last)
-            return 0;
+        if (type_of(s) == last) return 0;
         seg = uint32_t(s) + size_of(s) + 1;
     }
 }
 
 // Joins the free blocks that follow the free block at seg into it.
-static dos::err merge_following(uint16_t seg) {
+static dos::err merge_following(uint16_t seg)
+{
     while (type_of(seg) == more) {
         uint32_t next = uint32_t(seg) + size_of(seg) + 1;
-        if (next > 0xFFFF || !valid_header(uint16_t(next)))
-            return 7;
+        if (next > 0xFFFF || !valid_header(uint16_t(next))) return 7;
         uint16_t n = uint16_t(next);
-        if (owner_of(n) != owner_free)
-            break;
+        if (owner_of(n) != owner_free) break;
         uint32_t joined = uint32_t(size_of(seg)) + size_of(n) + 1;
-        if (joined > 0xFFFF)
-            break;
+        if (joined > 0xFFFF) break;
         set_type(seg, type_of(n));
         set_size(seg, uint16_t(joined));
-        mem::poke8(make_far(n, 0), 0);  // the old header is gone
+        mem::poke8(make_far(n, 0), 0); // the old header is gone
     }
     return 0;
 }
 
 // Cuts the block at seg to keep paragraphs; the rest becomes a free block.
-static void split(uint16_t seg, uint16_t keep) {
+static void split(uint16_t seg, uint16_t keep)
+{
     uint16_t size = size_of(seg);
-    if (keep >= size)
-        return;
+    if (keep >= size) return;
     uint16_t rest = uint16_t(seg + 1 + keep);
     put(rest, type_of(seg), owner_free, uint16_t(size - keep - 1), nullptr);
     set_type(seg, more);
@@ -115,43 +110,40 @@ struct search {
 };
 }
 
-static bool in_upper(uint16_t seg) {
+static bool in_upper(uint16_t seg)
+{
     auto &s = machine::st();
     return s.umb_count && seg > s.last_conv_mcb;
 }
 
 // Scans the chain (merging free runs) for a block in the low or the upper area.
-static dos::err scan(search &q, bool upper) {
+static dos::err scan(search &q, bool upper)
+{
     auto &s = machine::st();
     uint32_t seg = first_mcb();
     for (;;) {
-        if (seg > 0xFFFF || !valid_header(uint16_t(seg)))
-            return 7;
+        if (seg > 0xFFFF || !valid_header(uint16_t(seg))) return 7;
         uint16_t m = uint16_t(seg);
-        if (!upper && s.umb_count && m >= s.last_conv_mcb)
-            return 0;
+        if (!upper && s.umb_count && m >= s.last_conv_mcb) return 0;
         if (owner_of(m) == owner_free) {
-            if (dos::err e = merge_following(m))
-                return e;
+            if (dos::err e = merge_following(m)) return e;
             if (in_upper(m) == upper) {
                 uint16_t n = size_of(m);
-                if (n > q.largest)
-                    q.largest = n;
-                bool take = n >= q.want &&
-                            (!q.found || q.fit == 2 || (q.fit == 1 && n < q.found_size));
+                if (n > q.largest) q.largest = n;
+                bool take = n >= q.want && (!q.found || q.fit == 2 || (q.fit == 1 && n < q.found_size));
                 if (take) {
                     q.found = m;
                     q.found_size = n;
                 }
             }
         }
-        if (type_of(m) == last)
-            return 0;
+        if (type_of(m) == last) return 0;
         seg = uint32_t(m) + size_of(m) + 1;
     }
 }
 
-dos::err alloc_for(uint16_t owner, uint16_t paragraphs, uint16_t &segment, uint16_t &largest) {
+dos::err alloc_for(uint16_t owner, uint16_t paragraphs, uint16_t &segment, uint16_t &largest)
+{
     auto &s = machine::st();
     int fit = s.strategy & 0x03;
     bool upper_ok = s.umb_count && s.umb_link;
@@ -161,13 +153,11 @@ dos::err alloc_for(uint16_t owner, uint16_t paragraphs, uint16_t &segment, uint1
     search q{paragraphs, fit};
     largest = 0;
     if (upper_first) {
-        if (dos::err e = scan(q, true))
-            return e;
+        if (dos::err e = scan(q, true)) return e;
     }
     if (!q.found && !upper_only) {
         search low{paragraphs, fit};
-        if (dos::err e = scan(low, false))
-            return e;
+        if (dos::err e = scan(low, false)) return e;
         low.largest = std::max(low.largest, q.largest);
         q = low;
     }
@@ -195,60 +185,59 @@ dos::err alloc_for(uint16_t owner, uint16_t paragraphs, uint16_t &segment, uint1
     return 0;
 }
 
-void free_owned_by(uint16_t psp) {
+void free_owned_by(uint16_t psp)
+{
     std::vector<block> chain;
     walk(chain);
     for (const block &b : chain)
-        if (b.owner == psp)
-            mem::poke16(make_far(b.seg, 1), owner_free);
+        if (b.owner == psp) mem::poke16(make_far(b.seg, 1), owner_free);
 }
 
-}  // namespace mcb
+} // namespace mcb
 
 namespace dos {
 
 using mcb::more;
 using mem::make_far;
 
-err alloc(uint16_t paragraphs, uint16_t &segment, uint16_t &largest) {
+err alloc(uint16_t paragraphs, uint16_t &segment, uint16_t &largest)
+{
     machine::break_check_point();
     return mcb::alloc_for(machine::st().current_psp, paragraphs, segment, largest);
 }
 
-static bool header_ok(uint16_t mseg) {
+static bool header_ok(uint16_t mseg)
+{
     uint8_t t = mem::peek8(make_far(mseg, 0));
     return mseg != 0xFFFF && (t == mcb::more || t == mcb::last) && mem::at(make_far(mseg, 0), 16);
 }
 
-err free(uint16_t segment) {
+err free(uint16_t segment)
+{
     machine::break_check_point();
     uint16_t m = uint16_t(segment - 1);
-    if (segment == 0 || !header_ok(m))
-        return 9;
+    if (segment == 0 || !header_ok(m)) return 9;
     mem::poke16(make_far(m, 1), mcb::owner_free);
     return 0;
 }
 
-err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest) {
+err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest)
+{
     machine::break_check_point();
     uint16_t m = uint16_t(segment - 1);
     largest = 0;
-    if (segment == 0 || !header_ok(m))
-        return 7;
+    if (segment == 0 || !header_ok(m)) return 7;
     uint16_t size = mem::peek16(make_far(m, 3));
     if (paragraphs > size) {
         // Growing takes every free block that follows, even if it is not enough.
         uint8_t type = mem::peek8(make_far(m, 0));
         while (type == more) {
             uint32_t next = uint32_t(m) + mem::peek16(make_far(m, 3)) + 1;
-            if (next > 0xFFFF || !header_ok(uint16_t(next)))
-                return 7;
+            if (next > 0xFFFF || !header_ok(uint16_t(next))) return 7;
             uint16_t n = uint16_t(next);
-            if (mem::peek16(make_far(n, 1)) != mcb::owner_free)
-                break;
+            if (mem::peek16(make_far(n, 1)) != mcb::owner_free) break;
             uint32_t joined = uint32_t(mem::peek16(make_far(m, 3))) + mem::peek16(make_far(n, 3)) + 1;
-            if (joined > 0xFFFF)
-                break;
+            if (joined > 0xFFFF) break;
             type = mem::peek8(make_far(n, 0));
             mem::poke8(make_far(m, 0), type);
             mem::poke16(make_far(m, 3), uint16_t(joined));
@@ -273,23 +262,22 @@ err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest) {
 
 uint16_t get_strategy() { return machine::st().strategy; }
 
-err set_strategy(uint16_t strategy) {
+err set_strategy(uint16_t strategy)
+{
     // DOS 5+ accepts a fit of 0-2 with at most one of the upper-memory bits.
-    if ((strategy & 0xFF00) || (strategy & 0x3F) > 2 || (strategy & 0xC0) == 0xC0)
-        return 1;
+    if ((strategy & 0xFF00) || (strategy & 0x3F) > 2 || (strategy & 0xC0) == 0xC0) return 1;
     machine::st().strategy = strategy;
     return 0;
 }
 
 uint8_t get_umb_link() { return machine::st().umb_link; }
 
-err set_umb_link(uint8_t linked) {
+err set_umb_link(uint8_t linked)
+{
     auto &s = machine::st();
-    if (!s.umb_count || linked > 1)
-        return 1;
+    if (!s.umb_count || linked > 1) return 1;
     uint16_t sc = s.last_conv_mcb;
-    if (!header_ok(sc) || mem::peek16(make_far(sc, 1)) != mcb::owner_system)
-        return 7;
+    if (!header_ok(sc) || mem::peek16(make_far(sc, 1)) != mcb::owner_system) return 7;
     mem::poke8(make_far(sc, 0), linked ? mcb::more : mcb::last);
     s.umb_link = linked;
     return 0;
@@ -301,4 +289,4 @@ uint16_t get_psp() { return machine::st().current_psp; }
 
 void set_psp(uint16_t segment) { machine::st().current_psp = segment; }
 
-}  // namespace dos
+} // namespace dos

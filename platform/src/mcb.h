@@ -14,7 +14,7 @@ constexpr uint8_t more = 'M';
 constexpr uint8_t last = 'Z';
 
 struct block {
-    uint16_t seg;       // of the MCB
+    uint16_t seg; // of the MCB
     uint8_t type;
     uint16_t owner;
     uint16_t size;
@@ -39,4 +39,4 @@ void free_owned_by(uint16_t psp);
 // Sets the owner of the block at segment (data segment, MCB at segment-1).
 void set_owner(uint16_t segment, uint16_t owner);
 
-}  // namespace mcb
+} // namespace mcb

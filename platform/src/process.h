@@ -9,9 +9,9 @@
 namespace proc {
 
 // PSP offsets.
-constexpr uint16_t psp_top = 0x02, psp_terminate = 0x0A, psp_int23 = 0x0E, psp_int24 = 0x12,
-                   psp_parent = 0x16, psp_jft = 0x18, psp_env = 0x2C, psp_jft_size = 0x32,
-                   psp_jft_ptr = 0x34, psp_prev = 0x38, psp_fcb1 = 0x5C, psp_fcb2 = 0x6C, psp_tail = 0x80;
+constexpr uint16_t psp_top = 0x02, psp_terminate = 0x0A, psp_int23 = 0x0E, psp_int24 = 0x12, psp_parent = 0x16,
+                   psp_jft = 0x18, psp_env = 0x2C, psp_jft_size = 0x32, psp_jft_ptr = 0x34, psp_prev = 0x38,
+                   psp_fcb1 = 0x5C, psp_fcb2 = 0x6C, psp_tail = 0x80;
 constexpr uint16_t psp_paragraphs = 0x10;
 constexpr size_t env_max = 32 * 1024;
 
@@ -49,4 +49,4 @@ std::string tail_from_argv(int argc, char **argv);
 // A command tail split into argv words: blanks separate, double-quoted groups keep their blanks.
 std::vector<std::string> split_tail(const std::string &tail);
 
-}  // namespace proc
+} // namespace proc

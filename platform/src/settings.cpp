@@ -14,18 +14,19 @@
 
 namespace machine {
 
-static bool parse_hex16(const char *&p, uint16_t &out) {
+static bool parse_hex16(const char *&p, uint16_t &out)
+{
     char *end;
     errno = 0;
     unsigned long v = std::strtoul(p, &end, 16);
-    if (end == p || errno || v > 0xFFFF)
-        return false;
+    if (end == p || errno || v > 0xFFFF) return false;
     p = end;
     out = uint16_t(v);
     return true;
 }
 
-int read_layout_settings(layout_settings &ls) {
+int read_layout_settings(layout_settings &ls)
+{
     ls = layout_settings{};
     if (const char *v = std::getenv("TALMORA_MEMORY"); v && *v) {
         char *end;
@@ -66,37 +67,37 @@ int read_layout_settings(layout_settings &ls) {
         ls.umb_count = 0;
         if (std::strcmp(v, "none") != 0) {
             const char *p = v;
-            uint32_t floor = uint32_t(conv_end) + 1;   // the "SC" block needs a paragraph before
+            uint32_t floor = uint32_t(conv_end) + 1; // the "SC" block needs a paragraph before
             while (*p) {
                 umb_range r;
-                bool ok = ls.umb_count < max_umb_regions && parse_hex16(p, r.first) && *p++ == '-' &&
-                          parse_hex16(p, r.last) && (*p == ',' || *p == 0);
+                bool ok = ls.umb_count < max_umb_regions && parse_hex16(p, r.first) && *p++ == '-'
+                    && parse_hex16(p, r.last) && (*p == ',' || *p == 0);
                 ok = ok && r.first >= floor && r.first >= 0xA000 && r.last > r.first && r.last < 0xFFFF;
                 if (!ok) {
                     std::fprintf(stderr,
                                  "TALMORA_UMB=%s: expected \"none\" or ascending segment ranges such as "
-                                 "C800-D7FF,E000-EFFF (above conventional memory, below FFFF, apart)\n", v);
+                                 "C800-D7FF,E000-EFFF (above conventional memory, below FFFF, apart)\n",
+                                 v);
                     return -1;
                 }
                 ls.umb[ls.umb_count++] = r;
                 floor = uint32_t(r.last) + 2;
-                if (*p == ',')
-                    p++;
+                if (*p == ',') p++;
             }
         }
     }
     return 0;
 }
 
-int read_clock_setting(state &s) {
+int read_clock_setting(state &s)
+{
     const char *v = std::getenv("TALMORA_CLOCK");
-    if (!v || !*v)
-        return 0;
+    if (!v || !*v) return 0;
     int y, mo, d, h = 0, mi = 0, sec = 0;
     char sep = 0;
     int n = std::sscanf(v, "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &sep, &h, &mi, &sec);
-    bool ok = (n == 3 || (n == 7 && (sep == ' ' || sep == 'T'))) && y >= 1980 && y <= 2099 && mo >= 1 &&
-              mo <= 12 && d >= 1 && d <= 31 && h <= 23 && mi <= 59 && sec <= 59 && h >= 0 && mi >= 0 && sec >= 0;
+    bool ok = (n == 3 || (n == 7 && (sep == ' ' || sep == 'T'))) && y >= 1980 && y <= 2099 && mo >= 1 && mo <= 12
+        && d >= 1 && d <= 31 && h <= 23 && mi <= 59 && sec <= 59 && h >= 0 && mi >= 0 && sec >= 0;
     if (ok) {
         struct tm t = {};
         t.tm_year = y - 1900;
@@ -118,4 +119,4 @@ int read_clock_setting(state &s) {
     return -1;
 }
 
-}  // namespace machine
+} // namespace machine

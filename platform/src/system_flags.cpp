@@ -5,7 +5,8 @@
 
 namespace dos {
 
-version_info get_version() {
+version_info get_version()
+{
     version_info v;
     v.major = 7;
     v.minor = 10;
@@ -24,4 +25,4 @@ void set_verify(bool on) { machine::st().verify_on = on; }
 bool get_break() { return machine::st().break_on != 0; }
 void set_break(bool on) { machine::st().break_on = on; }
 
-}  // namespace dos
+} // namespace dos

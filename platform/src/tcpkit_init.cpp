@@ -12,13 +12,11 @@ namespace {
 
 int print_to_stderr(const char *text)
 {
-    if (!text)
-        return -1;
+    if (!text) return -1;
     size_t len = std::strlen(text);
     while (len > 0) {
         ssize_t n = ::write(2, text, len);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         text += n;
         len -= static_cast<size_t>(n);
     }
@@ -27,13 +25,9 @@ int print_to_stderr(const char *text)
 
 print_hook current_hook = print_to_stderr;
 
+} // namespace
 
-}  // namespace
-
-void set_print_hook(print_hook hook)
-{
-    current_hook = hook ? hook : print_to_stderr;
-}
+void set_print_hook(print_hook hook) { current_hook = hook ? hook : print_to_stderr; }
 
 int sock_init(size_t tcp_size, size_t udp_size)
 {
@@ -49,20 +43,15 @@ int sock_init(size_t tcp_size, size_t udp_size)
     return 0;
 }
 
-const char *version_text()
-{
-    return "TCP/IP kit 2.2.11 for Talmora (POSIX sockets, IPv4)";
-}
+const char *version_text() { return "TCP/IP kit 2.2.11 for Talmora (POSIX sockets, IPv4)"; }
 
 int sock_delay()
 {
     const char *text = std::getenv("TALMORA_SOCKDELAY");
-    if (!text || !*text)
-        return 30;
+    if (!text || !*text) return 30;
     char *end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < 1 || v > 3600)
-        return 30;
+    if (*end != '\0' || v < 1 || v > 3600) return 30;
     return static_cast<int>(v);
 }
 
@@ -73,9 +62,6 @@ timer set_timeout(unsigned ms)
     return static_cast<timer>(ts.tv_sec) * 1000 + static_cast<timer>(ts.tv_nsec / 1000000) + ms;
 }
 
-bool chk_timeout(timer t)
-{
-    return set_timeout(0) >= t;
-}
+bool chk_timeout(timer t) { return set_timeout(0) >= t; }
 
-}  // namespace tcpkit
+} // namespace tcpkit

@@ -19,8 +19,7 @@ unsigned long lookups = 0;
 uint32_t parse_dotted(const char *text)
 {
     in_addr a{};
-    if (inet_pton(AF_INET, text, &a) != 1)
-        return 0;
+    if (inet_pton(AF_INET, text, &a) != 1) return 0;
     return ntohl(a.s_addr);
 }
 
@@ -29,20 +28,16 @@ uint32_t parse_dotted(const char *text)
 uint32_t lookup_hosts_file(const char *path, const char *name)
 {
     FILE *f = std::fopen(path, "r");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     uint32_t found = 0;
     char line[1024];
     while (!found && std::fgets(line, sizeof line, f)) {
-        if (char *hash = std::strchr(line, '#'))
-            *hash = '\0';
+        if (char *hash = std::strchr(line, '#')) *hash = '\0';
         char *save = nullptr;
         char *addr = strtok_r(line, " \t\r\n", &save);
-        if (!addr)
-            continue;
+        if (!addr) continue;
         uint32_t ip = parse_dotted(addr);
-        if (ip == 0)
-            continue;
+        if (ip == 0) continue;
         while (char *word = strtok_r(nullptr, " \t\r\n", &save)) {
             if (strcasecmp(word, name) == 0) {
                 found = ip;
@@ -60,31 +55,24 @@ uint32_t lookup_resolver(const char *name)
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *res = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &res) != 0 || !res)
-        return 0;
+    if (getaddrinfo(name, nullptr, &hints, &res) != 0 || !res) return 0;
     uint32_t ip = ntohl(reinterpret_cast<sockaddr_in *>(res->ai_addr)->sin_addr.s_addr);
     freeaddrinfo(res);
     return ip;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t resolve(const char *name)
 {
     ++lookups;
-    if (!name || !*name)
-        return 0;
-    if (uint32_t ip = parse_dotted(name))
-        return ip;
+    if (!name || !*name) return 0;
+    if (uint32_t ip = parse_dotted(name)) return ip;
     const char *hosts = std::getenv("TALMORA_HOSTS");
-    if (hosts && *hosts)
-        return lookup_hosts_file(hosts, name);
+    if (hosts && *hosts) return lookup_hosts_file(hosts, name);
     return lookup_resolver(name);
 }
 
-unsigned long resolve_count()
-{
-    return lookups;
-}
+unsigned long resolve_count() { return lookups; }
 
-}  // namespace tcpkit
+} // namespace tcpkit

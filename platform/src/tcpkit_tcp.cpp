@@ -27,31 +27,26 @@ short wait_for(int fd, short events, timer until)
         int left = now >= until ? 0 : static_cast<int>(until - now);
         pollfd p{fd, events, 0};
         int r = ::poll(&p, 1, left);
-        if (r > 0)
-            return p.revents;
-        if (r == 0 || errno != EINTR)
-            return 0;
+        if (r > 0) return p.revents;
+        if (r == 0 || errno != EINTR) return 0;
     }
 }
 
 void release(tcp_socket *s)
 {
-    if (s->fd >= 0)
-        ::close(s->fd);
+    if (s->fd >= 0) ::close(s->fd);
     s->fd = -1;
     s->established = false;
 }
 
-}  // namespace
+} // namespace
 
 int tcp_open(tcp_socket *s, uint16_t lport, uint32_t ip, uint16_t port)
 {
     *s = tcp_socket{};
-    if (ip == 0 || port == 0)
-        return -1;
+    if (ip == 0 || port == 0) return -1;
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     if (lport != 0) {
         sockaddr_in local{};
         local.sin_family = AF_INET;
@@ -83,15 +78,13 @@ void sock_setbuf(tcp_socket *s, uint8_t *buf, size_t size)
 
 int sock_wait_established(tcp_socket *s, int seconds)
 {
-    if (s->fd < 0 || s->failed)
-        return -1;
-    if (s->established)
-        return 0;
+    if (s->fd < 0 || s->failed) return -1;
+    if (s->established) return 0;
     short ev = wait_for(s->fd, POLLOUT, set_timeout(static_cast<unsigned>(seconds) * 1000));
     int error = 0;
     socklen_t len = sizeof error;
-    if (!(ev & (POLLOUT | POLLERR | POLLHUP))
-        || ::getsockopt(s->fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
+    if (!(ev & (POLLOUT | POLLERR | POLLHUP)) || ::getsockopt(s->fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0
+        || error != 0) {
         s->failed = true;
         return -1;
     }
@@ -101,8 +94,7 @@ int sock_wait_established(tcp_socket *s, int seconds)
 
 bool tcp_tick(tcp_socket *s)
 {
-    if (s->fd < 0 || s->failed || s->peer_closed)
-        return false;
+    if (s->fd < 0 || s->failed || s->peer_closed) return false;
     // While data streams in, the next read finds it (or the end) without a wait.
     if (s->backlog) {
         s->backlog = false;
@@ -111,8 +103,7 @@ bool tcp_tick(tcp_socket *s)
     short ev = wait_for(s->fd, POLLIN, set_timeout(tick_wait_ms));
     // Readable covers both data and the end of stream: the end is only
     // reported once sock_fastread has taken every byte before it.
-    if (ev & POLLIN)
-        return true;
+    if (ev & POLLIN) return true;
     if (ev & (POLLERR | POLLHUP | POLLNVAL)) {
         s->failed = true;
         return false;
@@ -122,8 +113,7 @@ bool tcp_tick(tcp_socket *s)
 
 int sock_write(tcp_socket *s, const void *buf, size_t len)
 {
-    if (s->fd < 0 || s->failed)
-        return -1;
+    if (s->fd < 0 || s->failed) return -1;
     const char *p = static_cast<const char *>(buf);
     size_t done = 0;
     while (done < len) {
@@ -132,12 +122,10 @@ int sock_write(tcp_socket *s, const void *buf, size_t len)
             done += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             timer until = set_timeout(static_cast<unsigned>(sock_delay()) * 1000);
-            if (wait_for(s->fd, POLLOUT, until) & POLLOUT)
-                continue;
+            if (wait_for(s->fd, POLLOUT, until) & POLLOUT) continue;
         }
         s->failed = true;
         return -1;
@@ -147,8 +135,7 @@ int sock_write(tcp_socket *s, const void *buf, size_t len)
 
 int sock_fastread(tcp_socket *s, void *buf, size_t len)
 {
-    if (s->fd < 0 || s->failed || s->peer_closed || len == 0)
-        return 0;
+    if (s->fd < 0 || s->failed || s->peer_closed || len == 0) return 0;
     ssize_t n = ::recv(s->fd, buf, len, MSG_DONTWAIT);
     if (n > 0) {
         s->backlog = static_cast<size_t>(n) == len;
@@ -163,8 +150,7 @@ int sock_fastread(tcp_socket *s, void *buf, size_t len)
 
 void sock_close(tcp_socket *s)
 {
-    if (s->fd >= 0)
-        ::shutdown(s->fd, SHUT_WR);
+    if (s->fd >= 0) ::shutdown(s->fd, SHUT_WR);
 }
 
 int sock_wait_closed(tcp_socket *s, int seconds)
@@ -172,8 +158,7 @@ int sock_wait_closed(tcp_socket *s, int seconds)
     timer until = set_timeout(static_cast<unsigned>(seconds) * 1000);
     char scratch[4096];
     while (s->fd >= 0 && !s->peer_closed && !s->failed) {
-        if (!(wait_for(s->fd, POLLIN, until) & (POLLIN | POLLERR | POLLHUP)))
-            break;
+        if (!(wait_for(s->fd, POLLIN, until) & (POLLIN | POLLERR | POLLHUP))) break;
         ssize_t n = ::recv(s->fd, scratch, sizeof scratch, MSG_DONTWAIT);
         if (n == 0)
             s->peer_closed = true;
@@ -195,4 +180,4 @@ void sock_abort(tcp_socket *s)
     s->failed = true;
 }
 
-}  // namespace tcpkit
+} // namespace tcpkit

@@ -22,10 +22,10 @@ volatile sig_atomic_t in_exec = 0;
 
 // This process's slot of native-handler addresses; a slot of a process that
 // has ended is taken over.
-static int slot() {
+static int slot()
+{
     state &s = st();
-    if (my_slot >= 0 && s.native_slot_pid[my_slot] == getpid())
-        return my_slot;
+    if (my_slot >= 0 && s.native_slot_pid[my_slot] == getpid()) return my_slot;
     pid_t me = getpid();
     for (unsigned k = 0; k < native_slots; k++) {
         pid_t owner = s.native_slot_pid[k];
@@ -39,74 +39,73 @@ static int slot() {
 }
 
 // The native handler of this process that a vector value leads to, if any.
-static dos::native_handler handler_at(mem::far_ptr v) {
-    if (my_slot < 0 || v.seg != uint16_t(native_seg + 0x40 * my_slot) || (v.off & 3) || v.off >= 0x400)
-        return nullptr;
-    if (st().native_slot_pid[my_slot] != getpid())
-        return nullptr;
+static dos::native_handler handler_at(mem::far_ptr v)
+{
+    if (my_slot < 0 || v.seg != uint16_t(native_seg + 0x40 * my_slot) || (v.off & 3) || v.off >= 0x400) return nullptr;
+    if (st().native_slot_pid[my_slot] != getpid()) return nullptr;
     return handlers[v.off / 4];
 }
 
 bool default_interrupt(uint8_t n, dos::regs &r);
 
-bool call_interrupt(uint8_t n, dos::regs &r) {
+bool call_interrupt(uint8_t n, dos::regs &r)
+{
     mem::far_ptr v = dos::get_vector(n);
     if (dos::native_handler fn = handler_at(v)) {
         fn(r);
         return true;
     }
-    if (v.seg == bios_seg && v.off == iret_stub_off)
-        return default_interrupt(n, r);
+    if (v.seg == bios_seg && v.off == iret_stub_off) return default_interrupt(n, r);
     return false;
 }
 
 void set_exec_wait(bool waiting) { in_exec = waiting; }
 
 // Ends the program as DOS does after int 23h asked for it: termination type 1.
-[[noreturn]] static void break_terminate() {
+[[noreturn]] static void break_terminate()
+{
     state &s = st();
     s.term_pid = getpid();
     s.term_type = 1;
     std::exit(0);
 }
 
-void poll_break() {
-    if (!break_pending)
-        return;
+void poll_break()
+{
+    if (!break_pending) return;
     break_pending = 0;
     std::fputs("^C\r\n", stdout);
     std::fflush(stdout);
     dos::regs r;
     if (dos::native_handler fn = handler_at(dos::get_vector(0x23))) {
         fn(r);
-        if (r.flags & 1)
-            break_terminate();
+        if (r.flags & 1) break_terminate();
         return;
     }
     break_terminate();
 }
 
 // With BREAK ON, DOS looks for Ctrl-C in most of its calls, not only the character ones.
-void break_check_point() {
-    if (st().break_on)
-        poll_break();
+void break_check_point()
+{
+    if (st().break_on) poll_break();
 }
 
 // A Ctrl-C read from the console input counts as a break at once.
-void raise_break() {
+void raise_break()
+{
     break_pending = 1;
     poll_break();
 }
 
-static void on_break_signal(int sig) {
+static void on_break_signal(int sig)
+{
     if (sig == SIGQUIT) {
         // Ctrl-Break: the BIOS notes it at 40:71h bit 7.
         uint8_t *flag = mem::at(mem::make_far(0x40, 0x71), 1);
-        if (flag)
-            *flag |= 0x80;
+        if (flag) *flag |= 0x80;
     }
-    if (in_exec)
-        return;     // the program running in EXEC gets it; its parent waits
+    if (in_exec) return; // the program running in EXEC gets it; its parent waits
     if (handler_at(dos::get_vector(0x23))) {
         break_pending = 1;
         return;
@@ -116,29 +115,33 @@ static void on_break_signal(int sig) {
     raise(sig);
 }
 
-void start_signals() {
+void start_signals()
+{
     struct sigaction sa = {};
     sa.sa_handler = on_break_signal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;   // no restart: a waiting read returns so the break is seen at once
+    sa.sa_flags = 0; // no restart: a waiting read returns so the break is seen at once
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGQUIT, &sa, nullptr);
 }
 
-}  // namespace machine
+} // namespace machine
 
 namespace dos {
 
-void set_vector(uint8_t n, mem::far_ptr target) {
+void set_vector(uint8_t n, mem::far_ptr target)
+{
     mem::poke32(mem::make_far(0, uint16_t(4 * n)), uint32_t(target.seg) << 16 | target.off);
 }
 
-mem::far_ptr get_vector(uint8_t n) {
+mem::far_ptr get_vector(uint8_t n)
+{
     uint32_t v = mem::peek32(mem::make_far(0, uint16_t(4 * n)));
     return mem::make_far(uint16_t(v >> 16), uint16_t(v));
 }
 
-void set_vector_native(uint8_t n, native_handler fn) {
+void set_vector_native(uint8_t n, native_handler fn)
+{
     int k = machine::slot();
     if (k < 0) {
         std::fputs("machine: too many programs with native interrupt handlers\n", stderr);
@@ -148,4 +151,4 @@ void set_vector_native(uint8_t n, native_handler fn) {
     set_vector(n, mem::make_far(uint16_t(machine::native_seg + 0x40 * k), uint16_t(4 * n)));
 }
 
-}  // namespace dos
+} // namespace dos

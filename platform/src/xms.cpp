@@ -12,29 +12,30 @@
 namespace xms {
 
 namespace {
-constexpr uint32_t pool_base = 0x110000;    // linear address of the pool, above the HMA
+constexpr uint32_t pool_base = 0x110000; // linear address of the pool, above the HMA
 }
 
-static machine::xms_block *block_of(uint16_t handle) {
+static machine::xms_block *block_of(uint16_t handle)
+{
     machine::state &s = machine::st();
-    if (handle == 0 || handle > machine::xms_handles || !s.xms[handle - 1].used)
-        return nullptr;
+    if (handle == 0 || handle > machine::xms_handles || !s.xms[handle - 1].used) return nullptr;
     return &s.xms[handle - 1];
 }
 
 // The largest gap in the pool, ignoring one block (for a resize in place).
-static uint32_t gap_at(uint32_t start, const machine::xms_block *ignore) {
+static uint32_t gap_at(uint32_t start, const machine::xms_block *ignore)
+{
     machine::state &s = machine::st();
     uint32_t end = s.xms_kb;
     for (const machine::xms_block &b : s.xms)
-        if (b.used && &b != ignore && b.start_kb >= start && b.start_kb < end)
-            end = b.start_kb;
+        if (b.used && &b != ignore && b.start_kb >= start && b.start_kb < end) end = b.start_kb;
     return end - start;
 }
 
 // Free gaps of the pool, as (start, size) in KB, ascending.
 template <typename F>
-static void each_gap(const machine::xms_block *ignore, F fn) {
+static void each_gap(const machine::xms_block *ignore, F fn)
+{
     machine::state &s = machine::st();
     uint32_t pos = 0;
     for (;;) {
@@ -48,8 +49,7 @@ static void each_gap(const machine::xms_block *ignore, F fn) {
                     moved = true;
                 }
         }
-        if (pos >= s.xms_kb)
-            return;
+        if (pos >= s.xms_kb) return;
         uint32_t size = gap_at(pos, ignore);
         fn(pos, size);
         pos += size;
@@ -60,10 +60,10 @@ bool installed() { return machine::st().xms_kb != 0 && machine::xms_pool(); }
 
 uint16_t version() { return 0x0300; }
 
-uint8_t query_free(uint16_t &largest_kb, uint16_t &total_kb) {
+uint8_t query_free(uint16_t &largest_kb, uint16_t &total_kb)
+{
     largest_kb = total_kb = 0;
-    if (!installed())
-        return 0x80;
+    if (!installed()) return 0x80;
     uint32_t largest = 0, total = 0;
     each_gap(nullptr, [&](uint32_t, uint32_t size) {
         largest = std::max(largest, size);
@@ -74,10 +74,10 @@ uint8_t query_free(uint16_t &largest_kb, uint16_t &total_kb) {
     return total ? 0 : 0xA0;
 }
 
-uint8_t alloc(uint16_t kb, uint16_t &handle) {
+uint8_t alloc(uint16_t kb, uint16_t &handle)
+{
     handle = 0;
-    if (!installed())
-        return 0x80;
+    if (!installed()) return 0x80;
     machine::state &s = machine::st();
     machine::xms_block *slot = nullptr;
     for (machine::xms_block &b : s.xms)
@@ -85,37 +85,33 @@ uint8_t alloc(uint16_t kb, uint16_t &handle) {
             slot = &b;
             break;
         }
-    if (!slot)
-        return 0xA1;
+    if (!slot) return 0xA1;
     int64_t at = -1;
     each_gap(nullptr, [&](uint32_t start, uint32_t size) {
-        if (at < 0 && size >= kb)
-            at = start;
+        if (at < 0 && size >= kb) at = start;
     });
-    if (at < 0)
-        return 0xA0;
+    if (at < 0) return 0xA0;
     *slot = machine::xms_block{1, 0, uint32_t(at), kb};
     std::memset(machine::xms_pool() + size_t(at) * 1024, 0, size_t(kb) * 1024);
     handle = uint16_t(slot - s.xms + 1);
     return 0;
 }
 
-uint8_t free(uint16_t handle) {
+uint8_t free(uint16_t handle)
+{
     machine::xms_block *b = block_of(handle);
-    if (!b)
-        return 0xA2;
-    if (b->locks)
-        return 0xAB;
+    if (!b) return 0xA2;
+    if (b->locks) return 0xAB;
     *b = machine::xms_block{};
     return 0;
 }
 
 // Host bytes for one side of a move; nullptr when the handle or range is bad.
-static uint8_t *side(uint16_t handle, uint32_t offset, uint32_t length, uint8_t bad_handle, uint8_t &error) {
+static uint8_t *side(uint16_t handle, uint32_t offset, uint32_t length, uint8_t bad_handle, uint8_t &error)
+{
     if (handle == 0) {
         uint8_t *p = mem::at(mem::make_far(uint16_t(offset >> 16), uint16_t(offset)), length);
-        if (!p)
-            error = uint8_t(bad_handle + 1);
+        if (!p) error = uint8_t(bad_handle + 1);
         return p;
     }
     machine::xms_block *b = block_of(handle);
@@ -131,62 +127,54 @@ static uint8_t *side(uint16_t handle, uint32_t offset, uint32_t length, uint8_t 
     return machine::xms_pool() + size_t(b->start_kb) * 1024 + offset;
 }
 
-uint8_t move(const move_descriptor &m) {
-    if (!installed())
-        return 0x80;
-    if (m.length & 1)
-        return 0xA7;
+uint8_t move(const move_descriptor &m)
+{
+    if (!installed()) return 0x80;
+    if (m.length & 1) return 0xA7;
     uint8_t error = 0;
     uint8_t *src = side(m.src_handle, m.src_offset, m.length, 0xA3, error);
-    if (!src)
-        return error;
+    if (!src) return error;
     uint8_t *dst = side(m.dst_handle, m.dst_offset, m.length, 0xA5, error);
-    if (!dst)
-        return error;
-    if (m.length)
-        std::memmove(dst, src, m.length);
+    if (!dst) return error;
+    if (m.length) std::memmove(dst, src, m.length);
     return 0;
 }
 
-uint8_t lock(uint16_t handle, uint32_t &address) {
+uint8_t lock(uint16_t handle, uint32_t &address)
+{
     machine::xms_block *b = block_of(handle);
-    if (!b)
-        return 0xA2;
-    if (b->locks == 0xFF)
-        return 0xAC;
+    if (!b) return 0xA2;
+    if (b->locks == 0xFF) return 0xAC;
     b->locks++;
     address = pool_base + b->start_kb * 1024;
     return 0;
 }
 
-uint8_t unlock(uint16_t handle) {
+uint8_t unlock(uint16_t handle)
+{
     machine::xms_block *b = block_of(handle);
-    if (!b)
-        return 0xA2;
-    if (!b->locks)
-        return 0xAA;
+    if (!b) return 0xA2;
+    if (!b->locks) return 0xAA;
     b->locks--;
     return 0;
 }
 
-uint8_t handle_info(uint16_t handle, uint8_t &locks, uint8_t &free_handles, uint16_t &kb) {
+uint8_t handle_info(uint16_t handle, uint8_t &locks, uint8_t &free_handles, uint16_t &kb)
+{
     machine::xms_block *b = block_of(handle);
-    if (!b)
-        return 0xA2;
+    if (!b) return 0xA2;
     locks = b->locks;
     free_handles = 0;
-    for (const machine::xms_block &x : machine::st().xms)
-        free_handles = uint8_t(free_handles + !x.used);
+    for (const machine::xms_block &x : machine::st().xms) free_handles = uint8_t(free_handles + !x.used);
     kb = uint16_t(b->size_kb);
     return 0;
 }
 
-uint8_t realloc(uint16_t handle, uint16_t kb) {
+uint8_t realloc(uint16_t handle, uint16_t kb)
+{
     machine::xms_block *b = block_of(handle);
-    if (!b)
-        return 0xA2;
-    if (b->locks)
-        return 0xAB;
+    if (!b) return 0xA2;
+    if (b->locks) return 0xAB;
     if (kb <= b->size_kb || gap_at(b->start_kb, b) >= kb) {
         b->size_kb = kb;
         return 0;
@@ -194,11 +182,9 @@ uint8_t realloc(uint16_t handle, uint16_t kb) {
     // Moves to a gap large enough, keeping the contents.
     int64_t at = -1;
     each_gap(b, [&](uint32_t start, uint32_t size) {
-        if (at < 0 && size >= kb)
-            at = start;
+        if (at < 0 && size >= kb) at = start;
     });
-    if (at < 0)
-        return 0xA0;
+    if (at < 0) return 0xA0;
     uint8_t *pool = machine::xms_pool();
     std::memmove(pool + size_t(at) * 1024, pool + size_t(b->start_kb) * 1024, size_t(b->size_kb) * 1024);
     std::memset(pool + size_t(at) * 1024 + size_t(b->size_kb) * 1024, 0, size_t(kb - b->size_kb) * 1024);
@@ -207,4 +193,4 @@ uint8_t realloc(uint16_t handle, uint16_t kb) {
     return 0;
 }
 
-}  // namespace xms
+} // namespace xms

@@ -8,7 +8,8 @@ namespace {
 
 using char_io = probe::drive;
 
-TEST_F(char_io, buffered_input_reads_lines_of_any_ending) {
+TEST_F(char_io, buffered_input_reads_lines_of_any_ending)
+{
     std::string out;
     ASSERT_EQ(run("EXEC.EXE", {"read", "read", "read", "read"}, out, {}, "dos\r\nunix\nab\bc\r"), 0) << out;
     // The echo of each line, then its record; the end of input gives an empty line.
@@ -19,35 +20,50 @@ TEST_F(char_io, buffered_input_reads_lines_of_any_ending) {
               "READ>\r\nLINE 0 [] CR 1 BREAKS 0\n");
 }
 
-TEST_F(char_io, buffered_input_refuses_what_does_not_fit) {
+TEST_F(char_io, buffered_input_refuses_what_does_not_fit)
+{
     std::string out;
     ASSERT_EQ(run("EXEC.EXE", {"read"}, out, {}, "0123456789abcdefghijKL\r"), 0) << out;
     // 20 bytes hold 19 characters and the CR; each refused one beeps.
     EXPECT_NE(out.find("0123456789abcdefghi\a\a\a\r\nLINE 19 [0123456789abcdefghi] CR 1"), std::string::npos) << out;
 }
 
-TEST_F(char_io, ctrl_c_in_the_input_calls_int_23h) {
+TEST_F(char_io, ctrl_c_in_the_input_calls_int_23h)
+{
     std::string out;
-    ASSERT_EQ(run("EXEC.EXE", {"count", "read"}, out, {}, "ab\x03" "cd\r"), 0) << out;
+    ASSERT_EQ(run("EXEC.EXE", {"count", "read"}, out, {},
+                  "ab\x03"
+                  "cd\r"),
+              0)
+        << out;
     EXPECT_NE(out.find("^C\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("LINE 2 [cd] CR 1 BREAKS 1"), std::string::npos) << out;
     // Without a handler of its own the program ends there, type 1 for its parent.
-    ASSERT_EQ(run("EXEC.EXE", {"run", "C:\\EXEC.EXE", "read"}, out, {}, "ab\x03" "cd\r"), 0) << out;
+    ASSERT_EQ(run("EXEC.EXE", {"run", "C:\\EXEC.EXE", "read"}, out, {},
+                  "ab\x03"
+                  "cd\r"),
+              0)
+        << out;
     EXPECT_NE(out.find("EXEC 0 TYPE 1 CODE 0"), std::string::npos) << out;
     EXPECT_EQ(out.find("LINE"), std::string::npos) << out;
 }
 
 // A child's own int 23h handler ends with the child: DOS puts back the
 // vector its PSP saved, so the parent's handler counts the next Ctrl-C.
-TEST_F(char_io, the_parents_int_23h_handler_is_back_after_a_child) {
+TEST_F(char_io, the_parents_int_23h_handler_is_back_after_a_child)
+{
     std::string out;
-    ASSERT_EQ(run("EXEC.EXE", {"count", "run", "C:\\EXEC.EXE", "break", "--", "read"}, out, {}, "ab\x03" "cd\r"), 0)
+    ASSERT_EQ(run("EXEC.EXE", {"count", "run", "C:\\EXEC.EXE", "break", "--", "read"}, out, {},
+                  "ab\x03"
+                  "cd\r"),
+              0)
         << out;
     EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
     EXPECT_NE(out.find("LINE 2 [cd] CR 1 BREAKS 1"), std::string::npos) << out;
 }
 
-TEST_F(char_io, single_characters_with_and_without_waiting) {
+TEST_F(char_io, single_characters_with_and_without_waiting)
+{
     std::string out;
     ASSERT_EQ(run("EXEC.EXE", {"echo1", "2", "direct"}, out, {}, "xyz\r"), 0) << out;
     // 01h echoes what it reads; 06h takes what is left and stops at the end.
@@ -56,4 +72,4 @@ TEST_F(char_io, single_characters_with_and_without_waiting) {
     EXPECT_EQ(out, "DIRECT []\n");
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@ namespace {
 
 // In a child with the pseudo terminal as its controlling terminal: reads
 // CON and checks what came. The exit code says which check failed.
-int read_console(int slave, int master, int ready) {
+int read_console(int slave, int master, int ready)
+{
     setsid();
     if (ioctl(slave, TIOCSCTTY, 0) != 0) return 10;
     ::close(master);
@@ -26,11 +27,12 @@ int read_console(int slave, int master, int ready) {
     if (dos::read(h, buf, sizeof buf, got) != 0 || std::string(buf, got) != "abc\r\n") return 12;
     if (dos::read(h, buf, 3, got) != 0 || std::string(buf, got) != "de\r") return 13;
     if (dos::read(h, buf, 3, got) != 0 || std::string(buf, got) != "\n") return 14;
-    if (dos::read(h, buf, sizeof buf, got) != 0 || got != 0) return 15;     // the end
+    if (dos::read(h, buf, sizeof buf, got) != 0 || got != 0) return 15; // the end
     return 0;
 }
 
-TEST(console, lines_end_in_cr_lf) {
+TEST(console, lines_end_in_cr_lf)
+{
     scratch_drive c;
     int master, slave;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -46,8 +48,8 @@ TEST(console, lines_end_in_cr_lf) {
     }
     ::close(ready[1]);
     char r;
-    bool child_ready = ::read(ready[0], &r, 1) == 1;    // 0: the child ended before
-    const char input[] = "abc\nde\n\x04";    // ^D: the terminal's end of input
+    bool child_ready = ::read(ready[0], &r, 1) == 1; // 0: the child ended before
+    const char input[] = "abc\nde\n\x04";            // ^D: the terminal's end of input
     if (child_ready) {
         EXPECT_EQ(::write(master, input, sizeof input - 1), ssize_t(sizeof input - 1));
     }
@@ -60,4 +62,4 @@ TEST(console, lines_end_in_cr_lf) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-}  // namespace
+} // namespace

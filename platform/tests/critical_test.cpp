@@ -12,11 +12,12 @@ struct seen_call {
     int calls = 0;
     uint16_t ax = 0, di = 0, bp = 0, si = 0;
     uint8_t answer = 3;
-    std::string create_on_retry;    // host directory to make before answering Retry
+    std::string create_on_retry; // host directory to make before answering Retry
 };
 seen_call seen;
 
-void record_handler(dos::regs &r) {
+void record_handler(dos::regs &r)
+{
     ++seen.calls;
     seen.ax = r.ax;
     seen.di = r.di;
@@ -27,26 +28,28 @@ void record_handler(dos::regs &r) {
         ::mkdir(seen.create_on_retry.c_str(), 0755);
         seen.create_on_retry.clear();
     } else if (answer == 1 && seen.calls > 1) {
-        answer = 3;     // retried once: fail now
+        answer = 3; // retried once: fail now
     }
     r.ax = uint16_t((r.ax & 0xFF00) | answer);
 }
 
 struct critical : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         seen = seen_call{};
         dos::set_vector_native(0x24, record_handler);
     }
 };
 
-TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail) {
+TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail)
+{
     scratch_drive c("", "A=,floppy,notready");
     uint16_t h;
     EXPECT_EQ(dos::open("A:\\FILE.TXT", 0, h), 5);
     EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.ax & 0xFF, 0);           // drive A:
-    EXPECT_EQ(seen.di & 0xFF, 2);           // not ready
-    EXPECT_TRUE(seen.ax & 0x0800);          // Fail allowed
+    EXPECT_EQ(seen.ax & 0xFF, 0);  // drive A:
+    EXPECT_EQ(seen.di & 0xFF, 2);  // not ready
+    EXPECT_TRUE(seen.ax & 0x0800); // Fail allowed
     EXPECT_EQ(dos::extended_error().code, 0x53);
     EXPECT_EQ(dos::chdir("A:\\"), 3);
     EXPECT_EQ(dos::find_first("A:\\*.*", 0), 0x12);
@@ -58,17 +61,19 @@ TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail) {
     dos::close(h);
 }
 
-TEST_F(critical, extended_open_may_ask_for_no_int_24h) {
+TEST_F(critical, extended_open_may_ask_for_no_int_24h)
+{
     scratch_drive c("", "A=,floppy,notready");
     uint16_t h, taken;
     EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0x2000, 0, 0x01, h, taken), 5);
     EXPECT_EQ(seen.calls, 0);
-    EXPECT_EQ(dos::extended_error().code, 0x15);    // drive not ready
+    EXPECT_EQ(dos::extended_error().code, 0x15); // drive not ready
     EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0, 0, 0x01, h, taken), 5);
     EXPECT_EQ(seen.calls, 1);
 }
 
-TEST_F(critical, retry_repeats_the_operation) {
+TEST_F(critical, retry_repeats_the_operation)
+{
     scratch_drive c;
     std::string floppy = c.host("floppy");
     scratch_drive again("", "A=" + floppy + ",floppy");
@@ -81,7 +86,8 @@ TEST_F(critical, retry_repeats_the_operation) {
     EXPECT_TRUE(c.exists("floppy/NEW"));
 }
 
-TEST_F(critical, a_read_only_drive_reports_write_protection) {
+TEST_F(critical, a_read_only_drive_reports_write_protection)
+{
     scratch_drive c("ro");
     c.put("KEEP.TXT", "keep");
     uint16_t h;
@@ -89,25 +95,26 @@ TEST_F(critical, a_read_only_drive_reports_write_protection) {
     dos::close(h);
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), 5);
-    EXPECT_EQ(seen.di & 0xFF, 0);           // write-protected
-    EXPECT_TRUE(seen.ax & 0x0100);          // a write
+    EXPECT_EQ(seen.di & 0xFF, 0);  // write-protected
+    EXPECT_TRUE(seen.ax & 0x0100); // a write
     EXPECT_EQ(dos::extended_error().code, 0x53);
     EXPECT_EQ(dos::delete_file("C:\\KEEP.TXT"), 5);
     EXPECT_EQ(dos::mkdir("C:\\D"), 5);
     EXPECT_EQ(c.list(), "KEEP.TXT");
 }
 
-TEST_F(critical, a_printer_out_of_paper_names_its_device) {
+TEST_F(critical, a_printer_out_of_paper_names_its_device)
+{
     setenv("TALMORA_PRN", "paperout", 1);
     scratch_drive c;
     unsetenv("TALMORA_PRN");
     uint16_t h, n;
     ASSERT_EQ(dos::open("C:\\LPT1", 1, h), 0);
-    seen.answer = 1;    // Retry once, then Fail
+    seen.answer = 1; // Retry once, then Fail
     EXPECT_EQ(dos::write(h, "page", 4, n), 5);
     EXPECT_EQ(seen.calls, 2);
-    EXPECT_TRUE(seen.ax & 0x8000);          // not a disk error
-    EXPECT_EQ(seen.di & 0xFF, 9);           // out of paper
+    EXPECT_TRUE(seen.ax & 0x8000); // not a disk error
+    EXPECT_EQ(seen.di & 0xFF, 9);  // out of paper
     char name[8];
     ASSERT_TRUE(mem::read_bytes(mem::make_far(seen.bp, uint16_t(seen.si + 10)), name, 8));
     EXPECT_EQ(std::string(name, 8), "LPT1    ");
@@ -116,7 +123,8 @@ TEST_F(critical, a_printer_out_of_paper_names_its_device) {
     dos::close(h);
 }
 
-TEST(printer, prn_writes_reach_the_host_file) {
+TEST(printer, prn_writes_reach_the_host_file)
+{
     scratch_drive place;
     setenv("TALMORA_PRN", place.host("printer.out").c_str(), 1);
     scratch_drive c;
@@ -128,7 +136,8 @@ TEST(printer, prn_writes_reach_the_host_file) {
     EXPECT_EQ(place.get("printer.out"), "line\r\n");
 }
 
-TEST_F(critical, abort_ends_the_program) {
+TEST_F(critical, abort_ends_the_program)
+{
     // A fresh process, so the handler slot is its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     scratch_drive c("", "A=,floppy,notready");
@@ -152,4 +161,4 @@ TEST_F(critical, abort_ends_the_program) {
         unsetenv("TMPDIR");
 }
 
-}  // namespace
+} // namespace

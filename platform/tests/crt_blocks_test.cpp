@@ -10,12 +10,11 @@ namespace {
 std::string bytes(size_t size, unsigned seed)
 {
     std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        s[i] = static_cast<char>((i * 31 + seed) % 256);
+    for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 31 + seed) % 256);
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(crt_blocks, mixed_write_sizes_keep_every_byte_in_order)
 {
@@ -28,7 +27,7 @@ TEST(crt_blocks, mixed_write_sizes_keep_every_byte_in_order)
     for (size_t size : sizes) {
         std::string part = bytes(size, seed++);
         EXPECT_EQ(crt::fwrite(part.data(), 1, part.size(), f), part.size()) << size;
-        crt::fputc('\n', f);   // binary: no CR
+        crt::fputc('\n', f); // binary: no CR
         expected += part + "\n";
     }
     EXPECT_EQ(crt::fwrite("abcdef", 2, 3, f), 3u) << "counts are in items";

@@ -12,7 +12,8 @@ namespace {
 
 using runtime = drive_test;
 
-TEST_P(runtime, text_mode_writes_cr_lf_and_reads_lf) {
+TEST_P(runtime, text_mode_writes_cr_lf_and_reads_lf)
+{
     scratch_drive c(words());
     crt::FILE *f = crt::fopen("C:\\T.TXT", "w");
     ASSERT_NE(f, nullptr);
@@ -34,9 +35,12 @@ TEST_P(runtime, text_mode_writes_cr_lf_and_reads_lf) {
     crt::fclose(f);
 }
 
-TEST_P(runtime, ctrl_z_ends_text_input_and_binary_keeps_every_byte) {
+TEST_P(runtime, ctrl_z_ends_text_input_and_binary_keeps_every_byte)
+{
     scratch_drive c(words());
-    std::string bytes("a\r\nb\rc\x1a" "after", 12);
+    std::string bytes("a\r\nb\rc\x1a"
+                      "after",
+                      12);
     c.put("Z.TXT", bytes);
     crt::FILE *f = crt::fopen("C:\\Z.TXT", "r");
     ASSERT_NE(f, nullptr);
@@ -55,7 +59,8 @@ TEST_P(runtime, ctrl_z_ends_text_input_and_binary_keeps_every_byte) {
     EXPECT_EQ(c.get("B.BIN"), "x\ny\n");
 }
 
-TEST_P(runtime, binary_reads_in_blocks_keep_position_and_bytes) {
+TEST_P(runtime, binary_reads_in_blocks_keep_position_and_bytes)
+{
     scratch_drive c(words());
     std::string bytes(100000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 131 + (i >> 9));
@@ -64,10 +69,10 @@ TEST_P(runtime, binary_reads_in_blocks_keep_position_and_bytes) {
     ASSERT_NE(f, nullptr);
     std::string got(bytes.size(), '\0');
     EXPECT_EQ(crt::fgetc(f), uint8_t(bytes[0]));
-    EXPECT_EQ(crt::fread(&got[1], 1, 2, f), 2u);              // from the read-ahead
-    EXPECT_EQ(crt::fread(&got[3], 1, 50000, f), 50000u);      // buffer, whole blocks, tail
+    EXPECT_EQ(crt::fread(&got[1], 1, 2, f), 2u);         // from the read-ahead
+    EXPECT_EQ(crt::fread(&got[3], 1, 50000, f), 50000u); // buffer, whole blocks, tail
     EXPECT_EQ(crt::ftell(f), 50003);
-    EXPECT_EQ(crt::fread(&got[50003], 1, 60000, f), 49997u);  // short at the end
+    EXPECT_EQ(crt::fread(&got[50003], 1, 60000, f), 49997u); // short at the end
     EXPECT_TRUE(crt::feof(f));
     got[0] = bytes[0];
     EXPECT_TRUE(got == bytes);
@@ -78,7 +83,8 @@ TEST_P(runtime, binary_reads_in_blocks_keep_position_and_bytes) {
     crt::fclose(f);
 }
 
-TEST_P(runtime, seek_tell_append_and_update) {
+TEST_P(runtime, seek_tell_append_and_update)
+{
     scratch_drive c(words());
     c.put("S.BIN", "0123456789");
     crt::FILE *f = crt::fopen("C:\\S.BIN", "r+b");
@@ -100,7 +106,8 @@ TEST_P(runtime, seek_tell_append_and_update) {
     EXPECT_EQ(c.get("S.BIN"), "01234X6789end");
 }
 
-TEST_P(runtime, files_and_directories_by_name) {
+TEST_P(runtime, files_and_directories_by_name)
+{
     scratch_drive c(words());
     c.mkdirs("PACKAGES");
     c.put("PACKAGES/foo.lst", "");
@@ -123,14 +130,15 @@ TEST_P(runtime, files_and_directories_by_name) {
     EXPECT_EQ(crt::remove("C:\\packages\\FOO.LST"), -1);
     EXPECT_EQ(crt::rmdir("C:\\"), -1);
     EXPECT_EQ(c.list("PACKAGES"), "BAR.LST");
-    crt::utimbuf times{0, 946684800 + 3600};    // 2000-01-01 01:00 UTC
+    crt::utimbuf times{0, 946684800 + 3600}; // 2000-01-01 01:00 UTC
     EXPECT_EQ(crt::utime("C:\\PACKAGES\\BAR.LST", &times), 0);
     struct stat st;
     ASSERT_EQ(stat(c.host("PACKAGES/BAR.LST").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 946684800 + 3600);
 }
 
-TEST(runtime_exit, buffered_output_goes_out_at_exit) {
+TEST(runtime_exit, buffered_output_goes_out_at_exit)
+{
     scratch_drive c;
     EXPECT_EXIT(
         {
@@ -142,7 +150,8 @@ TEST(runtime_exit, buffered_output_goes_out_at_exit) {
     EXPECT_EQ(c.get("LEFT.TXT"), "left open\r\n");
 }
 
-TEST(runtime_env, getenv_never_shows_machine_settings) {
+TEST(runtime_env, getenv_never_shows_machine_settings)
+{
     setenv("TALMORA_SECRET_SETTING", "x", 1);
     setenv("DOSDIR", "C:\\TALM", 1);
     EXPECT_EQ(crt::getenv("TALMORA_SECRET_SETTING"), nullptr);
@@ -152,4 +161,4 @@ TEST(runtime_env, getenv_never_shows_machine_settings) {
 
 INSTANTIATE_TEST_SUITE_P(drive, runtime, ::testing::Bool(), lfn_name);
 
-}  // namespace
+} // namespace

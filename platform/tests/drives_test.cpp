@@ -11,8 +11,13 @@
 
 namespace {
 
-TEST(drives, words_and_bad_values) {
-    struct { const char *text; bool ok; const char *why; } cases[] = {
+TEST(drives, words_and_bad_values)
+{
+    struct {
+        const char *text;
+        bool ok;
+        const char *why;
+    } cases[] = {
         {"C=/tmp", true, ""},
         {"c=/tmp;D=/tmp,cdfs,label=DISK1,serial=0001-ABCD", true, ""},
         {"A=,floppy,notready;C=/tmp,ro,nolfn,free=100,total=200,full", true, ""},
@@ -44,14 +49,16 @@ TEST(drives, words_and_bad_values) {
     EXPECT_EQ(d.free_bytes, 5u);
 }
 
-TEST(drives, a_bad_setting_is_reported_and_refused) {
+TEST(drives, a_bad_setting_is_reported_and_refused)
+{
     setenv("TALMORA_DRIVES", "C=/tmp,bogus", 1);
     EXPECT_EQ(fs::init_fresh_machine("/nonexistent/probe"), -1);
 }
 
-TEST(drives, the_host_working_directory_gives_the_current_drive_and_directory) {
+TEST(drives, the_host_working_directory_gives_the_current_drive_and_directory)
+{
     scratch_drive c;
-    EXPECT_EQ(dos::boot_drive(), 3);        // C:
+    EXPECT_EQ(dos::boot_drive(), 3); // C:
     c.mkdirs("Work Dir/inner");
     char here[PATH_MAX];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -79,4 +86,4 @@ TEST(drives, the_host_working_directory_gives_the_current_drive_and_directory) {
     EXPECT_EQ(host, "Z:\\PROG");
 }
 
-}  // namespace
+} // namespace

@@ -10,22 +10,25 @@
 
 namespace {
 
-TEST(environment, host_environment_without_settings_and_host_path) {
-    const char *host[] = {"HOME=/root", "PATH=/usr/bin", "TALMORA_DRIVES=C=/tmp", "TALMORA_PATH=C:\\BIN",
-                          "novalue", "EMPTY=", nullptr};
+TEST(environment, host_environment_without_settings_and_host_path)
+{
+    const char *host[] = {"HOME=/root", "PATH=/usr/bin", "TALMORA_DRIVES=C=/tmp", "TALMORA_PATH=C:\\BIN", "novalue",
+                          "EMPTY=",     nullptr};
     std::vector<std::string> got = proc::host_dos_environment(const_cast<char **>(host));
     EXPECT_EQ(got, (std::vector<std::string>{"HOME=/root", "EMPTY=", "PATH=C:\\BIN"}));
     const char *no_path[] = {"PATH=/usr/bin", nullptr};
     EXPECT_TRUE(proc::host_dos_environment(const_cast<char **>(no_path)).empty());
 }
 
-TEST(environment, block_layout_has_the_program_name_behind) {
+TEST(environment, block_layout_has_the_program_name_behind)
+{
     using namespace std::string_literals;
     EXPECT_EQ(proc::env_block_bytes({"A=1", "B=2"}, "C:\\X.EXE"), "A=1\0B=2\0\0\x01\0C:\\X.EXE\0"s);
     EXPECT_EQ(proc::env_block_bytes({}, "C:\\X.EXE"), "\0\0\x01\0C:\\X.EXE\0"s);
 }
 
-TEST(environment, used_part_needs_a_double_nul_within_32k) {
+TEST(environment, used_part_needs_a_double_nul_within_32k)
+{
     using namespace std::string_literals;
     machine::reset_local(machine::layout_settings{});
     uint16_t seg;
@@ -47,7 +50,8 @@ TEST(environment, used_part_needs_a_double_nul_within_32k) {
     EXPECT_EQ(proc::place_env_block(big, 8, seg), 10);
 }
 
-TEST(command_tail, split_into_words_with_quoted_groups) {
+TEST(command_tail, split_into_words_with_quoted_groups)
+{
     struct split_case {
         const char *tail;
         std::vector<std::string> words;
@@ -61,17 +65,18 @@ TEST(command_tail, split_into_words_with_quoted_groups) {
         {"\tx\t y", {"x", "y"}},
         {" \"open", {"open"}},
     };
-    for (const split_case &c : cases)
-        EXPECT_EQ(proc::split_tail(c.tail), c.words) << c.tail;
+    for (const split_case &c : cases) EXPECT_EQ(proc::split_tail(c.tail), c.words) << c.tail;
 }
 
-TEST(command_tail, argv_joined_with_blanks_in_front) {
+TEST(command_tail, argv_joined_with_blanks_in_front)
+{
     const char *argv[] = {"prog", "a", "two words", "", nullptr};
     EXPECT_EQ(proc::tail_from_argv(4, const_cast<char **>(argv)), " a \"two words\" \"\"");
     EXPECT_EQ(proc::tail_from_argv(1, const_cast<char **>(argv)), "");
 }
 
-TEST(psp, fields_of_a_new_psp) {
+TEST(psp, fields_of_a_new_psp)
+{
     machine::reset_local(machine::layout_settings{});
     uint16_t psp;
     const uint8_t tail[] = " /X";
@@ -93,4 +98,4 @@ TEST(psp, fields_of_a_new_psp) {
     EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x81 + 126)), 0x0D);
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST(facts, fixed_free_space_in_both_forms) {
+TEST(facts, fixed_free_space_in_both_forms)
+{
     scratch_drive c("free=1048576,total=4194304", "D=/tmp,free=50000000000,total=100000000000");
     uint16_t spc, free_clusters, bps, total;
     ASSERT_EQ(dos::free_space(3, spc, free_clusters, bps, total), 0);
@@ -28,7 +29,8 @@ TEST(facts, fixed_free_space_in_both_forms) {
     EXPECT_EQ(dos::lfn_free_space("Q:\\", x), 0x0F);
 }
 
-TEST(facts, volume_information_label_and_serial) {
+TEST(facts, volume_information_label_and_serial)
+{
     scratch_drive c("label=SYSTEM,serial=1234-ABCD", "E=/tmp,cdfs,label=DISK1;F=/tmp,nolfn");
     dos::volume_info v;
     ASSERT_EQ(dos::lfn_volume_info("C:\\", v), 0);
@@ -47,11 +49,12 @@ TEST(facts, volume_information_label_and_serial) {
     EXPECT_EQ(std::string(m.label, 11), "NO NAME    ");
     dos::media_info again;
     ASSERT_EQ(dos::get_media_info(6, again), 0);
-    EXPECT_EQ(m.serial, again.serial);      // stable without a setting
+    EXPECT_EQ(m.serial, again.serial); // stable without a setting
     EXPECT_EQ(dos::get_media_info(9, m), 0x0F);
 }
 
-TEST(facts, drive_kinds) {
+TEST(facts, drive_kinds)
+{
     scratch_drive c("", "A=/tmp,floppy;B=/tmp,floppy;N=/tmp,remote");
     bool removable;
     ASSERT_EQ(dos::ioctl_is_removable(1, removable), 0);
@@ -66,22 +69,23 @@ TEST(facts, drive_kinds) {
     EXPECT_EQ(dos::ioctl_is_remote(25, dx), 0x0F);
     uint8_t last;
     ASSERT_EQ(dos::ioctl_get_drive_map(2, last), 0);
-    EXPECT_NE(last, 0);     // B: shares the physical drive of A:
+    EXPECT_NE(last, 0); // B: shares the physical drive of A:
     ASSERT_EQ(dos::ioctl_get_drive_map(3, last), 0);
     EXPECT_EQ(last, 0);
 }
 
-TEST(facts, device_information_of_handles) {
+TEST(facts, device_information_of_handles)
+{
     scratch_drive c;
     uint16_t h, info, n;
     ASSERT_EQ(dos::create("C:\\F.TXT", 0, h), 0);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
     EXPECT_EQ(info & 0x80, 0);
-    EXPECT_EQ(info & 0x3F, 2);          // drive C:
+    EXPECT_EQ(info & 0x3F, 2); // drive C:
     dos::close(h);
     ASSERT_EQ(dos::open("C:\\F.TXT", 2, h), 0);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
-    EXPECT_TRUE(info & 0x40);           // not written since opened
+    EXPECT_TRUE(info & 0x40); // not written since opened
     dos::write(h, "x", 1, n);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
     EXPECT_FALSE(info & 0x40);
@@ -100,12 +104,17 @@ TEST(facts, device_information_of_handles) {
     EXPECT_EQ(dos::ioctl_get_info(19, info), 6);
 }
 
-TEST(facts, truename_forms) {
+TEST(facts, truename_forms)
+{
     scratch_drive c;
     c.mkdirs("Program Files/Sub");
     ASSERT_EQ(dos::chdir("C:\\Program Files"), 0);
     std::string t;
-    struct { const char *path; int form; const char *want; } cases[] = {
+    struct {
+        const char *path;
+        int form;
+        const char *want;
+    } cases[] = {
         {"sub\\x.txt", -1, "C:\\PROGRA~1\\SUB\\X.TXT"},
         {"c:/program files/./sub/../SUB", -1, "C:\\PROGRA~1\\SUB"},
         {"Sub\\A Long New Name", 0, "C:\\PROGRA~1\\SUB\\A LONG NEW NAME"},
@@ -125,7 +134,8 @@ TEST(facts, truename_forms) {
     EXPECT_EQ(dos::truename("", t), 3);
 }
 
-TEST(facts, same_file_compares_host_identities) {
+TEST(facts, same_file_compares_host_identities)
+{
     scratch_drive c;
     c.put("ONE.TXT", "1");
     c.mkdirs("SUB");
@@ -138,7 +148,8 @@ TEST(facts, same_file_compares_host_identities) {
     EXPECT_TRUE(dos::same_file("C:\\NUL", "C:\\SUB\\NUL.TXT"));
 }
 
-TEST(facts, long_name_time_setters) {
+TEST(facts, long_name_time_setters)
+{
     scratch_drive c;
     c.put("T.TXT", "");
     uint16_t date = uint16_t(((1999 - 1980) << 9) | (12 << 5) | 31), time = uint16_t((23 << 11) | (58 << 5));
@@ -156,4 +167,4 @@ TEST(facts, long_name_time_setters) {
     EXPECT_EQ(dos::lfn_set_file_time("C:\\T.TXT", 3, time, date), dos::lfn_unsupported);
 }
 
-}  // namespace
+} // namespace

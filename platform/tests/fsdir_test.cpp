@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string run(const std::string &cmd) {
+std::string run(const std::string &cmd)
+{
     std::string out;
     if (FILE *p = popen(cmd.c_str(), "r")) {
         char buf[512];
@@ -21,7 +22,8 @@ std::string run(const std::string &cmd) {
 
 using listing = drive_test;
 
-TEST_P(listing, shows_aliases_attributes_and_long_names) {
+TEST_P(listing, shows_aliases_attributes_and_long_names)
+{
     scratch_drive c;
     c.put("Long Name.txt", "hello world!");
     c.put("MAKEFILE", "all:\n");
@@ -40,22 +42,24 @@ TEST_P(listing, shows_aliases_attributes_and_long_names) {
         return std::string(classic) + " " + (lfn() ? long_name : "") + "\r\n";
     };
     std::string want = " Volume in drive C is FIXTURE\r\n"
-                       " Volume Serial Number is 1234-ABCD\r\n" +
-                       line("A_B~1                 3 2001-02-03 04:05 ---A", "A_B~1") +
-                       line("BIN          <DIR>      2001-02-03 04:05 ----", "BIN") +
-                       line("LONGNA~1 TXT         12 2001-02-03 04:05 ---A", "Long Name.txt") +
-                       line("MAKEFILE              5 2001-02-03 04:05 ---A", "MAKEFILE") +
-                       line("PROFIL~1              1 2001-02-03 04:05 -H-A", ".profile") +
-                       line("SUBDIR~1     <DIR>      2001-02-03 04:05 ----", "Sub Dir");
+                       " Volume Serial Number is 1234-ABCD\r\n"
+        + line("A_B~1                 3 2001-02-03 04:05 ---A", "A_B~1")
+        + line("BIN          <DIR>      2001-02-03 04:05 ----", "BIN")
+        + line("LONGNA~1 TXT         12 2001-02-03 04:05 ---A", "Long Name.txt")
+        + line("MAKEFILE              5 2001-02-03 04:05 ---A", "MAKEFILE")
+        + line("PROFIL~1              1 2001-02-03 04:05 -H-A", ".profile")
+        + line("SUBDIR~1     <DIR>      2001-02-03 04:05 ----", "Sub Dir");
     EXPECT_EQ(out, want);
     // A pattern, and a file that is not there.
-    std::string one = run("cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' '*.TXT'");
+    std::string one =
+        run("cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' '*.TXT'");
     EXPECT_NE(one.find("LONGNA~1 TXT"), std::string::npos);
     EXPECT_EQ(one.find("MAKEFILE"), std::string::npos);
-    std::string none = run("cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' 'C:\\NONE.*'");
+    std::string none =
+        run("cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' 'C:\\NONE.*'");
     EXPECT_NE(none.find("File not found"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(drive, listing, ::testing::Bool(), lfn_name);
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@ namespace {
 
 using handles = drive_test;
 
-TEST_P(handles, twenty_handles_at_most) {
+TEST_P(handles, twenty_handles_at_most)
+{
     scratch_drive c(words());
     c.put("F", "x");
     std::vector<uint16_t> opened;
@@ -30,7 +31,8 @@ TEST_P(handles, twenty_handles_at_most) {
     EXPECT_EQ(dos::close(opened.front()), 6);
 }
 
-TEST_P(handles, write_of_zero_bytes_sets_the_end_of_file) {
+TEST_P(handles, write_of_zero_bytes_sets_the_end_of_file)
+{
     scratch_drive c(words());
     uint16_t h, n;
     uint32_t pos;
@@ -46,7 +48,8 @@ TEST_P(handles, write_of_zero_bytes_sets_the_end_of_file) {
     EXPECT_EQ(c.get("T.BIN"), std::string("0123\0\0\0\0", 8));
 }
 
-TEST_P(handles, extended_open_actions) {
+TEST_P(handles, extended_open_actions)
+{
     scratch_drive c(words());
     uint16_t h, taken;
     EXPECT_EQ(dos::ext_open("C:\\E.TXT", 2, 0, 0x01, h, taken), 2);
@@ -76,7 +79,8 @@ TEST_P(handles, extended_open_actions) {
     EXPECT_EQ(dos::open("C:\\", 0, h2), 5);
 }
 
-TEST_P(handles, dup_shares_the_position_and_force_dup_replaces) {
+TEST_P(handles, dup_shares_the_position_and_force_dup_replaces)
+{
     scratch_drive c(words());
     c.put("D.TXT", "abcdef");
     uint16_t h, copy, n;
@@ -97,7 +101,8 @@ TEST_P(handles, dup_shares_the_position_and_force_dup_replaces) {
     EXPECT_EQ(dos::force_dup(h, 3), 6);
 }
 
-TEST_P(handles, file_times_are_packed_and_clamped) {
+TEST_P(handles, file_times_are_packed_and_clamped)
+{
     scratch_drive c(words());
     uint16_t h, t, d;
     ASSERT_EQ(dos::create("C:\\TIME.TXT", 0, h), 0);
@@ -119,35 +124,45 @@ TEST_P(handles, file_times_are_packed_and_clamped) {
     dos::close(h);
 }
 
-TEST_P(handles, a_full_disk_writes_short_and_cannot_grow) {
+TEST_P(handles, a_full_disk_writes_short_and_cannot_grow)
+{
     scratch_drive c(words() + (words().empty() ? "" : ",") + "full");
     c.put("OLD.BIN", "0123456789");
     uint16_t h, n;
     uint32_t pos;
     ASSERT_EQ(dos::open("C:\\OLD.BIN", 2, h), 0);
     ASSERT_EQ(dos::seek(h, 0, 8, pos), 0);
-    ASSERT_EQ(dos::write(h, "abcd", 4, n), 0);      // room for what the file holds, no more
+    ASSERT_EQ(dos::write(h, "abcd", 4, n), 0); // room for what the file holds, no more
     EXPECT_EQ(n, 2);
     ASSERT_EQ(dos::seek(h, 0, 20, pos), 0);
-    EXPECT_NE(dos::write(h, "", 0, n), 0);          // cannot extend
+    EXPECT_NE(dos::write(h, "", 0, n), 0); // cannot extend
     EXPECT_EQ(dos::extended_error().code, 0x27);
     dos::close(h);
     EXPECT_EQ(c.get("OLD.BIN"), "01234567ab");
 }
 
-TEST_P(handles, cooked_devices_stop_at_ctrl_z_and_raw_ones_do_not) {
+TEST_P(handles, cooked_devices_stop_at_ctrl_z_and_raw_ones_do_not)
+{
     scratch_drive c(words());
     uint16_t h, n, info;
     ASSERT_EQ(dos::open("C:\\AUX", 2, h), 0);
-    ASSERT_EQ(dos::write(h, "a\x1a" "b", 3, n), 0);
+    ASSERT_EQ(dos::write(h,
+                         "a\x1a"
+                         "b",
+                         3, n),
+              0);
     EXPECT_EQ(n, 1);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
     ASSERT_EQ(dos::ioctl_set_info(h, uint16_t((info | 0x20) & 0xFF)), 0);
-    ASSERT_EQ(dos::write(h, "a\x1a" "b", 3, n), 0);
+    ASSERT_EQ(dos::write(h,
+                         "a\x1a"
+                         "b",
+                         3, n),
+              0);
     EXPECT_EQ(n, 3);
     dos::close(h);
 }
 
 INSTANTIATE_TEST_SUITE_P(drive, handles, ::testing::Bool(), lfn_name);
 
-}  // namespace
+} // namespace

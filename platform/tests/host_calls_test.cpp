@@ -14,7 +14,8 @@ struct host_faults : ::testing::Test {
 };
 
 // Writes "abc" three times through one handle; the bytes each write took.
-std::string three_writes(uint16_t &h) {
+std::string three_writes(uint16_t &h)
+{
     std::string took;
     for (int i = 0; i < 3; i++) {
         uint16_t n = 99;
@@ -25,16 +26,17 @@ std::string three_writes(uint16_t &h) {
     return took;
 }
 
-TEST_F(host_faults, nth_write_fails_once_or_persistently) {
+TEST_F(host_faults, nth_write_fails_once_or_persistently)
+{
     struct {
         int error;
         bool persist;
-        const char *took;      // what each of the three writes reported
+        const char *took; // what each of the three writes reported
         const char *file;
     } cases[] = {
-        {ENOSPC, false, "3 0 3 ", "abcabc"},     // disk full: a short write, no error
+        {ENOSPC, false, "3 0 3 ", "abcabc"}, // disk full: a short write, no error
         {ENOSPC, true, "3 0 0 ", "abc"},
-        {EIO, false, "3 E5 3 ", "abcabc"},       // the write's own list ends in 05h
+        {EIO, false, "3 E5 3 ", "abcabc"}, // the write's own list ends in 05h
         {EACCES, true, "3 E5 E5 ", "abc"},
     };
     for (const auto &k : cases) {
@@ -50,7 +52,8 @@ TEST_F(host_faults, nth_write_fails_once_or_persistently) {
     }
 }
 
-TEST_F(host_faults, each_kind_of_call_reports_its_fault) {
+TEST_F(host_faults, each_kind_of_call_reports_its_fault)
+{
     c.put("OLD.TXT", "old");
     uint16_t h;
     host::fault_set(host::call_open, 1, EACCES, true);
@@ -72,7 +75,7 @@ TEST_F(host_faults, each_kind_of_call_reports_its_fault) {
     host::fault_set(host::call_close, 1, EIO);
     ASSERT_EQ(dos::open("C:\\OLD.TXT", 2, h), 0);
     EXPECT_EQ(dos::close(h), 0x1F);
-    EXPECT_EQ(dos::close(h), 6);    // the handle is released all the same
+    EXPECT_EQ(dos::close(h), 6); // the handle is released all the same
 
     host::fault_set(host::call_rename, 1, ENOSPC);
     EXPECT_NE(dos::rename("C:\\OLD.TXT", "C:\\MOVED.TXT"), 0);
@@ -92,11 +95,12 @@ TEST_F(host_faults, each_kind_of_call_reports_its_fault) {
 
 // When the directory cannot be read, a name not found by its exact spelling
 // may be there in another case: creating it would make a second entry.
-TEST_F(host_faults, unreadable_directory_is_no_licence_to_create) {
+TEST_F(host_faults, unreadable_directory_is_no_licence_to_create)
+{
     c.mkdirs("DIR");
     c.put("DIR/new.txt", "kept");
     uint16_t h;
-    host::fault_set(host::call_open, 1, EACCES);    // the directory listing
+    host::fault_set(host::call_open, 1, EACCES); // the directory listing
     EXPECT_EQ(dos::create("C:\\DIR\\NEW.TXT", 0, h), 5);
     EXPECT_EQ(c.list("DIR"), "new.txt");
     EXPECT_EQ(c.get("DIR/new.txt"), "kept");
@@ -106,18 +110,18 @@ TEST_F(host_faults, unreadable_directory_is_no_licence_to_create) {
     EXPECT_EQ(c.list("DIR"), "new.txt");
 }
 
-TEST(host_fault_parse, test_only_variable_forms) {
+TEST(host_fault_parse, test_only_variable_forms)
+{
     struct {
         const char *text;
         bool ok;
     } cases[] = {
         {"write:3:ENOSPC", true}, {"open:1:EACCES:persist", true}, {"rmdir:0:EIO", true},
-        {"write:3", false}, {"seek:1:EIO", false}, {"write:x:EIO", false},
-        {"write:-1:EIO", false}, {"write:1:EBOGUS", false}, {"write:1:EIO:always", false},
+        {"write:3", false},       {"seek:1:EIO", false},           {"write:x:EIO", false},
+        {"write:-1:EIO", false},  {"write:1:EBOGUS", false},       {"write:1:EIO:always", false},
     };
-    for (const auto &k : cases)
-        EXPECT_EQ(host::fault_parse(k.text), k.ok) << k.text;
+    for (const auto &k : cases) EXPECT_EQ(host::fault_parse(k.text), k.ok) << k.text;
     host::fault_set(host::call_write, 0, 0);
 }
 
-}  // namespace
+} // namespace

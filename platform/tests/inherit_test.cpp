@@ -10,7 +10,8 @@
 namespace {
 
 std::string run_probe(const scratch_drive &c, const std::vector<std::string> &words,
-                      const std::string &extra = "TALMORA_UMB=none") {
+                      const std::string &extra = "TALMORA_UMB=none")
+{
     std::vector<std::string> argv = {probe::bin("fsprobe")};
     argv.insert(argv.end(), words.begin(), words.end());
     std::string out;
@@ -18,50 +19,55 @@ std::string run_probe(const scratch_drive &c, const std::vector<std::string> &wo
     return out;
 }
 
-TEST(inherit, children_get_the_dos_handles_and_nothing_private) {
+TEST(inherit, children_get_the_dos_handles_and_nothing_private)
+{
     scratch_drive c;
     c.put("SECRET.TXT", "secret");
     // The child writes to the handles named in its tail, as a DOS program would.
-    c.put("CHILD.SH", "#!/bin/sh\necho \"to $1\" >&$1 && echo \"WROTE $1\"\n"
-                      "if { echo x >&$2; } 2>/dev/null; then echo \"LEAKED $2\"; else echo \"CLOSED $2\"; fi\n");
+    c.put("CHILD.SH",
+          "#!/bin/sh\necho \"to $1\" >&$1 && echo \"WROTE $1\"\n"
+          "if { echo x >&$2; } 2>/dev/null; then echo \"LEAKED $2\"; else echo \"CLOSED $2\"; fi\n");
     chmod(c.host("CHILD.SH").c_str(), 0755);
-    std::string out = run_probe(c, {"create", "C:\\OUT.TXT", "private", "C:\\SECRET.TXT",
-                                    "run", "C:\\CHILD.SH", "5", "6", "--", "cat", "5"});
+    std::string out = run_probe(
+        c, {"create", "C:\\OUT.TXT", "private", "C:\\SECRET.TXT", "run", "C:\\CHILD.SH", "5", "6", "--", "cat", "5"});
     EXPECT_NE(out.find("HANDLE 5\nPRIVATE 6\n"), std::string::npos) << out;
     EXPECT_NE(out.find("WROTE 5\nCLOSED 6\nEXEC 0 CODE 0\nCAT [to 5\n]"), std::string::npos) << out;
     EXPECT_EQ(c.get("SECRET.TXT"), "secret");
 }
 
-TEST(inherit, the_current_directory_belongs_to_the_machine) {
+TEST(inherit, the_current_directory_belongs_to_the_machine)
+{
     scratch_drive c;
     c.mkdirs("SUB/DEEP");
     std::string out = run_probe(c, {"run", "Z:\\FSPROBE", "cd", "SUB\\DEEP", "--", "cwd"});
     EXPECT_NE(out.find("CD 0\nEXEC 0 CODE 0\nCWD C:\\SUB\\DEEP\n"), std::string::npos) << out;
 }
 
-TEST(inherit, attributes_without_extended_attributes_are_kept_machine_wide) {
+TEST(inherit, attributes_without_extended_attributes_are_kept_machine_wide)
+{
     scratch_drive c;
     c.put("F.TXT", "");
     // The host refuses extended attributes: the machine keeps them, and the
     // child program sees them.
-    std::string out = run_probe(c, {"setattr", "C:\\F.TXT", "6", "attr", "C:\\F.TXT",
-                                    "run", "Z:\\FSPROBE", "attr", "C:\\F.TXT"},
-                                "TALMORA_FAULT=setxattr:1:ENOTSUP:persist");
+    std::string out =
+        run_probe(c, {"setattr", "C:\\F.TXT", "6", "attr", "C:\\F.TXT", "run", "Z:\\FSPROBE", "attr", "C:\\F.TXT"},
+                  "TALMORA_FAULT=setxattr:1:ENOTSUP:persist");
     EXPECT_NE(out.find("SETATTR 0\nATTR 0 6\nATTR 0 6\nEXEC 0 CODE 0\n"), std::string::npos) << out;
     EXPECT_EQ(getxattr(c.host("F.TXT").c_str(), "user.talmora.attr", nullptr, 0), -1);
 }
 
-TEST(inherit, a_program_from_linux_has_only_handles_0_to_4) {
+TEST(inherit, a_program_from_linux_has_only_handles_0_to_4)
+{
     scratch_drive c;
     c.put("CHILD.SH", "#!/bin/sh\nif { echo x >&9; } 2>/dev/null; then echo LEAKED; else echo CLOSED; fi\n");
     chmod(c.host("CHILD.SH").c_str(), 0755);
     // Descriptor 9 is open when the Linux shell starts the probe, but is no DOS handle.
-    std::string script = "exec 9>" + probe::quote(c.host("nine")) + " && exec " + probe::quote(probe::bin("fsprobe")) +
-                         " create 'C:\\OUT.TXT' run 'C:\\CHILD.SH' --";
+    std::string script = "exec 9>" + probe::quote(c.host("nine")) + " && exec " + probe::quote(probe::bin("fsprobe"))
+        + " create 'C:\\OUT.TXT' run 'C:\\CHILD.SH' --";
     std::string out;
     probe::run({"TALMORA_DRIVES=C=" + c.root, "TALMORA_UMB=none"}, {"/bin/sh", "-c", script}, out, c.root);
     EXPECT_NE(out.find("HANDLE 5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("CLOSED\nEXEC 0"), std::string::npos) << out;
 }
 
-}  // namespace
+} // namespace

@@ -10,7 +10,8 @@ namespace {
 
 using names = drive_test;
 
-TEST_P(names, rename_never_replaces_an_existing_target) {
+TEST_P(names, rename_never_replaces_an_existing_target)
+{
     scratch_drive c(words());
     c.put("A.TXT", "a");
     c.put("B.TXT", "b");
@@ -31,9 +32,10 @@ TEST_P(names, rename_never_replaces_an_existing_target) {
 }
 
 // A rename stays on its drive; a directory is renamed within its parent only.
-TEST_P(names, rename_keeps_to_its_drive_and_a_directory_to_its_parent) {
+TEST_P(names, rename_keeps_to_its_drive_and_a_directory_to_its_parent)
+{
     scratch_drive c(words());
-    scratch_drive d;    // remaps C: to itself; map both below
+    scratch_drive d; // remaps C: to itself; map both below
     setenv("TALMORA_DRIVES", ("C=" + c.root + (lfn() ? "" : ",nolfn") + ";D=" + d.root).c_str(), 1);
     ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
     c.put("A.TXT", "a");
@@ -48,7 +50,8 @@ TEST_P(names, rename_keeps_to_its_drive_and_a_directory_to_its_parent) {
     EXPECT_EQ(c.list("OTHER"), "A.TXT");
 }
 
-TEST_P(names, a_read_only_file_cannot_be_deleted_even_by_root) {
+TEST_P(names, a_read_only_file_cannot_be_deleted_even_by_root)
+{
     scratch_drive c(words());
     c.put("RO.TXT", "keep");
     ASSERT_EQ(dos::set_attributes("C:\\RO.TXT", dos::attr_readonly), 0);
@@ -66,7 +69,8 @@ TEST_P(names, a_read_only_file_cannot_be_deleted_even_by_root) {
     EXPECT_EQ(dos::delete_file("C:\\*.TXT"), 3);
 }
 
-TEST_P(names, attributes_round_trip) {
+TEST_P(names, attributes_round_trip)
+{
     scratch_drive c(words());
     c.put("F.TXT", "");
     c.put(".hidden", "");
@@ -86,7 +90,8 @@ TEST_P(names, attributes_round_trip) {
     EXPECT_EQ(dos::get_attributes("C:\\NONE", a), 2);
 }
 
-TEST_P(names, directories_and_the_current_directory) {
+TEST_P(names, directories_and_the_current_directory)
+{
     scratch_drive c(words());
     ASSERT_EQ(dos::mkdir("C:\\ONE"), 0);
     ASSERT_EQ(dos::mkdir("C:\\ONE\\TWO"), 0);
@@ -96,10 +101,10 @@ TEST_P(names, directories_and_the_current_directory) {
     std::string cwd;
     ASSERT_EQ(dos::get_cwd(0, cwd), 0);
     EXPECT_EQ(cwd, "ONE\\TWO");
-    EXPECT_EQ(dos::rmdir("C:\\ONE\\TWO"), 0x10);      // the current directory of C:
-    EXPECT_EQ(dos::rmdir("C:\\ONE"), 5);              // not empty
+    EXPECT_EQ(dos::rmdir("C:\\ONE\\TWO"), 0x10); // the current directory of C:
+    EXPECT_EQ(dos::rmdir("C:\\ONE"), 5);         // not empty
     EXPECT_EQ(dos::rmdir("C:\\"), 5);
-    EXPECT_EQ(dos::rmdir("C:"), 0x10);                // "C:" is that same directory
+    EXPECT_EQ(dos::rmdir("C:"), 0x10); // "C:" is that same directory
     EXPECT_EQ(dos::rmdir(""), 3);
     EXPECT_EQ(dos::chdir("C:\\NONE"), 3);
     ASSERT_EQ(dos::chdir(".."), 0);
@@ -110,7 +115,8 @@ TEST_P(names, directories_and_the_current_directory) {
     EXPECT_EQ(dos::get_cwd(5, cwd), 0x0F);
 }
 
-TEST_P(names, the_current_directory_in_short_and_long_form) {
+TEST_P(names, the_current_directory_in_short_and_long_form)
+{
     scratch_drive c(words());
     c.mkdirs("Program Files/Sub Dir");
     ASSERT_EQ(dos::chdir("C:\\program files\\sub dir"), 0);
@@ -128,4 +134,4 @@ TEST_P(names, the_current_directory_in_short_and_long_form) {
 
 INSTANTIATE_TEST_SUITE_P(drive, names, ::testing::Bool(), lfn_name);
 
-}  // namespace
+} // namespace

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string read_all(uint16_t h) {
+std::string read_all(uint16_t h)
+{
     std::string out;
     char buf[256];
     uint16_t got = 0;
@@ -17,7 +18,8 @@ std::string read_all(uint16_t h) {
 }
 
 // Opens a DOS path for reading and returns its contents, or "error N".
-std::string open_text(const char *path) {
+std::string open_text(const char *path)
+{
     uint16_t h;
     dos::err e = dos::open(path, 0, h);
     if (e) return "error " + std::to_string(e);
@@ -28,12 +30,15 @@ std::string open_text(const char *path) {
 
 using paths = drive_test;
 
-TEST_P(paths, existing_names_resolve_in_any_case_and_either_separator) {
+TEST_P(paths, existing_names_resolve_in_any_case_and_either_separator)
+{
     scratch_drive c(words());
     c.mkdirs("talm/bin");
     c.put("talm/bin/foo.exe", "foo");
     c.put("MAKEFILE", "make");
-    struct { const char *path, *want; } cases[] = {
+    struct {
+        const char *path, *want;
+    } cases[] = {
         {"C:\\TALM\\BIN\\FOO.EXE", "foo"},
         {"c:/talm/bin/foo.exe", "foo"},
         {"C:\\Talm\\.\\Bin\\..\\BIN\\\\Foo.Exe", "foo"},
@@ -48,7 +53,8 @@ TEST_P(paths, existing_names_resolve_in_any_case_and_either_separator) {
     for (auto &k : cases) EXPECT_EQ(open_text(k.path), k.want) << k.path;
 }
 
-TEST_P(paths, creating_reuses_the_spelling_of_existing_entries) {
+TEST_P(paths, creating_reuses_the_spelling_of_existing_entries)
+{
     scratch_drive c(words());
     c.mkdirs("talm/BIN");
     c.put("talm/BIN/Readme.txt", "old");
@@ -67,16 +73,18 @@ TEST_P(paths, creating_reuses_the_spelling_of_existing_entries) {
     EXPECT_EQ(c.list("talm/BIN"), "Readme.txt|Sub|x");
 }
 
-TEST_P(paths, the_exact_spelling_wins_over_other_cases) {
+TEST_P(paths, the_exact_spelling_wins_over_other_cases)
+{
     scratch_drive c(words());
     c.put("foo", "lower");
     c.put("FOO", "upper");
     EXPECT_EQ(open_text("C:\\foo"), "lower");
     EXPECT_EQ(open_text("C:\\FOO"), "upper");
-    EXPECT_EQ(open_text("C:\\Foo"), "upper");     // the first in byte order keeps the name
+    EXPECT_EQ(open_text("C:\\Foo"), "upper"); // the first in byte order keeps the name
 }
 
-TEST_P(paths, nothing_leads_out_of_the_drive) {
+TEST_P(paths, nothing_leads_out_of_the_drive)
+{
     scratch_drive c(words());
     c.mkdirs("inner");
     c.put("inner/ok.txt", "ok");
@@ -98,9 +106,10 @@ TEST_P(paths, nothing_leads_out_of_the_drive) {
     EXPECT_EQ(cwd, "INNER");
 }
 
-TEST_P(paths, a_link_to_a_host_file_outside_reads_but_never_writes) {
+TEST_P(paths, a_link_to_a_host_file_outside_reads_but_never_writes)
+{
     scratch_drive c(words());
-    scratch_drive other;    // remaps C: to itself; map ours again below
+    scratch_drive other; // remaps C: to itself; map ours again below
     other.put("target.bin", "outside");
     setenv("TALMORA_DRIVES", ("C=" + c.root + (lfn() ? "" : ",nolfn")).c_str(), 1);
     ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
@@ -115,7 +124,8 @@ TEST_P(paths, a_link_to_a_host_file_outside_reads_but_never_writes) {
     EXPECT_EQ(host, c.host("prog.exe"));
 }
 
-TEST_P(paths, devices_exist_in_every_existing_directory) {
+TEST_P(paths, devices_exist_in_every_existing_directory)
+{
     scratch_drive c(words());
     c.mkdirs("dir");
     uint16_t attr;
@@ -139,7 +149,8 @@ TEST_P(paths, devices_exist_in_every_existing_directory) {
     EXPECT_EQ(c.list(), "dir");
 }
 
-TEST_P(paths, overlong_and_invalid_names_get_dos_errors) {
+TEST_P(paths, overlong_and_invalid_names_get_dos_errors)
+{
     scratch_drive c(words());
     uint16_t h;
     std::string longer = "C:\\" + std::string(300, 'a');
@@ -161,7 +172,8 @@ TEST_P(paths, overlong_and_invalid_names_get_dos_errors) {
     }
 }
 
-TEST_P(paths, long_names_have_a_short_alias_accepted_everywhere) {
+TEST_P(paths, long_names_have_a_short_alias_accepted_everywhere)
+{
     scratch_drive c(words());
     c.put("Long Name.txt", "long");
     c.mkdirs("Program Files");
@@ -184,7 +196,8 @@ TEST_P(paths, long_names_have_a_short_alias_accepted_everywhere) {
     EXPECT_FALSE(dos::same_file("C:\\Long Name.txt", "C:\\PROGRA~1\\INSIDE.TXT"));
 }
 
-TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
+TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias)
+{
     scratch_drive c(words());
     c.put("a\\b", "one");
     c.put("t\x01.txt", "two");
@@ -198,12 +211,13 @@ TEST_P(paths, names_dos_cannot_hold_are_reached_through_their_alias) {
     EXPECT_EQ(open_text("C:\\P_Q~1"), "three");
     EXPECT_EQ(open_text("C:\\CON~1.TXT"), "device name");
     EXPECT_EQ(open_text("C:\\TRAIL~1"), "dot");
-    EXPECT_EQ(open_text("C:\\trail."), "plain");     // "NAME." is NAME
+    EXPECT_EQ(open_text("C:\\trail."), "plain"); // "NAME." is NAME
     EXPECT_EQ(open_text("C:\\A_B~1"), "one");
     EXPECT_EQ(open_text("C:\\T_~1.TXT"), "two");
 }
 
-TEST_P(paths, an_alias_once_given_stays_with_its_file) {
+TEST_P(paths, an_alias_once_given_stays_with_its_file)
+{
     scratch_drive c(words());
     c.put("Long Name B.txt", "b");
     std::string t;
@@ -227,10 +241,13 @@ TEST_P(paths, an_alias_once_given_stays_with_its_file) {
     EXPECT_EQ(t, "C:\\LONGER~1.TXT");
 }
 
-TEST_P(paths, the_code_page_decides_case_and_what_dos_can_hold) {
+TEST_P(paths, the_code_page_decides_case_and_what_dos_can_hold)
+{
     scratch_drive c(words());
-    c.put("caf\xc3\xa9.txt", "cafe");          // e acute: 82h in code page 437, capital 90h
-    c.put("\xc4\x89" "ao.txt", "other");           // c circumflex: not in code page 437
+    c.put("caf\xc3\xa9.txt", "cafe"); // e acute: 82h in code page 437, capital 90h
+    c.put("\xc4\x89"
+          "ao.txt",
+          "other"); // c circumflex: not in code page 437
     EXPECT_EQ(open_text("C:\\CAF\x90.TXT"), "cafe");
     EXPECT_EQ(open_text("C:\\caf\x82.txt"), "cafe");
     EXPECT_EQ(open_text("C:\\_AO~1.TXT"), "other");
@@ -239,12 +256,13 @@ TEST_P(paths, the_code_page_decides_case_and_what_dos_can_hold) {
     EXPECT_EQ(t, "C:\\CAF\x90.TXT");
     // Created names go to the host in UTF-8.
     uint16_t h;
-    ASSERT_EQ(dos::create("C:\\\x9A.TXT", 0, h), 0);      // U umlaut
+    ASSERT_EQ(dos::create("C:\\\x9A.TXT", 0, h), 0); // U umlaut
     dos::close(h);
     EXPECT_TRUE(c.exists("\xc3\x9c.TXT"));
 }
 
-TEST_P(paths, classic_services_keep_to_the_dos_path_limits) {
+TEST_P(paths, classic_services_keep_to_the_dos_path_limits)
+{
     scratch_drive c(words());
     // Seven levels of 8-character names: "C:\\" and 62 characters of directory.
     std::string dos = "C:", host;
@@ -254,13 +272,13 @@ TEST_P(paths, classic_services_keep_to_the_dos_path_limits) {
     }
     c.mkdirs(host + "/XY");
     uint16_t h, taken;
-    ASSERT_EQ(dos::create((dos + "\\A").c_str(), 0, h), 0);         // 67 characters
+    ASSERT_EQ(dos::create((dos + "\\A").c_str(), 0, h), 0); // 67 characters
     dos::close(h);
-    EXPECT_EQ(dos::create((dos + "\\AB").c_str(), 0, h), 3);        // 68: one too many
+    EXPECT_EQ(dos::create((dos + "\\AB").c_str(), 0, h), 3); // 68: one too many
     EXPECT_EQ(dos::mkdir((dos + "\\B").c_str()), 0);
     EXPECT_EQ(dos::mkdir((dos + "\\BC").c_str()), 3);
     EXPECT_EQ(dos::chdir(dos.c_str()), 0);
-    EXPECT_EQ(dos::chdir((dos + "\\XY").c_str()), 3);               // 65 characters of directory
+    EXPECT_EQ(dos::chdir((dos + "\\XY").c_str()), 3); // 65 characters of directory
     if (lfn()) {
         EXPECT_EQ(dos::lfn_chdir((dos + "\\XY").c_str()), 0);
         EXPECT_EQ(dos::lfn_ext_open((dos + "\\AB").c_str(), 2, 0, 0x10, h, taken), 0);
@@ -270,4 +288,4 @@ TEST_P(paths, classic_services_keep_to_the_dos_path_limits) {
 
 INSTANTIATE_TEST_SUITE_P(drive, paths, ::testing::Bool(), lfn_name);
 
-}  // namespace
+} // namespace

@@ -14,31 +14,33 @@
 namespace probe {
 
 // Probes sit beside the test executables, in build/test-bin.
-inline std::string bin(const char *name) {
+inline std::string bin(const char *name)
+{
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string self = n > 0 ? std::string(buf, size_t(n)) : std::string();
     return self.substr(0, self.find_last_of('/') + 1) + name;
 }
 
-inline std::string quote(const std::string &s) {
+inline std::string quote(const std::string &s)
+{
     std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-inline std::string temp_dir() {
+inline std::string temp_dir()
+{
     const char *tmp = std::getenv("TMPDIR");
     return tmp && *tmp ? tmp : "/tmp";
 }
 
 // A file of the text, in a fresh temporary place; empty on failure.
-inline std::string temp_file(const std::string &text) {
+inline std::string temp_file(const std::string &text)
+{
     std::string templ = temp_dir() + "/talmora-io-XXXXXX";
     int fd = mkstemp(templ.data());
-    if (fd < 0)
-        return "";
+    if (fd < 0) return "";
     bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     ::close(fd);
     return ok ? templ : "";
@@ -48,23 +50,20 @@ inline std::string temp_file(const std::string &text) {
 // (stdout and stderr), the result is the exit status. Standard input holds
 // input; the output goes to a file, as it would to any file.
 inline int run(const std::vector<std::string> &vars, const std::vector<std::string> &argv, std::string &out,
-               const std::string &dir = "/", const std::string &input = "") {
+               const std::string &dir = "/", const std::string &input = "")
+{
     out.clear();
     std::string in_file = temp_file(input), out_file = temp_file("");
-    if (in_file.empty() || out_file.empty())
-        return -1;
+    if (in_file.empty() || out_file.empty()) return -1;
     std::string cmd = "cd " + quote(dir) + " && env -i";
-    for (const std::string &v : vars)
-        cmd += " " + quote(v);
-    for (const std::string &a : argv)
-        cmd += " " + quote(a);
+    for (const std::string &v : vars) cmd += " " + quote(v);
+    for (const std::string &a : argv) cmd += " " + quote(a);
     cmd += " < " + quote(in_file) + " > " + quote(out_file) + " 2>&1";
     int status = std::system(cmd.c_str());
     if (FILE *f = std::fopen(out_file.c_str(), "rb")) {
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            out.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
         std::fclose(f);
     }
     std::remove(in_file.c_str());
@@ -76,26 +75,27 @@ inline int run(const std::vector<std::string> &vars, const std::vector<std::stri
 // C:\PSP.EXE and C:\TSR.EXE (links into the build), and a directory SUB.
 struct drive : ::testing::Test {
     std::string root;
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string templ = temp_dir() + "/talmora-probe-XXXXXX";
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         root = templ;
         for (const char *name : {"probe_exec", "probe_mem", "probe_psp", "probe_tsr"}) {
             std::string dos = name + 6;
-            for (char &c : dos)
-                c = char(std::toupper(static_cast<unsigned char>(c)));
+            for (char &c : dos) c = char(std::toupper(static_cast<unsigned char>(c)));
             ASSERT_EQ(symlink(bin(name).c_str(), (root + "/" + dos + ".EXE").c_str()), 0);
         }
         ASSERT_EQ(mkdir((root + "/SUB").c_str(), 0755), 0);
     }
-    void TearDown() override {
-        if (std::system(("rm -rf " + quote(root)).c_str()) != 0) {
-        }
+    void TearDown() override
+    {
+        if (std::system(("rm -rf " + quote(root)).c_str()) != 0) {}
     }
 
     // Runs C:\PROGRAM.EXE from the root of C: under env -i with vars.
     int run(const std::string &program, const std::vector<std::string> &words, std::string &out,
-            std::vector<std::string> vars = {}, const std::string &input = "") {
+            std::vector<std::string> vars = {}, const std::string &input = "")
+    {
         vars.push_back("TALMORA_DRIVES=C=" + root);
         std::vector<std::string> argv{root + "/" + program};
         argv.insert(argv.end(), words.begin(), words.end());
@@ -103,4 +103,4 @@ struct drive : ::testing::Test {
     }
 };
 
-}  // namespace probe
+} // namespace probe

@@ -8,7 +8,8 @@ namespace {
 
 using fresh_machine = probe::drive;
 
-TEST_F(fresh_machine, default_chain_has_the_program_and_upper_memory_link) {
+TEST_F(fresh_machine, default_chain_has_the_program_and_upper_memory_link)
+{
     std::string out;
     ASSERT_EQ(run("MEM.EXE", {}, out), 0) << out;
     EXPECT_EQ(out,
@@ -22,7 +23,8 @@ TEST_F(fresh_machine, default_chain_has_the_program_and_upper_memory_link) {
               "STRATEGY 0000 LINK 0\n");
 }
 
-TEST_F(fresh_machine, environment_block_hides_settings_and_host_path) {
+TEST_F(fresh_machine, environment_block_hides_settings_and_host_path)
+{
     std::string out;
     ASSERT_EQ(run("PSP.EXE", {"one", "two three", ""}, out,
                   {"HOME=/home/u", "PATH=/usr/bin:/bin", "TALMORA_PATH=C:\\TALM\\BIN;C:\\BIN", "TALMORA_UMB=none",
@@ -30,26 +32,30 @@ TEST_F(fresh_machine, environment_block_hides_settings_and_host_path) {
               0)
         << out;
     EXPECT_NE(out.find("TAIL [ one \"two three\" \"\"]\nCR yes\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("  HOME=/home/u\n  Lower=case\n  PATH=C:\\TALM\\BIN;C:\\BIN\nSTRINGS 1\n"),
-              std::string::npos) << out;
+    EXPECT_NE(out.find("  HOME=/home/u\n  Lower=case\n  PATH=C:\\TALM\\BIN;C:\\BIN\nSTRINGS 1\n"), std::string::npos)
+        << out;
     EXPECT_EQ(out.find("TALMORA"), std::string::npos) << out;
     EXPECT_EQ(out.find("/usr/bin"), std::string::npos) << out;
 }
 
-TEST_F(fresh_machine, empty_environment_is_two_nuls_and_the_name) {
+TEST_F(fresh_machine, empty_environment_is_two_nuls_and_the_name)
+{
     std::string out;
     ASSERT_EQ(run("PSP.EXE", {}, out), 0) << out;
     EXPECT_NE(out.find("TAIL []\nCR yes\nENV 0201\nSTRINGS 1\nNAME C:\\PSP.EXE\nPROGRAM C:\\PSP.EXE\n"),
-              std::string::npos) << out;
+              std::string::npos)
+        << out;
 }
 
-TEST_F(fresh_machine, program_outside_the_drives_is_named_on_z) {
+TEST_F(fresh_machine, program_outside_the_drives_is_named_on_z)
+{
     std::string out;
     ASSERT_EQ(probe::run({"TALMORA_DRIVES=C=" + root}, {probe::bin("probe_psp")}, out), 0) << out;
     EXPECT_NE(out.find("PROGRAM Z:\\PROBE_~"), std::string::npos) << out;
 }
 
-TEST_F(fresh_machine, bad_settings_are_refused_with_a_reason) {
+TEST_F(fresh_machine, bad_settings_are_refused_with_a_reason)
+{
     struct bad_case {
         const char *setting;
         const char *reason;
@@ -72,13 +78,15 @@ TEST_F(fresh_machine, bad_settings_are_refused_with_a_reason) {
     }
 }
 
-TEST_F(fresh_machine, an_environment_too_large_for_dos_is_refused) {
+TEST_F(fresh_machine, an_environment_too_large_for_dos_is_refused)
+{
     std::string out;
     EXPECT_NE(run("MEM.EXE", {}, out, {"BIG=" + std::string(40000, 'x')}), 0);
     EXPECT_NE(out.find("more than the 32768"), std::string::npos) << out;
 }
 
-TEST_F(fresh_machine, screen_size_without_a_terminal_or_from_the_setting) {
+TEST_F(fresh_machine, screen_size_without_a_terminal_or_from_the_setting)
+{
     std::string out;
     ASSERT_EQ(run("EXEC.EXE", {"screen"}, out), 0) << out;
     EXPECT_EQ(out, "SCREEN 80x25\n");
@@ -86,10 +94,11 @@ TEST_F(fresh_machine, screen_size_without_a_terminal_or_from_the_setting) {
     EXPECT_EQ(out, "SCREEN 132x43\n");
 }
 
-TEST_F(fresh_machine, settings_shape_the_chain) {
+TEST_F(fresh_machine, settings_shape_the_chain)
+{
     std::string out;
     ASSERT_EQ(run("MEM.EXE", {}, out, {"TALMORA_MEMORY=256", "TALMORA_UMB=none"}), 0);
     EXPECT_NE(out.find("0213  Z    0000  3DEC  \n"), std::string::npos) << out;
 }
 
-}  // namespace
+} // namespace

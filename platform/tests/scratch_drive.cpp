@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-std::string scratch_drive::list(const std::string &rel) const {
+std::string scratch_drive::list(const std::string &rel) const
+{
     std::vector<std::string> names;
     if (DIR *d = opendir(host(rel).c_str())) {
         while (dirent *e = readdir(d))

@@ -16,7 +16,8 @@
 struct scratch_drive {
     std::string root;
 
-    explicit scratch_drive(const std::string &words = "", const std::string &more = "") {
+    explicit scratch_drive(const std::string &words = "", const std::string &more = "")
+    {
         const char *tmp = std::getenv("TMPDIR");
         std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/talmora-fs-XXXXXX";
         char *made = mkdtemp(templ.data());
@@ -27,27 +28,32 @@ struct scratch_drive {
         setenv("TALMORA_DRIVES", drives.c_str(), 1);
         EXPECT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
     }
-    ~scratch_drive() {
+    ~scratch_drive()
+    {
         std::string cmd = "chmod -R u+w '" + root + "' 2>/dev/null; rm -rf '" + root + "'";
         if (std::system(cmd.c_str()) != 0) {}
     }
 
     std::string host(const std::string &rel) const { return root + "/" + rel; }
 
-    void mkdirs(const std::string &rel) const {
+    void mkdirs(const std::string &rel) const
+    {
         std::string cmd = "mkdir -p '" + host(rel) + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    void put(const std::string &rel, const std::string &bytes) const {
+    void put(const std::string &rel, const std::string &bytes) const
+    {
         std::ofstream(host(rel), std::ios::binary) << bytes;
     }
-    std::string get(const std::string &rel) const {
+    std::string get(const std::string &rel) const
+    {
         std::ifstream in(host(rel), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    bool exists(const std::string &rel) const {
+    bool exists(const std::string &rel) const
+    {
         struct stat st;
         return lstat(host(rel).c_str(), &st) == 0;
     }
@@ -62,6 +68,7 @@ protected:
     std::string words() const { return lfn() ? "" : "nolfn"; }
 };
 
-inline std::string lfn_name(const ::testing::TestParamInfo<bool> &info) {
+inline std::string lfn_name(const ::testing::TestParamInfo<bool> &info)
+{
     return info.param ? "long_names" : "no_long_names";
 }

@@ -10,7 +10,8 @@
 namespace {
 
 // The names a classic search returns, sorted.
-std::string classic(const char *spec, uint16_t attr, dos::err *error = nullptr) {
+std::string classic(const char *spec, uint16_t attr, dos::err *error = nullptr)
+{
     std::vector<std::string> names;
     dos::err e = dos::find_first(spec, attr);
     if (error) *error = e;
@@ -26,7 +27,8 @@ std::string classic(const char *spec, uint16_t attr, dos::err *error = nullptr) 
 }
 
 // "long/short" pairs from a long-name search, sorted.
-std::string long_search(const char *spec, uint8_t allowed, uint8_t required, dos::err *error = nullptr) {
+std::string long_search(const char *spec, uint8_t allowed, uint8_t required, dos::err *error = nullptr)
+{
     std::vector<std::string> names;
     dos::lfn_find_data fd;
     uint16_t h = 0;
@@ -44,11 +46,16 @@ std::string long_search(const char *spec, uint8_t allowed, uint8_t required, dos
 
 using searches = drive_test;
 
-TEST_P(searches, classic_patterns_match_8_3_names) {
+TEST_P(searches, classic_patterns_match_8_3_names)
+{
     scratch_drive c(words());
     for (const char *n : {"MAKEFILE", "a.txt", "Long Name.txt", "b.c", "x.y.z"}) c.put(n, "");
     c.mkdirs("SUB");
-    struct { const char *spec; uint16_t attr; const char *want; } cases[] = {
+    struct {
+        const char *spec;
+        uint16_t attr;
+        const char *want;
+    } cases[] = {
         {"C:\\*.*", 0, "A.TXT|B.C|LONGNA~1.TXT|MAKEFILE|XY~1.Z"},
         {"C:\\*", 0, "MAKEFILE"},
         {"C:\\*.", 0, "MAKEFILE"},
@@ -71,7 +78,8 @@ TEST_P(searches, classic_patterns_match_8_3_names) {
     EXPECT_EQ(e, 3);
 }
 
-TEST_P(searches, hidden_system_and_directories_only_when_asked) {
+TEST_P(searches, hidden_system_and_directories_only_when_asked)
+{
     scratch_drive c(words());
     c.put("PLAIN.TXT", "");
     c.put("HID.TXT", "");
@@ -87,7 +95,8 @@ TEST_P(searches, hidden_system_and_directories_only_when_asked) {
     EXPECT_EQ(classic("C:\\*.*", 0x37), "D|HID.TXT|PLAIN.TXT|RO.TXT|SYS.TXT");
 }
 
-TEST_P(searches, the_volume_label_is_found_with_attribute_08h_alone) {
+TEST_P(searches, the_volume_label_is_found_with_attribute_08h_alone)
+{
     scratch_drive c(words() + (words().empty() ? "" : ",") + "label=TALMORA_SYS");
     c.put("F.TXT", "");
     c.mkdirs("SUB");
@@ -100,7 +109,8 @@ TEST_P(searches, the_volume_label_is_found_with_attribute_08h_alone) {
     EXPECT_EQ(e, 0x12);
 }
 
-TEST_P(searches, devices_are_found_in_every_existing_directory) {
+TEST_P(searches, devices_are_found_in_every_existing_directory)
+{
     scratch_drive c(words());
     c.mkdirs("DIR");
     ASSERT_EQ(dos::find_first("C:\\DIR\\NUL", 0), 0);
@@ -110,7 +120,8 @@ TEST_P(searches, devices_are_found_in_every_existing_directory) {
     EXPECT_EQ(dos::find_first("C:\\NODIR\\NUL", 0), 3);
 }
 
-TEST_P(searches, renaming_during_a_search_visits_each_file_once) {
+TEST_P(searches, renaming_during_a_search_visits_each_file_once)
+{
     scratch_drive c(words());
     for (int i = 0; i < 30; ++i) c.put("F" + std::to_string(i) + ".OLD", "");
     std::multiset<std::string> seen;
@@ -128,7 +139,8 @@ TEST_P(searches, renaming_during_a_search_visits_each_file_once) {
     for (auto &n : seen) EXPECT_EQ(n[0], 'F');
 }
 
-TEST_P(searches, long_name_searches_show_long_and_short_names) {
+TEST_P(searches, long_name_searches_show_long_and_short_names)
+{
     scratch_drive c(words());
     c.put("Long Name.txt", "");
     c.put("README", "");
@@ -150,7 +162,7 @@ TEST_P(searches, long_name_searches_show_long_and_short_names) {
     uint16_t h;
     ASSERT_EQ(dos::lfn_find_first("C:\\README", 0x37, 0, 1, fd, h), 0);
     EXPECT_EQ(fd.size_low, 0u);
-    EXPECT_NE(fd.write_time >> 16, 0u);     // a DOS date in the high word
+    EXPECT_NE(fd.write_time >> 16, 0u); // a DOS date in the high word
     EXPECT_EQ(dos::lfn_find_next(h, 1, fd), 0x12);
     EXPECT_EQ(dos::lfn_find_close(h), 0);
     EXPECT_EQ(dos::lfn_find_close(h), 6);
@@ -158,4 +170,4 @@ TEST_P(searches, long_name_searches_show_long_and_short_names) {
 
 INSTANTIATE_TEST_SUITE_P(drive, searches, ::testing::Bool(), lfn_name);
 
-}  // namespace
+} // namespace

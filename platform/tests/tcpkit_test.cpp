@@ -47,8 +47,7 @@ void write_all(int fd, const std::string &data)
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         done += static_cast<size_t>(n);
     }
 }
@@ -58,8 +57,7 @@ std::string read_until_eof(int fd)
     std::string got;
     char buf[4096];
     ssize_t n;
-    while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0)
-        got.append(buf, static_cast<size_t>(n));
+    while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
     return got;
 }
 
@@ -92,17 +90,19 @@ std::string read_all(tcpkit::tcp_socket &s)
 std::string pattern(size_t size)
 {
     std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        s[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(tcpkit_init, fails_only_when_the_setting_says_so)
 {
     static std::string printed;
-    tcpkit::set_print_hook([](const char *t) { printed += t; return 0; });
+    tcpkit::set_print_hook([](const char *t) {
+        printed += t;
+        return 0;
+    });
     setenv("TALMORA_TCPKIT_FAIL", "1", 1);
     EXPECT_NE(tcpkit::sock_init(tcpkit::tcp_record_size, tcpkit::udp_record_size), 0);
     EXPECT_FALSE(printed.empty()) << "the reason goes through the print hook";
@@ -116,7 +116,10 @@ TEST(tcpkit_init, fails_only_when_the_setting_says_so)
 
 TEST(tcpkit_init, socket_delay_setting)
 {
-    static const struct { const char *value; int delay; } cases[] = {
+    static const struct {
+        const char *value;
+        int delay;
+    } cases[] = {
         {nullptr, 30}, {"", 30}, {"5", 5}, {"3600", 3600}, {"0", 30}, {"-2", 30}, {"7x", 30}, {"99999", 30},
     };
     for (const auto &c : cases) {
@@ -139,14 +142,16 @@ TEST(tcpkit_resolve, dotted_addresses_and_hosts_file)
     std::fclose(f);
     setenv("TALMORA_HOSTS", hosts.c_str(), 1);
 
-    static const struct { const char *name; uint32_t ip; } cases[] = {
-        {"127.0.0.1", loopback}, {"10.1.2.3", 0x0a010203}, {"repo.test", loopback},
-        {"MIRROR.test", loopback}, {"other.test", 0x0a000009}, {"comment", 0},
-        {"missing.test", 0}, {"", 0}, {"256.1.1.1", 0},
+    static const struct {
+        const char *name;
+        uint32_t ip;
+    } cases[] = {
+        {"127.0.0.1", loopback},    {"10.1.2.3", 0x0a010203}, {"repo.test", loopback}, {"MIRROR.test", loopback},
+        {"other.test", 0x0a000009}, {"comment", 0},           {"missing.test", 0},     {"", 0},
+        {"256.1.1.1", 0},
     };
     unsigned long before = tcpkit::resolve_count();
-    for (const auto &c : cases)
-        EXPECT_EQ(tcpkit::resolve(c.name), c.ip) << c.name;
+    for (const auto &c : cases) EXPECT_EQ(tcpkit::resolve(c.name), c.ip) << c.name;
     EXPECT_EQ(tcpkit::resolve_count() - before, std::size(cases));
     unsetenv("TALMORA_HOSTS");
     std::filesystem::remove_all(dir);
@@ -179,7 +184,7 @@ TEST(tcpkit_tcp, request_and_reply_arrive_whole_when_the_peer_closes_at_once)
         ssize_t n = ::recv(c, buf, sizeof buf, 0);
         request_seen.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
         write_all(c, reply);
-        ::close(c);  // at once: the last bytes and the end of stream travel together
+        ::close(c); // at once: the last bytes and the end of stream travel together
     });
     tcpkit::tcp_socket s;
     open_established(s, l);
@@ -197,7 +202,10 @@ TEST(tcpkit_tcp, request_and_reply_arrive_whole_when_the_peer_closes_at_once)
 
 TEST(tcpkit_tcp, writing_to_a_peer_that_has_gone_raises_no_signal)
 {
-    static const struct { const char *name; bool reset; } cases[] = {{"closed", false}, {"reset", true}};
+    static const struct {
+        const char *name;
+        bool reset;
+    } cases[] = {{"closed", false}, {"reset", true}};
     for (const auto &c : cases) {
         listener l;
         tcpkit::tcp_socket s;
@@ -234,12 +242,11 @@ TEST(tcpkit_tcp, orderly_close_and_abort_as_the_peer_sees_them)
     int last_errno = 0;
     std::thread peer([&] {
         int c = l.accept_one();
-        seen = read_until_eof(c);  // ends on our orderly close
+        seen = read_until_eof(c); // ends on our orderly close
         ::close(c);
         c = l.accept_one();
         char buf[16];
-        if (::recv(c, buf, sizeof buf, 0) < 0)
-            last_errno = errno;
+        if (::recv(c, buf, sizeof buf, 0) < 0) last_errno = errno;
         ::close(c);
     });
     tcpkit::tcp_socket s;

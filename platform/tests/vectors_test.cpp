@@ -10,12 +10,14 @@
 namespace {
 
 int calls = 0;
-void handler(dos::regs &r) {
+void handler(dos::regs &r)
+{
     calls++;
     r.ax = uint16_t(r.ax + 1);
 }
 
-TEST(vectors, default_vectors_lead_to_an_iret) {
+TEST(vectors, default_vectors_lead_to_an_iret)
+{
     machine::reset_local(machine::layout_settings{});
     for (unsigned n : {0x23u, 0x24u, 0x33u, 0xF1u}) {
         mem::far_ptr v = dos::get_vector(uint8_t(n));
@@ -25,7 +27,8 @@ TEST(vectors, default_vectors_lead_to_an_iret) {
     }
 }
 
-TEST(vectors, set_and_get_round_trip) {
+TEST(vectors, set_and_get_round_trip)
+{
     machine::reset_local(machine::layout_settings{});
     dos::set_vector(0xF1, mem::make_far(0x1234, 0x5678));
     mem::far_ptr v = dos::get_vector(0xF1);
@@ -34,12 +37,13 @@ TEST(vectors, set_and_get_round_trip) {
     EXPECT_EQ(mem::peek32(mem::make_far(0, 0xF1 * 4)), 0x12345678u);
 }
 
-TEST(vectors, native_handler_answers_where_its_address_is_put) {
+TEST(vectors, native_handler_answers_where_its_address_is_put)
+{
     machine::reset_local(machine::layout_settings{});
     calls = 0;
     dos::set_vector_native(0x24, handler);
     mem::far_ptr v = dos::get_vector(0x24);
-    EXPECT_EQ(mem::peek8(v), 0xCF);     // looks like a handler to a program that checks
+    EXPECT_EQ(mem::peek8(v), 0xCF); // looks like a handler to a program that checks
     dos::regs r;
     r.ax = 41;
     ASSERT_TRUE(machine::call_interrupt(0x24, r));
@@ -54,12 +58,13 @@ TEST(vectors, native_handler_answers_where_its_address_is_put) {
     EXPECT_EQ(calls, 2);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The machine answers for the vectors it still owns.
-TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls) {
+TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls)
+{
     machine::reset_local(machine::layout_settings{});
     dos::regs r;
     ASSERT_TRUE(machine::call_interrupt(0x12, r));
@@ -67,14 +72,14 @@ TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls) {
     r = {};
     r.ax = 0x4300;
     ASSERT_TRUE(machine::call_interrupt(0x2F, r));
-    EXPECT_EQ(r.ax, 0x4380);                 // an XMS driver is there
+    EXPECT_EQ(r.ax, 0x4380); // an XMS driver is there
     r = {};
     r.ax = 0x1680;
     ASSERT_TRUE(machine::call_interrupt(0x2F, r));
     EXPECT_EQ(r.ax, 0x1600);
     r = {};
     r.ax = 0x0200;
-    r.dx = 0x0C05;                           // row 12, column 5
+    r.dx = 0x0C05; // row 12, column 5
     ASSERT_TRUE(machine::call_interrupt(0x10, r));
     r = {};
     r.ax = 0x0300;
@@ -93,17 +98,18 @@ TEST(vectors, machine_defaults_answer_the_bios_and_multiplex_calls) {
     EXPECT_FALSE(machine::call_interrupt(0x2F, r));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(system, version_and_kernel_text) {
+TEST(system, version_and_kernel_text)
+{
     machine::reset_local(machine::layout_settings{});
     dos::version_info v = dos::get_version();
     EXPECT_EQ(v.major, 7);
     EXPECT_EQ(v.minor, 10);
     EXPECT_EQ(v.oem, 0xFD);
-    EXPECT_NE(v.flags, 0xFF);   // a kernel with a version text
+    EXPECT_NE(v.flags, 0xFF); // a kernel with a version text
     mem::far_ptr text = dos::kernel_version_text();
     const char *p = reinterpret_cast<const char *>(mem::at(text, 16));
     ASSERT_NE(p, nullptr);
@@ -112,4 +118,4 @@ TEST(system, version_and_kernel_text) {
     EXPECT_LT(mem::linear(text) + 64, uint32_t(machine::first_mcb_seg) << 4);
 }
 
-}  // namespace
+} // namespace

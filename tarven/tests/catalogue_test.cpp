@@ -12,18 +12,17 @@ namespace {
 
 TEST(catalogue, unescape)
 {
-    static const struct { const char *in; std::string out; } cases[] = {
-        {"a\\tb", "a\tb"},
-        {"\\a\\b\\f\\n\\r\\v", "\a\b\f\n\r\v"},
-        {"x\\\\y", "x\\y"},
-        {"\\x41\\x6a", "Aj"},
-        {"\\x4g", "x4g"},           // one hex digit: the letter x, both characters kept
-        {"\\x", "x"},
-        {"\\101B", "AB"},           // three octal digits, then the next character
-        {"\\12x", "12x"},           // two octal digits are no escape
-        {"\\777", "\xFF"},          // the low eight bits
-        {"\\q", "q"},
-        {"end\\", "end"},           // a final backslash ends the text
+    static const struct {
+        const char *in;
+        std::string out;
+    } cases[] = {
+        {"a\\tb", "a\tb"},  {"\\a\\b\\f\\n\\r\\v", "\a\b\f\n\r\v"},
+        {"x\\\\y", "x\\y"}, {"\\x41\\x6a", "Aj"},
+        {"\\x4g", "x4g"},                     // one hex digit: the letter x, both characters kept
+        {"\\x", "x"},       {"\\101B", "AB"}, // three octal digits, then the next character
+        {"\\12x", "12x"},                     // two octal digits are no escape
+        {"\\777", "\xFF"},                    // the low eight bits
+        {"\\q", "q"},       {"end\\", "end"}, // a final backslash ends the text
         {"", ""},
     };
     for (const auto &c : cases) {
@@ -37,10 +36,9 @@ TEST(catalogue, search_order)
 {
     using list = std::vector<std::string>;
     EXPECT_EQ(catalogue_candidates("TARVEN", "de-AT", "C:\\A;C:\\B"),
-              (list{"C:\\A\\de-AT\\TARVEN", "C:\\A\\TARVEN.de-AT", "C:\\A\\TARVEN.de",
-                    "C:\\B\\de-AT\\TARVEN", "C:\\B\\TARVEN.de-AT", "C:\\B\\TARVEN.de"}));
-    EXPECT_EQ(catalogue_candidates("TARVEN", "de", "C:\\NLS"),
-              (list{"C:\\NLS\\de\\TARVEN", "C:\\NLS\\TARVEN.de"}));
+              (list{"C:\\A\\de-AT\\TARVEN", "C:\\A\\TARVEN.de-AT", "C:\\A\\TARVEN.de", "C:\\B\\de-AT\\TARVEN",
+                    "C:\\B\\TARVEN.de-AT", "C:\\B\\TARVEN.de"}));
+    EXPECT_EQ(catalogue_candidates("TARVEN", "de", "C:\\NLS"), (list{"C:\\NLS\\de\\TARVEN", "C:\\NLS\\TARVEN.de"}));
     // An empty element is an empty prefix.
     EXPECT_EQ(catalogue_candidates("TARVEN", "fr_FR", ";D:"),
               (list{"\\fr_FR\\TARVEN", "\\TARVEN.fr_FR", "D:\\fr_FR\\TARVEN", "D:\\TARVEN.fr_FR"}));
@@ -48,7 +46,11 @@ TEST(catalogue, search_order)
 
 TEST(catalogue, formats_compatible)
 {
-    static const struct { const char *builtin; const char *candidate; bool ok; } cases[] = {
+    static const struct {
+        const char *builtin;
+        const char *candidate;
+        bool ok;
+    } cases[] = {
         {"Loading %s...", "Lade %s...", true},
         {"Loading %s...", "Lade...", false},
         {"Loading %s...", "Lade %s %s...", false},
@@ -57,7 +59,7 @@ TEST(catalogue, formats_compatible)
         {"%d package(s) checked, %d updated", "%x / %u", true},
         {"Downloading %s... %ld bytes", "Lade %s... %d Bytes", false},
         {"Downloading %s... %ld bytes", "Lade %s... %ld Bytes", true},
-        {"Downloading %s... %ld bytes", "Lade %s... %l", false},   // cut inside a conversion
+        {"Downloading %s... %ld bytes", "Lade %s... %l", false}, // cut inside a conversion
         {"%s", "%n%s", false},
         {"%s", "%1$s", false},
         {"x 100%%", "y 100%%", true},
@@ -76,7 +78,7 @@ TEST(catalogue, built_in_text_without_catalogue)
               std::string("No package '%s' found in online repositories."));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -105,16 +107,18 @@ TEST(catalogue, printf_keeps_the_built_in_format_for_a_bad_translation)
 {
     catalogue_reset();
     db_scratch dir;
-    std::string path = dir.put("T", "3.19:Paket %s: %ld Dateien, %ld Fehler.\n"
-                                    "3.18:Paket %d schon da %s %s\n");
+    std::string path = dir.put("T",
+                               "3.19:Paket %s: %ld Dateien, %ld Fehler.\n"
+                               "3.18:Paket %d schon da %s %s\n");
     console_of([&] { catalogue_load_file(path.c_str()); });
     std::string out = console_of([] {
         catalogue_printf(3, 19, "Package %s installed: %ld files extracted, %ld errors.", "foo", 3L, 0L);
         catalogue_printf(3, 18, "Package %s is already installed! You might want to use the 'update' action.", "foo");
     });
-    EXPECT_EQ(out, "Paket foo: 3 Dateien, 0 Fehler."
-                   "Package foo is already installed! You might want to use the 'update' action.");
+    EXPECT_EQ(out,
+              "Paket foo: 3 Dateien, 0 Fehler."
+              "Package foo is already installed! You might want to use the 'update' action.");
     catalogue_reset();
 }
 
-}  // namespace
+} // namespace

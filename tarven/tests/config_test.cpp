@@ -25,8 +25,7 @@ loaded load(const std::string &text)
     crt::fflush(crt::c_stdout);
     // Standard output is a DOS text stream: CR LF line ends.
     for (char c : testing::internal::GetCapturedStdout())
-        if (c != '\r')
-            l.output += c;
+        if (c != '\r') l.output += c;
     return l;
 }
 
@@ -45,7 +44,11 @@ TEST(config, grammar_warnings)
 {
     const std::string t15 = "ABCDEFGHIJKLMNO", t16 = t15 + "P";
     const std::string v1022(1022, 'v'), v1023(1023, 'v');
-    static const struct { std::string text; std::string output; int repos; } cases[] = {
+    static const struct {
+        std::string text;
+        std::string output;
+        int repos;
+    } cases[] = {
         {"REPO\n", "Warning: token without value on line #1\n", 0},
         {"\nREPO", "Warning: token without value on line #2\n", 0},
         {"REPO   \t\n", "Warning: token with empty value on line #1\n", 0},
@@ -76,8 +79,7 @@ TEST(config, repositories_get_their_separator)
 TEST(config, repository_limit)
 {
     std::string text;
-    for (int i = 0; i < 65; i++)
-        text += "REPO C:\\R" + std::to_string(i) + "\n";
+    for (int i = 0; i < 65; i++) text += "REPO C:\\R" + std::to_string(i) + "\n";
     loaded l = load(text);
     EXPECT_EQ(l.result, 64);
     EXPECT_EQ(l.output, "Dropped a repository: too many configured (max=64)\n");
@@ -85,24 +87,33 @@ TEST(config, repository_limit)
 
 TEST(config, numbers)
 {
-    static const struct { const char *text; int32_t cache; uint32_t flags; int32_t port; const char *output; } cases[] = {
+    static const struct {
+        const char *text;
+        int32_t cache;
+        uint32_t flags;
+        int32_t port;
+        const char *output;
+    } cases[] = {
         {"MAXCACHETIME 0\n", 0, 0, 8080, ""},
         {"MAXCACHETIME 1209599\n", 1209599, 0, 8080, ""},
         {"MAXCACHETIME 1209600\n", 7200, 0, 8080, "Warning: Ignored an illegal 'maxcachetime' value at line #1\n"},
         {"MAXCACHETIME -1\n", 7200, 0, 8080, "Warning: Ignored an illegal 'maxcachetime' value at line #1\n"},
-        {"MAXCACHETIME 18446744073709551916\n", 7200, 0, 8080, "Warning: Ignored an illegal 'maxcachetime' value at line #1\n"},
+        {"MAXCACHETIME 18446744073709551916\n", 7200, 0, 8080,
+         "Warning: Ignored an illegal 'maxcachetime' value at line #1\n"},
         {"MAXCACHETIME none\n", 0, 0, 8080, ""},
         {"MAXCACHETIME 60s\n", 60, 0, 8080, ""},
         {"INSTALLSOURCES 0\nINSTALLSOURCES 1\n", 7200, 1, 8080, ""},
         {"INSTALLSOURCES 2\n", 7200, 0, 8080, "Warning: Ignored an illegal 'installsources' value at line #1\n"},
-        {"INSTALLSOURCES 4294967296\n", 7200, 0, 8080, "Warning: Ignored an illegal 'installsources' value at line #1\n"},
+        {"INSTALLSOURCES 4294967296\n", 7200, 0, 8080,
+         "Warning: Ignored an illegal 'installsources' value at line #1\n"},
         {"SKIPLINKS 1\nSKIPLINKS 0\n", 7200, 2, 8080, ""},
         {"SKIPLINKS yes\n", 7200, 0, 8080, ""},
         {"SKIPLINKS 3\n", 7200, 0, 8080, "Warning: Ignored an illegal 'skiplinks' value at line #1\n"},
         {"HTTP_PROXYPORT 3128\n", 7200, 0, 3128, ""},
         {"HTTP_PROXYPORT 0\n", 7200, 0, 8080, "Warning: Ignored an illegal 'http_proxyport' value at line #1\n"},
         {"HTTP_PROXYPORT 70000\n", 7200, 0, 8080, "Warning: Ignored an illegal 'http_proxyport' value at line #1\n"},
-        {"HTTP_PROXYPORT 4294975376\n", 7200, 0, 8080, "Warning: Ignored an illegal 'http_proxyport' value at line #1\n"},
+        {"HTTP_PROXYPORT 4294975376\n", 7200, 0, 8080,
+         "Warning: Ignored an illegal 'http_proxyport' value at line #1\n"},
     };
     for (const auto &c : cases) {
         loaded l = load(c.text);
@@ -129,15 +140,19 @@ TEST(config, crc_changes_with_any_byte)
 
 TEST(config, fatal_errors)
 {
-    static const struct { const char *text; const char *output; } cases[] = {
+    static const struct {
+        const char *text;
+        const char *output;
+    } cases[] = {
         {"REPO C:\\PKGS\nREPO C:\\PKGS\\\n", "Error: repository 'C:\\PKGS\\' is listed twice!\n"},
-        {"REPO http://x/\nREPO HTTP://x/\n", ""},   // compared with case
+        {"REPO http://x/\nREPO HTTP://x/\n", ""}, // compared with case
         {"DIR games C:\\G\nDIR GAMES D:\\G\n", "Error: custom dir 'games' is listed twice!\n"},
         {"DIR BIN C:\\B\n", "Error: custom dir 'BIN' is a reserved name!\n"},
         {"DIR Packages C:\\B\n", "Error: custom dir 'Packages' is a reserved name!\n"},
         {"DIR games games\\x\n", "Error: custom dir 'games' is not a valid absolute path!\n"},
         {"DIR games 1:\\x\n", "Error: custom dir 'games' is not a valid absolute path!\n"},
-        {"DIR games %TARVEN_TEST_UNSET%\\x\n", "Error: Found inexisting environnement variable 'TARVEN_TEST_UNSET' at line #1\n"},
+        {"DIR games %TARVEN_TEST_UNSET%\\x\n",
+         "Error: Found inexisting environnement variable 'TARVEN_TEST_UNSET' at line #1\n"},
     };
     for (const auto &c : cases) {
         loaded l = load(c.text);
@@ -150,8 +165,9 @@ TEST(config, dir_mappings)
 {
     loaded l = load("DIR games C:/Games//bin\nDIR one\nDIR a b c\nDIR tools D:\\T\\\\\nDIR x C:\\%unclosed\n");
     EXPECT_EQ(l.result, 0);
-    EXPECT_EQ(l.output, "Warning: Invalid 'DIR' directive found at line #2\n"
-                        "Warning: Invalid 'DIR' directive found at line #3\n");
+    EXPECT_EQ(l.output,
+              "Warning: Invalid 'DIR' directive found at line #2\n"
+              "Warning: Invalid 'DIR' directive found at line #3\n");
     ASSERT_EQ(l.cfg.dirs.size(), 3u);
     // The list runs in the reverse order of the file.
     EXPECT_EQ(l.cfg.dirs[0].name, "x");
@@ -174,7 +190,7 @@ TEST(config, dir_expands_variables)
 
 TEST(config, dir_path_too_long)
 {
-    std::string ok = "DIR a C:\\" + std::string(507, 'p') + "\n";   // 510 characters
+    std::string ok = "DIR a C:\\" + std::string(507, 'p') + "\n"; // 510 characters
     std::string too_long = "DIR a C:\\" + std::string(508, 'p') + "\n";
     EXPECT_EQ(load(ok).result, 0);
     loaded l = load(too_long);
@@ -182,4 +198,4 @@ TEST(config, dir_path_too_long)
     EXPECT_EQ(l.output, "Error: DIR path too long at line #1\n");
 }
 
-}  // namespace
+} // namespace

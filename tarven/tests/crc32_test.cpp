@@ -9,10 +9,7 @@
 
 namespace {
 
-uint32_t crc_of(const std::string &s)
-{
-    return crc32_finish(crc32_update(crc32_init(), s.data(), s.size()));
-}
+uint32_t crc_of(const std::string &s) { return crc32_finish(crc32_update(crc32_init(), s.data(), s.size())); }
 
 TEST(crc32, check_value_and_empty_input)
 {
@@ -24,8 +21,7 @@ TEST(crc32, check_value_and_empty_input)
 TEST(crc32, agrees_with_zlib_in_any_split)
 {
     std::string data;
-    for (int i = 0; i < 5000; i++)
-        data += char((i * 7919) ^ (i >> 3));
+    for (int i = 0; i < 5000; i++) data += char((i * 7919) ^ (i >> 3));
     uLong want = crc32(0L, reinterpret_cast<const Bytef *>(data.data()), uInt(data.size()));
     for (size_t split : {size_t(0), size_t(1), size_t(1023), size_t(4999), data.size()}) {
         uint32_t s = crc32_init();
@@ -35,4 +31,4 @@ TEST(crc32, agrees_with_zlib_in_any_split)
     }
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@
 
 struct db_scratch {
     std::filesystem::path host;
-    std::string dos_dir;   // "C:\...\dbNNNNNN"
+    std::string dos_dir; // "C:\...\dbNNNNNN"
 
     db_scratch()
     {

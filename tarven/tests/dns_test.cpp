@@ -18,9 +18,8 @@ protected:
     {
         hosts = std::filesystem::temp_directory_path() / ("tarven-dns-" + std::to_string(getpid()));
         std::ofstream out(hosts);
-        for (int i = 0; i < 20; ++i)
-            out << "10.0.0." << i + 1 << " h" << i << ".test\n";
-        out << "10.9.9.9 " << std::string(60, 'x') << ".test\n";   // 65 characters
+        for (int i = 0; i < 20; ++i) out << "10.0.0." << i + 1 << " h" << i << ".test\n";
+        out << "10.9.9.9 " << std::string(60, 'x') << ".test\n"; // 65 characters
         out.close();
         setenv("TALMORA_HOSTS", hosts.c_str(), 1);
         dns_cache_clear();
@@ -39,7 +38,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(dns_cache_test, hits_are_exact_and_case_sensitive)
 {
@@ -54,8 +53,7 @@ TEST_F(dns_cache_test, hits_are_exact_and_case_sensitive)
 
 TEST_F(dns_cache_test, sixteen_slots_then_every_new_name_is_asked_again)
 {
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(lookups("h" + std::to_string(i) + ".test", 0x0a000001 + i), 1u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(lookups("h" + std::to_string(i) + ".test", 0x0a000001 + i), 1u);
     EXPECT_EQ(lookups("h16.test", 0x0a000011), 1u);
     EXPECT_EQ(lookups("h16.test", 0x0a000011), 1u);
     EXPECT_EQ(lookups("h15.test", 0x0a000010), 0u);

@@ -48,36 +48,28 @@ struct download_peer {
     // Waits until every scripted connection has been served.
     void stop()
     {
-        if (worker.joinable())
-            worker.join();
-        if (fd >= 0)
-            ::close(fd);
+        if (worker.joinable()) worker.join();
+        if (fd >= 0) ::close(fd);
         fd = -1;
     }
 
-    std::string url(const std::string &path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(port) + "/" + path;
-    }
+    std::string url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(port) + "/" + path; }
 
 private:
     void serve(const std::vector<answer> &answers)
     {
         for (const answer &a : answers) {
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20000) <= 0)
-                return;   // the client never came
+            if (::poll(&p, 1, 20000) <= 0) return; // the client never came
             int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0)
-                return;
+            if (c < 0) return;
             requests.push_back(read_request(c));
             send_all(c, a.reply);
             for (const std::string &part : a.trickle) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(a.trickle_ms));
                 send_all(c, part);
             }
-            if (a.stall)
-                wait_for_client_to_leave(c);
+            if (a.stall) wait_for_client_to_leave(c);
             ::close(c);
         }
     }
@@ -90,8 +82,7 @@ private:
         while (::recv(c, &ch, 1, 0) == 1) {
             got += ch;
             bool http = got.compare(0, 4, "GET ") == 0;
-            if (http ? got.ends_with("\r\n\r\n") : got.ends_with("\r\n"))
-                break;
+            if (http ? got.ends_with("\r\n\r\n") : got.ends_with("\r\n")) break;
         }
         return got;
     }
@@ -101,8 +92,7 @@ private:
         size_t done = 0;
         while (done < data.size()) {
             ssize_t n = ::send(c, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
+            if (n <= 0) return;
             done += static_cast<size_t>(n);
         }
     }
@@ -111,7 +101,6 @@ private:
     {
         char buf[256];
         pollfd p{c, POLLIN, 0};
-        while (::poll(&p, 1, 20000) > 0 && ::recv(c, buf, sizeof buf, 0) > 0) {
-        }
+        while (::poll(&p, 1, 20000) > 0 && ::recv(c, buf, sizeof buf, 0) > 0) {}
     }
 };

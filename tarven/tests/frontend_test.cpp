@@ -7,7 +7,11 @@ namespace {
 
 TEST(frontend, local_zip_arguments)
 {
-    static const struct { const char *arg; bool zip; const char *package; } cases[] = {
+    static const struct {
+        const char *arg;
+        bool zip;
+        const char *package;
+    } cases[] = {
         {"C:\\PKGS\\FOO.ZIP", true, "FOO"},
         {"C:\\DL\\FOO.BAR.ZIP", true, "FOO.BAR"},
         {"c:/dl/foo.Zip", true, "foo"},
@@ -25,4 +29,4 @@ TEST(frontend, local_zip_arguments)
     }
 }
 
-}  // namespace
+} // namespace

@@ -14,10 +14,7 @@ namespace {
 
 const std::string index_text = "QZ-REPOv1\nfoo\t1.0\tFoo tool\t89ABCDEF\n";
 
-std::string le32(uint32_t v)
-{
-    return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)};
-}
+std::string le32(uint32_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)}; }
 
 std::string raw_deflate(const std::string &data)
 {
@@ -34,18 +31,14 @@ std::string raw_deflate(const std::string &data)
     return out;
 }
 
-uint32_t crc_of(const std::string &data)
-{
-    return crc32(0, (const Bytef *)data.data(), data.size());
-}
+uint32_t crc_of(const std::string &data) { return crc32(0, (const Bytef *)data.data(), data.size()); }
 
 // A gzip member: header with the given method and flags, extra header bytes,
 // body, then CRC and ISIZE (taken from data unless given).
-std::string member(int method, int flags, const std::string &extra, const std::string &body,
-                   const std::string &data)
+std::string member(int method, int flags, const std::string &extra, const std::string &body, const std::string &data)
 {
-    return std::string("\x1f\x8b", 2) + char(method) + char(flags) + std::string(6, '\0') + extra +
-           body + le32(crc_of(data)) + le32(data.size());
+    return std::string("\x1f\x8b", 2) + char(method) + char(flags) + std::string(6, '\0') + extra + body
+        + le32(crc_of(data)) + le32(data.size());
 }
 
 struct gunzip : testing::Test {
@@ -64,7 +57,7 @@ TEST_F(gunzip, files_from_gzip_with_and_without_a_name)
     dir.put("index", index_text);
     std::string cmd = "cd '" + dir.host.string() + "' && gzip -c index > named.gz && gzip -n -c < index > plain.gz";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(dir.get("named.gz")[3], 0x08);   // FNAME
+    EXPECT_EQ(dir.get("named.gz")[3], 0x08); // FNAME
     EXPECT_EQ(dir.get("plain.gz")[3], 0x00);
     for (const char *name : {"named.gz", "plain.gz"}) {
         std::string out = dir.dos("out");
@@ -86,10 +79,10 @@ TEST_F(gunzip, header_fields_are_skipped)
 {
     std::string body = raw_deflate(index_text);
     std::string extra = std::string("\x04\x00", 2) + "abcd";
-    std::string name = std::string(1024, 'n') + '\0';   // 1,025 bytes with its NUL
+    std::string name = std::string(1024, 'n') + '\0'; // 1,025 bytes with its NUL
     ASSERT_EQ(run(member(8, 0x04 | 0x08 | 0x10, extra + name + "comment" + '\0', body, index_text)), 0);
     EXPECT_EQ(dir.get("out"), index_text);
-    EXPECT_EQ(run(member(0, 0, "", index_text, index_text)), 0);   // stored, copied by ISIZE
+    EXPECT_EQ(run(member(0, 0, "", index_text, index_text)), 0); // stored, copied by ISIZE
     EXPECT_EQ(dir.get("out"), index_text);
 }
 
@@ -102,7 +95,7 @@ TEST_F(gunzip, result_codes)
     std::string wrong_isize = good.substr(0, good.size() - 4) + le32(index_text.size() - 1);
     std::string long_isize = good.substr(0, good.size() - 4) + le32(index_text.size() + 1);
     std::string damaged = good;
-    damaged[10] = char(0xFF);   // an invalid deflate block type
+    damaged[10] = char(0xFF); // an invalid deflate block type
     struct {
         const char *what;
         std::string bytes;
@@ -125,8 +118,7 @@ TEST_F(gunzip, result_codes)
         {"stored data not ISIZE long", member(0, 0, "", index_text + "x", index_text), -20},
         {"trailer CRC mismatch", bad_crc, -30},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(run(c.bytes), c.result) << c.what;
+    for (const auto &c : cases) EXPECT_EQ(run(c.bytes), c.result) << c.what;
 }
 
 TEST_F(gunzip, bad_trailer_crc_after_the_output_was_written)
@@ -157,10 +149,10 @@ TEST(inflate_to_file, stops_at_the_compressed_length_and_the_output_limit)
         int result;
         size_t written;
     } cases[] = {
-        {(long)body.size() + 14, inflate_unlimited, 0, data.size()},   // ends at the stream end
+        {(long)body.size() + 14, inflate_unlimited, 0, data.size()}, // ends at the stream end
         {(long)body.size(), data.size(), 0, data.size()},
         {(long)body.size(), data.size() - 1, Z_DATA_ERROR, 0},
-        {(long)body.size() / 2, inflate_unlimited, 0, 0},            // length used up: not an error
+        {(long)body.size() / 2, inflate_unlimited, 0, 0}, // length used up: not an error
         {(long)body.size() + 100, inflate_unlimited, 0, data.size()},
     };
     for (const auto &c : cases) {
@@ -179,4 +171,4 @@ TEST(inflate_to_file, stops_at_the_compressed_length_and_the_output_limit)
     }
 }
 
-}  // namespace
+} // namespace

@@ -42,22 +42,18 @@ std::string host_file(const char *name)
     return s.str();
 }
 
-bool exists(const char *name)
-{
-    return fsys::exists(scratch_drive::root / name);
-}
+bool exists(const char *name) { return fsys::exists(scratch_drive::root / name); }
 
 std::string ok_reply(const std::string &body, const char *status = "HTTP/1.0 200 OK")
 {
     return std::string(status) + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-         + std::to_string(body.size()) + "\r\n\r\n" + body;
+        + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 std::string pattern(size_t size)
 {
     std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        s[i] = static_cast<char>(i * 131 / 7);
+    for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i * 131 / 7);
     return s;
 }
 
@@ -73,11 +69,12 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(http_get_test, request_bytes_direct_proxy_and_gopher)
 {
-    const std::string http_request_tail = " HTTP/1.1\r\nHOST: repo.test\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n";
+    const std::string http_request_tail =
+        " HTTP/1.1\r\nHOST: repo.test\r\nCONNECTION: close\r\nUSER-AGENT: TARVEN\r\n\r\n";
     download_peer peer({{ok_reply("one")}, {ok_reply("two")}, {"gopher body"}});
     std::string port = std::to_string(peer.port);
 
@@ -87,9 +84,9 @@ TEST_F(http_get_test, request_bytes_direct_proxy_and_gopher)
     EXPECT_EQ(http_get("http://repo.test:8000/a/b.zip", "C:\\out.bin", "127.0.0.1", peer.port, nullptr), 3);
     EXPECT_EQ(host_file("out.bin"), "two");
     // A gopher download never uses the proxy.
-    EXPECT_EQ(http_get(("gopher://repo.test:" + port + "/1/pub/index.gz").c_str(), "C:\\out.bin", "192.0.2.1", 1,
-                       nullptr),
-              11);
+    EXPECT_EQ(
+        http_get(("gopher://repo.test:" + port + "/1/pub/index.gz").c_str(), "C:\\out.bin", "192.0.2.1", 1, nullptr),
+        11);
     EXPECT_EQ(host_file("out.bin"), "gopher body");
     peer.stop();
 
@@ -115,7 +112,7 @@ TEST_F(http_get_test, reply_heads)
         const char *name;
         std::string reply;
         long result;
-        const char *file;   // nullptr: no file is left
+        const char *file; // nullptr: no file is left
     } cases[] = {
         {"HTTP/1.0 with length", ok_reply("body"), 4, "body"},
         {"HTTP/1.1, any case", ok_reply("body", "http/1.1 200 OK"), 4, "body"},
@@ -228,14 +225,16 @@ TEST_F(http_get_test, progress_line_while_the_body_trickles_in)
 
 TEST_F(http_get_test, refused_before_any_connection)
 {
-    static const struct { const char *name; std::string url; } cases[] = {
+    static const struct {
+        const char *name;
+        std::string url;
+    } cases[] = {
         {"ftp", "ftp://127.0.0.1/x/index.gz"},
         {"port out of range", "http://127.0.0.1:70000/x"},
         {"unknown host", "http://no-such-host.test/x"},
         {"request beyond the work buffer", "http://127.0.0.1:9/" + std::string(4100, 'p')},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(http_get(c.url.c_str(), "C:\\out.bin", nullptr, 0, nullptr), -1) << c.name;
+    for (const auto &c : cases) EXPECT_EQ(http_get(c.url.c_str(), "C:\\out.bin", nullptr, 0, nullptr), -1) << c.name;
     EXPECT_EQ(http_get(nullptr, "C:\\out.bin", nullptr, 0, nullptr), -1);
     EXPECT_EQ(http_get("http://127.0.0.1/x", nullptr, nullptr, 0, nullptr), -1);
     EXPECT_FALSE(exists("out.bin"));
@@ -261,7 +260,11 @@ TEST_F(http_get_test, stopped_server_and_unwritable_files)
 TEST_F(http_get_test, a_stalled_server_times_out)
 {
     setenv("TALMORA_SOCKDELAY", "1", 1);
-    static const struct { const char *name; const char *reply; long result; } cases[] = {
+    static const struct {
+        const char *name;
+        const char *reply;
+        long result;
+    } cases[] = {
         {"silent", "", -1},
         {"inside the status line", "HTTP/1.0 2", -1},
         {"inside the headers", "HTTP/1.0 200 OK\r\nContent-", -1},

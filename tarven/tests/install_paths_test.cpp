@@ -15,7 +15,9 @@ TEST(is_valid_dos_path, member_names)
         {"bin\\foo.exe", true},
         {"appinfo\\foo.lsm", true},
         {"bin\\x.htm_", true},
-        {"bin\\\xA4" "ame.exe", true},
+        {"bin\\\xA4"
+         "ame.exe",
+         true},
         {"12345678.123", true},
         {"a\\b\\c\\d\\e.f", true},
         {"!#$%&'()\\-@^_`{}~", true},
@@ -44,8 +46,7 @@ TEST(is_valid_dos_path, member_names)
         {"bin\\lpt3.doc", false},
         {"bin\\clock$", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(is_valid_dos_path(c.name), c.valid) << c.name;
+    for (const auto &c : cases) EXPECT_EQ(is_valid_dos_path(c.name), c.valid) << c.name;
     EXPECT_FALSE(is_valid_dos_path(std::string("bin\\a\0b", 7))) << "a NUL inside a name";
 }
 
@@ -82,7 +83,7 @@ TEST(make_path, creates_every_directory_but_the_last_part)
     make_path(ziptest::dos_path(d / "a/b/c/file.txt"));
     EXPECT_TRUE(ziptest::exists(d / "a/b/c"));
     EXPECT_FALSE(ziptest::exists(d / "a/b/c/file.txt"));
-    make_path(ziptest::dos_path(d / "a/b/c/file.txt"));   // existing ones are fine
+    make_path(ziptest::dos_path(d / "a/b/c/file.txt")); // existing ones are fine
     EXPECT_TRUE(ziptest::exists(d / "a/b/c"));
 }
 
@@ -93,4 +94,4 @@ TEST(lowercase_text, only_ascii_letters)
     EXPECT_EQ(s, "bin\\foo.exe\xC4");
 }
 
-}  // namespace
+} // namespace

@@ -35,12 +35,11 @@ const std::vector<std::string> repos = {"http://127.0.0.1:1/repo/", "C:\\PKGS\\"
 int count_of(const std::string &text, const std::string &part)
 {
     int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        n++;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(install_repo, newest_version_is_taken_without_a_question)
 {
@@ -52,7 +51,7 @@ TEST(install_repo, newest_version_is_taken_without_a_question)
         {{"1.0", "1.1"}, 1},
         {{"1.1", "1.0"}, 0},
         {{"1.0", "1.2", "1.10"}, 2},
-        {{"1.0", "1.0.0"}, 0},          // equal: the first in the list wins
+        {{"1.0", "1.0.0"}, 0}, // equal: the first in the list wins
         {{"2.0a", "2.0", "2.0b"}, 2},
     };
     db_scratch dir;
@@ -74,18 +73,13 @@ TEST(install_repo, versions_that_cannot_be_ordered_ask_the_user)
                              " 2) bar 1.0beta (C:\\PKGS\\)\n";
     static const struct {
         const char *input;
-        int chosen;        // -1: the install is abandoned
-        int invalid;       // "Invalid choice!" lines
+        int chosen;  // -1: the install is abandoned
+        int invalid; // "Invalid choice!" lines
     } cases[] = {
-        {"2\n", 1, 0},
-        {"1", 0, 0},               // a last line without its line end still counts
-        {" +2 \r\n", 1, 0},
-        {"2xyz\n", 1, 0},
-        {"x\n2\n", 1, 1},
-        {"0\n3\n-1\n\n1\n", 0, 4},
-        {"", -1, 1},               // end of input: asked once, then abandoned
-        {"9\n", -1, 2},
-        {"000002\n1\n", 0, 1},     // five characters are read; the rest of the line is not the next answer
+        {"2\n", 1, 0},      {"1", 0, 0}, // a last line without its line end still counts
+        {" +2 \r\n", 1, 0}, {"2xyz\n", 1, 0},      {"x\n2\n", 1, 1}, {"0\n3\n-1\n\n1\n", 0, 4},
+        {"", -1, 1},                               // end of input: asked once, then abandoned
+        {"9\n", -1, 2},     {"000002\n1\n", 0, 1}, // five characters are read; the rest of the line is not the next answer
     };
     db_scratch dir;
     for (const auto &c : cases) {

@@ -53,8 +53,8 @@ struct Install : ::testing::Test {
     {
         testing::internal::CaptureStdout();
         crt::FILE *zf = nullptr;
-        zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", dos_path(zip_host).c_str(), flags,
-                                          {}, &zf, nullptr, 0, "", dosdir.c_str(), dirs);
+        zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", dos_path(zip_host).c_str(), flags, {}, &zf,
+                                          nullptr, 0, "", dosdir.c_str(), dirs);
         long rc = -100;
         if (list) {
             rc = install_extract(name.c_str(), dosdir.c_str(), dirs, list, zf);
@@ -91,8 +91,7 @@ TEST_F(Install, info_zip_package_installs_with_list_and_launcher)
 TEST_F(Install, names_are_lowered_and_mapped)
 {
     dirs = {{"games", dos_path(drive / "d/games") + "\\"}};
-    python_zip({"APPINFO/FOO.LSM", "FOO/BIN/FOO.EXE", "games/tetris/tetris.exe", "games/readme.txt",
-                "gamesx/y.txt"});
+    python_zip({"APPINFO/FOO.LSM", "FOO/BIN/FOO.EXE", "games/tetris/tetris.exe", "games/readme.txt", "gamesx/y.txt"});
     write_file(drive / "pkg/appinfo/foo.lsm", "");
     ASSERT_EQ(install(drive / "foo.zip"), 0) << printed;
     EXPECT_TRUE(exists(drive / "talm/foo/bin/foo.exe"));
@@ -134,15 +133,30 @@ TEST_F(Install, refusals_write_nothing)
          "Error: Package contains an encrypted file:\n links\\foo.bat\n"},
         {"no LSM member", [](Install &t) { return t.zip("bin links"); },
          "Error: Package do not contain the appinfo\\foo.lsm file! Not a valid Talmora package.\n"},
-        {"parent directory", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "../evil.txt"}); },
+        {"parent directory",
+         [](Install &t) {
+             return t.python_zip({"appinfo/foo.lsm", "../evil.txt"});
+         },
          "Error: Package contains an invalid filename:\n ..\\evil.txt\n"},
-        {"long name", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "bin/verylongname.exe"}); },
+        {"long name",
+         [](Install &t) {
+             return t.python_zip({"appinfo/foo.lsm", "bin/verylongname.exe"});
+         },
          "Error: Package contains an invalid filename:\n bin\\verylongname.exe\n"},
-        {"two dots", [](Install &t) { return t.python_zip({"bin/a.b.c", "appinfo/foo.lsm"}); },
+        {"two dots",
+         [](Install &t) {
+             return t.python_zip({"bin/a.b.c", "appinfo/foo.lsm"});
+         },
          "Error: Package contains an invalid filename:\n bin\\a.b.c\n"},
-        {"device name", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "bin/nul.txt"}); },
+        {"device name",
+         [](Install &t) {
+             return t.python_zip({"appinfo/foo.lsm", "bin/nul.txt"});
+         },
          "Error: Package contains an invalid filename:\n bin\\nul.txt\n"},
-        {"another package's file list", [](Install &t) { return t.python_zip({"appinfo/foo.lsm", "PACKAGES/BAR.LST"}); },
+        {"another package's file list",
+         [](Install &t) {
+             return t.python_zip({"appinfo/foo.lsm", "PACKAGES/BAR.LST"});
+         },
          "Error: Package contains an invalid filename:\n packages\\bar.lst\n"},
         {"data descriptors",
          [](Install &t) {
@@ -174,12 +188,11 @@ TEST_F(Install, code_page_case_of_packages_is_refused)
 {
     std::string z = python_zip({"appinfo/foo.lsm", "bin/foo.exe", "packagXs/foo.lst"});
     std::string bytes = read_file(z);
-    for (size_t at; (at = bytes.find("packagXs")) != std::string::npos;)
-        bytes[at + 6] = char(0x88);
+    for (size_t at; (at = bytes.find("packagXs")) != std::string::npos;) bytes[at + 6] = char(0x88);
     write_file(z, bytes);
     EXPECT_EQ(install(z), 1);
-    EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n packag\x88s\\foo.lst\n"),
-              std::string::npos) << printed;
+    EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n packag\x88s\\foo.lst\n"), std::string::npos)
+        << printed;
     EXPECT_EQ(read_file(drive / "talm/packages/foo.lst"),
               dosdir + "\\bin\\foo.exe\r\n" + dosdir + "\\appinfo\\foo.lsm\r\n");
     testing::internal::CaptureStdout();
@@ -194,8 +207,7 @@ TEST_F(Install, existing_file_of_another_package_refuses_all)
 {
     write_file(drive / "talm/BIN/FOO.EXE", "other");
     EXPECT_EQ(install(zip()), -100);
-    EXPECT_EQ(printed, "Error: Package contains a file that already exists locally:\n " + dosdir
-                           + "\\bin\\foo.exe\n");
+    EXPECT_EQ(printed, "Error: Package contains a file that already exists locally:\n " + dosdir + "\\bin\\foo.exe\n");
     EXPECT_EQ(read_file(drive / "talm/BIN/FOO.EXE"), "other");
     EXPECT_FALSE(exists(drive / "talm/packages"));
     EXPECT_FALSE(exists(drive / "talm/appinfo"));
@@ -215,7 +227,8 @@ TEST_F(Install, bad_launcher_target_is_deleted_and_counted)
     write_file(drive / "pkg/links/foo.bat", "bin\\foo.exe > C:\\AUTOEXEC.BAT\r\n");
     EXPECT_EQ(install(zip()), 1);
     EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n bin\\foo.exe > C:\\AUTOEXEC.BAT\n"),
-              std::string::npos) << printed;
+              std::string::npos)
+        << printed;
     EXPECT_FALSE(exists(drive / "talm/links/foo.bat"));
     // The deleted launcher is neither reported nor counted as installed.
     EXPECT_EQ(printed.find(" links\\foo.bat -> "), std::string::npos) << printed;
@@ -229,8 +242,9 @@ TEST_F(Install, launcher_target_follows_dir_mapping)
     write_file(drive / "pkg/links/tet.bat", "games/tet/tet.exe");
     ASSERT_EQ(install(zip("appinfo games links")), 0) << printed;
     EXPECT_EQ(read_file(drive / "talm/links/tet.bat"),
-              "@ECHO OFF\r\nREM TARVEN link file\r\n" + dos_path(drive / "d/games") + "\\tet\\tet.exe"
-                  " %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
+              "@ECHO OFF\r\nREM TARVEN link file\r\n" + dos_path(drive / "d/games")
+                  + "\\tet\\tet.exe"
+                    " %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
 }
 
 TEST_F(Install, failed_member_is_listed_and_counted)
@@ -242,10 +256,11 @@ TEST_F(Install, failed_member_is_listed_and_counted)
     write_file(z, bytes);
     EXPECT_EQ(install(z), 1);
     EXPECT_NE(printed.find("Error while extracting 'appinfo\\foo.lsm' to '" + dosdir + "\\appinfo\\foo.lsm'! [-9]\n"),
-              std::string::npos) << printed;
+              std::string::npos)
+        << printed;
     EXPECT_FALSE(exists(drive / "talm/appinfo/foo.lsm"));
     EXPECT_NE(read_file(drive / "talm/packages/foo.lst").find("appinfo\\foo.lsm"), std::string::npos);
     EXPECT_TRUE(is_package_installed("foo", dosdir.c_str()));
 }
 
-}  // namespace
+} // namespace

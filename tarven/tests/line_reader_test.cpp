@@ -29,8 +29,8 @@ TEST(read_line_alloc, lines_delimiters_and_growth)
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"short\n", "\n", long_line + "\n", "last without end"}));
     EXPECT_EQ(sizes[0], 120u);
-    EXPECT_EQ(sizes[2], 1935u);   // 120 -> 241 -> 483 -> 967 -> 1935
-    EXPECT_EQ(read_line_alloc(&buf, &size, '\n', f), -1);   // still at the end
+    EXPECT_EQ(sizes[2], 1935u);                           // 120 -> 241 -> 483 -> 967 -> 1935
+    EXPECT_EQ(read_line_alloc(&buf, &size, '\n', f), -1); // still at the end
     free(buf);
     crt::fclose(f);
 }
@@ -53,4 +53,4 @@ TEST(read_line_alloc, other_delimiter_and_end_of_file)
     crt::fclose(f);
 }
 
-}  // namespace
+} // namespace

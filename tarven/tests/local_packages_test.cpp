@@ -14,7 +14,11 @@ struct LocalPackages : ::testing::Test {
     scratch_dir drive;
     std::string dosdir = dos_path(drive / "talm");
 
-    std::string capture_begin() { testing::internal::CaptureStdout(); return ""; }
+    std::string capture_begin()
+    {
+        testing::internal::CaptureStdout();
+        return "";
+    }
     std::string capture_end()
     {
         crt::fflush(crt::c_stdout);
@@ -32,7 +36,7 @@ TEST_F(LocalPackages, lsm_version_lines)
         const char *version;
     } cases[] = {
         {"Begin3\r\nTitle: x\r\nVersion: 1.2\r\nEnd\r\n", 0, "1.2"},
-        {"BEGIN3\nversion:2.0\nVERSION :  2.1b \t\n", 0, "2.1b"},          // the last one counts
+        {"BEGIN3\nversion:2.0\nVERSION :  2.1b \t\n", 0, "2.1b"}, // the last one counts
         {"begin3\nTitle: x\n", 0, ""},
         {"begin3\n:version: 9\nversion\n", 0, ""},
         {"begin3\nversion: a:b\n", 0, "a:b"},
@@ -78,8 +82,9 @@ TEST_F(LocalPackages, listlocal_sorts_filters_and_reads_versions)
     list_local_packages("ETA", dosdir.c_str());
     list_local_packages("nothing", dosdir.c_str());
     list_local_packages(".LST", dosdir.c_str());
-    EXPECT_EQ(capture_end(), "beta \nzeta 3.0\nNo package matched the search.\n"
-                             "Alpha (unknown version)\nbeta \nzeta 3.0\n");
+    EXPECT_EQ(capture_end(),
+              "beta \nzeta 3.0\nNo package matched the search.\n"
+              "Alpha (unknown version)\nbeta \nzeta 3.0\n");
 }
 
 TEST_F(LocalPackages, file_list_takes_absolute_relative_and_directory_lines)
@@ -88,8 +93,10 @@ TEST_F(LocalPackages, file_list_takes_absolute_relative_and_directory_lines)
     capture_begin();
     list_package_files("foo", dosdir.c_str());
     list_package_files("bar", dosdir.c_str());
-    EXPECT_EQ(capture_end(), "\\abs\\x.txt\n" + dosdir + "\\bin\\foo.cfg\nC:\\X\\bin\\foo.exe\n"
-                             "Error: Local package bar not found.\n");
+    EXPECT_EQ(capture_end(),
+              "\\abs\\x.txt\n" + dosdir
+                  + "\\bin\\foo.cfg\nC:\\X\\bin\\foo.exe\n"
+                    "Error: Local package bar not found.\n");
 }
 
 TEST_F(LocalPackages, remove_deletes_files_and_directories_only_it_used)
@@ -100,22 +107,35 @@ TEST_F(LocalPackages, remove_deletes_files_and_directories_only_it_used)
     write_file(drive / "talm/doc/foo/readme.txt", "x");
     write_file(drive / "talm/doc/foo/deep/a.txt", "x");
     write_file(drive / "talm/appinfo/foo.lsm", "x");
-    lst("foo.lst", t + "\\bin\\foo.exe\r\n" + t + "\\doc\\foo\\readme.txt\r\ndoc\\foo\\deep\\a.txt\r\n"
-                       "appinfo/foo.lsm\r\npackages\\foo.lst\r\n" + t + "\\gone\\never.txt\r\n");
+    lst("foo.lst",
+        t + "\\bin\\foo.exe\r\n" + t
+            + "\\doc\\foo\\readme.txt\r\ndoc\\foo\\deep\\a.txt\r\n"
+              "appinfo/foo.lsm\r\npackages\\foo.lst\r\n"
+            + t + "\\gone\\never.txt\r\n");
     capture_begin();
     EXPECT_EQ(remove_package("foo", dosdir.c_str()), 0);
-    EXPECT_EQ(capture_end(), "removing " + t + "\\bin\\foo.exe\n"
-                             "removing " + t + "\\doc\\foo\\readme.txt\n"
-                             "removing " + t + "\\doc\\foo\\deep\\a.txt\n"
-                             "removing " + t + "\\appinfo\\foo.lsm\n"
-                             "removing " + t + "\\gone\\never.txt\n"
-                             "Package foo has been removed.\n");
+    EXPECT_EQ(capture_end(),
+              "removing " + t
+                  + "\\bin\\foo.exe\n"
+                    "removing "
+                  + t
+                  + "\\doc\\foo\\readme.txt\n"
+                    "removing "
+                  + t
+                  + "\\doc\\foo\\deep\\a.txt\n"
+                    "removing "
+                  + t
+                  + "\\appinfo\\foo.lsm\n"
+                    "removing "
+                  + t
+                  + "\\gone\\never.txt\n"
+                    "Package foo has been removed.\n");
     EXPECT_FALSE(exists(drive / "talm/bin/foo.exe"));
     EXPECT_TRUE(exists(drive / "talm/bin/bar.exe"));
     EXPECT_FALSE(exists(drive / "talm/doc"));
     EXPECT_FALSE(exists(drive / "talm/appinfo"));
     EXPECT_FALSE(exists(drive / "talm/packages/foo.lst"));
-    EXPECT_TRUE(exists(drive / "talm/packages"));        // not named by any line
+    EXPECT_TRUE(exists(drive / "talm/packages")); // not named by any line
     EXPECT_TRUE(exists(drive.path));
 
     capture_begin();
@@ -123,4 +143,4 @@ TEST_F(LocalPackages, remove_deletes_files_and_directories_only_it_used)
     EXPECT_EQ(capture_end(), "Package foo is not installed, so not removed.\n");
 }
 
-}  // namespace
+} // namespace

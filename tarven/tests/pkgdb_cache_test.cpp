@@ -10,17 +10,11 @@
 namespace {
 
 constexpr uint32_t config_crc = 0x12345678;
-constexpr time_t noon = 1798718400;   // 2027-01-01 12:00:00 UTC
+constexpr time_t noon = 1798718400; // 2027-01-01 12:00:00 UTC
 
-std::string be32(uint32_t v)
-{
-    return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
-}
+std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)}; }
 
-std::string header(uint32_t crc = config_crc, uint32_t stamp = noon)
-{
-    return "\x02" + be32(crc) + be32(stamp) + "\n";
-}
+std::string header(uint32_t crc = config_crc, uint32_t stamp = noon) { return "\x02" + be32(crc) + be32(stamp) + "\n"; }
 
 // One version field of a record: TAB, repository, CRC, text.
 std::string ver(int repository, uint32_t crc, const std::string &text)
@@ -55,8 +49,9 @@ TEST_F(pkgdb_cache, layout_as_written)
     build_two_repositories();
     std::string path = dir.dos("tarven.db");
     ASSERT_EQ(pkgdb_save_cache_at(db, path.c_str(), config_crc, noon), 0);
-    EXPECT_EQ(dir.get("tarven.db"), header() + "bar\tBar" + ver(0, 0xB, "2") + "\n" +
-                                        "foo\tFoo" + ver(1, 0xC, "1.1") + ver(0, 0xA, "1.0") + "\n");
+    EXPECT_EQ(dir.get("tarven.db"),
+              header() + "bar\tBar" + ver(0, 0xB, "2") + "\n" + "foo\tFoo" + ver(1, 0xC, "1.1") + ver(0, 0xA, "1.0")
+                  + "\n");
     EXPECT_FALSE(dir.exists("tarven_c.tmp"));
 }
 
@@ -89,15 +84,14 @@ TEST_F(pkgdb_cache, expiry_and_configuration_key)
         int result;
     } cases[] = {
         {noon, 7200, 0},
-        {noon + 7199, 7200, 0},    // 13:59:59
-        {noon + 7200, 7200, 0},    // the last second counts
-        {noon + 7201, 7200, -1},   // 14:00:01
-        {noon - 1, 7200, -1},      // stamped in the future
+        {noon + 7199, 7200, 0},  // 13:59:59
+        {noon + 7200, 7200, 0},  // the last second counts
+        {noon + 7201, 7200, -1}, // 14:00:01
+        {noon - 1, 7200, -1},    // stamped in the future
         {noon, 0, 0},
         {noon + 1, 0, -1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(load(good, c.now, c.maxcachetime), c.result) << c.now - noon << "s";
+    for (const auto &c : cases) EXPECT_EQ(load(good, c.now, c.maxcachetime), c.result) << c.now - noon << "s";
     EXPECT_NE(load(header(config_crc + 1) + "foo\tFoo" + ver(0, 1, "1.0") + "\n"), 0);
 }
 
@@ -111,7 +105,8 @@ TEST_F(pkgdb_cache, damaged_files_fail_the_load)
     } cases[] = {
         {"header only", header(), 0},
         {"two records", header() + "bar\tB" + ver(1, 2, "2") + "\n" + rec, 0},
-        {"TAB and LF inside the binary fields", header() + "foo\tF" + ver(0, 0x090A090A, "1") + ver(1, 0x0A, "2") + "\n", 0},
+        {"TAB and LF inside the binary fields",
+         header() + "foo\tF" + ver(0, 0x090A090A, "1") + ver(1, 0x0A, "2") + "\n", 0},
         {"empty file", "", -1},
         {"format byte", "\x03" + header().substr(1) + rec, -1},
         {"no LF after the header", header().substr(0, 9) + "x" + rec, -1},
@@ -129,8 +124,7 @@ TEST_F(pkgdb_cache, damaged_files_fail_the_load)
         {"names out of order", header() + rec + "bar\tB" + ver(0, 1, "1") + "\n", -1},
         {"a name twice", header() + rec + "FOO\tB" + ver(0, 1, "1") + "\n", -1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(load(c.bytes) != 0 ? -1 : 0, c.result) << c.what;
+    for (const auto &c : cases) EXPECT_EQ(load(c.bytes) != 0 ? -1 : 0, c.result) << c.what;
 }
 
 TEST_F(pkgdb_cache, a_long_version_is_kept_cut_to_fifteen)
@@ -157,4 +151,4 @@ TEST_F(pkgdb_cache, unwritable_place_warns)
     EXPECT_EQ(out, "Warning: Could not open db cache file at " + path + "!\n");
 }
 
-}  // namespace
+} // namespace

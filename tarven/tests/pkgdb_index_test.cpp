@@ -29,8 +29,7 @@ struct pkgdb_index : testing::Test {
             out += out.empty() ? "" : " ";
             out += std::string(p->name) + ":";
             for (pkgdb_version *v = p->versions; v != nullptr; v = v->next)
-                out += std::string(v->version) + "@" + std::to_string(v->repository) +
-                       (v->next ? "," : "");
+                out += std::string(v->version) + "@" + std::to_string(v->repository) + (v->next ? "," : "");
         }
         return out;
     }
@@ -45,22 +44,22 @@ TEST(pkgdb_parse_index_line, fields_and_crc)
         uint32_t crc;
     } cases[] = {
         {"foo\t1.0\tFoo tool\t89ABCDEF\n", 0, "foo", "1.0", "Foo tool", 0x89ABCDEF},
-        {"foo\t1.0\t\t00000000\r\n", 0, "foo", "1.0", "", 0},            // empty description
-        {"foo  \t1.0 \t  Foo  \t89ABCDEF  \n", 0, "foo", "1.0", "  Foo", 0x89ABCDEF},  // right cut only
-        {"foo\t1.0\tx\t89ABCDEFjunk\tmore\n", 0, "foo", "1.0", "x", 0x89ABCDEF},  // rest ignored
-        {"foo\t1.0\tx\t89abcdef\n", -1, nullptr, nullptr, nullptr, 0},     // lower-case hex
-        {"foo\t1.0\tx\t89ABCDE\n", -1, nullptr, nullptr, nullptr, 0},      // seven digits
-        {"foo\t1.0\tdesc\n", -1, nullptr, nullptr, nullptr, 0},            // three fields
-        {"foo\t1.0\tdesc\r\t89ABCDEF\n", -1, nullptr, nullptr, nullptr, 0},  // CR ends the fields
+        {"foo\t1.0\t\t00000000\r\n", 0, "foo", "1.0", "", 0},                         // empty description
+        {"foo  \t1.0 \t  Foo  \t89ABCDEF  \n", 0, "foo", "1.0", "  Foo", 0x89ABCDEF}, // right cut only
+        {"foo\t1.0\tx\t89ABCDEFjunk\tmore\n", 0, "foo", "1.0", "x", 0x89ABCDEF},      // rest ignored
+        {"foo\t1.0\tx\t89abcdef\n", -1, nullptr, nullptr, nullptr, 0},                // lower-case hex
+        {"foo\t1.0\tx\t89ABCDE\n", -1, nullptr, nullptr, nullptr, 0},                 // seven digits
+        {"foo\t1.0\tdesc\n", -1, nullptr, nullptr, nullptr, 0},                       // three fields
+        {"foo\t1.0\tdesc\r\t89ABCDEF\n", -1, nullptr, nullptr, nullptr, 0},           // CR ends the fields
         {"   \n", -1, nullptr, nullptr, nullptr, 0},
-        {"f\001o\t1\0330\tFoo \033[2J\x1ftool\t89ABCDEF\n", 0, "f?o", "1?0", "Foo ?[2J?tool", 0x89ABCDEF},  // control bytes
+        {"f\001o\t1\0330\tFoo \033[2J\x1ftool\t89ABCDEF\n", 0, "f?o", "1?0", "Foo ?[2J?tool",
+         0x89ABCDEF}, // control bytes
     };
     for (const auto &c : cases) {
         std::string line = c.line;
         index_line out{};
         ASSERT_EQ(pkgdb_parse_index_line(line.data(), &out), c.result) << c.line;
-        if (c.result != 0)
-            continue;
+        if (c.result != 0) continue;
         EXPECT_STREQ(out.name, c.name);
         EXPECT_STREQ(out.version, c.version);
         EXPECT_STREQ(out.description, c.description);
@@ -75,8 +74,8 @@ TEST_F(pkgdb_index, repositories_merge_in_sorted_order_with_newest_version_first
     EXPECT_EQ(listing(), "bar:2@1 foo:1.1@1,1.0@0 zed:1@0");
     pkgdb_package *foo = pkgdb_find(db, "Foo", nullptr);
     ASSERT_NE(foo, nullptr);
-    EXPECT_STREQ(foo->name, "foo");                  // the first spelling is kept
-    EXPECT_STREQ(foo->description, "Foo first");     // and the first description
+    EXPECT_STREQ(foo->name, "foo");              // the first spelling is kept
+    EXPECT_STREQ(foo->description, "Foo first"); // and the first description
     EXPECT_EQ(foo->versions->crc, 3u);
 }
 
@@ -91,8 +90,12 @@ TEST_F(pkgdb_index, long_fields_are_cut)
 {
     std::string desc79(79, 'd');
     std::string desc78(78, 'e');
-    ASSERT_EQ(load("QZ-REPOv1\nlongername\t1.2.3.4.5.6.7.8.9\t" + desc79 + "\t00000000\n"
-                   "short\t1\t" + desc78 + "\t00000000\n", 0), 0);
+    ASSERT_EQ(load("QZ-REPOv1\nlongername\t1.2.3.4.5.6.7.8.9\t" + desc79
+                       + "\t00000000\n"
+                         "short\t1\t"
+                       + desc78 + "\t00000000\n",
+                   0),
+              0);
     pkgdb_package *p = pkgdb_find(db, "longerna", nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name, "longerna");
@@ -141,8 +144,7 @@ TEST_F(pkgdb_index, unsorted_input_lands_in_case_insensitive_order)
 {
     std::string text = "QZ-REPOv1\n";
     const char *names[] = {"m", "B", "z", "a_", "A", "y", "Ab", "c", "_x"};
-    for (const char *n : names)
-        text += std::string(n) + "\t1\td\t00000000\n";
+    for (const char *n : names) text += std::string(n) + "\t1\td\t00000000\n";
     ASSERT_EQ(load(text, 0), 0);
     std::vector<std::string> got;
     pkgdb_package *previous = nullptr;
@@ -159,7 +161,7 @@ TEST_F(pkgdb_index, unsorted_input_lands_in_case_insensitive_order)
     EXPECT_STREQ(before->name, "m");
 }
 
-}  // namespace
+} // namespace
 
 // A description with control bytes must not make the cache unloadable: it
 // was written, then refused on every load, so the cache never served.

@@ -39,24 +39,24 @@ TEST_F(search, verbose_form_lists_every_version_with_its_repository)
 {
     load("QZ-REPOv1\nfoo\t1.0\tFoo\t89ABCDEF\n", 0);
     load("QZ-REPOv1\nfoo\t1.1\tFoo\t0000ABCD\n", 1);
-    EXPECT_EQ(run("foo", 1), "\nfoo - Foo\n"
-                             " -> ver 1.1 at http://127.0.0.1/repo/ [0000ABCD]\n"
-                             " -> ver 1.0 at C:\\PKGS\\ [89ABCDEF]\n"
-                             "\n");
+    EXPECT_EQ(run("foo", 1),
+              "\nfoo - Foo\n"
+              " -> ver 1.1 at http://127.0.0.1/repo/ [0000ABCD]\n"
+              " -> ver 1.0 at C:\\PKGS\\ [89ABCDEF]\n"
+              "\n");
 }
 
 TEST_F(search, long_lines_end_in_dots_at_eighty)
 {
-    load("QZ-REPOv1\nabcdefgh\t1\t" + std::string(68, 'x') + "\t00000000\n"
-         "abcdefgi\t1\t" + std::string(69, 'y') + "\t00000000\n", 0);
+    load("QZ-REPOv1\nabcdefgh\t1\t" + std::string(68, 'x')
+             + "\t00000000\n"
+               "abcdefgi\t1\t"
+             + std::string(69, 'y') + "\t00000000\n",
+         0);
     std::string out = run(nullptr, 0);
-    EXPECT_EQ(out, "\nabcdefgh - " + std::string(68, 'x') + "\n" +
-                       "abcdefgi - " + std::string(65, 'y') + "...\n");
+    EXPECT_EQ(out, "\nabcdefgh - " + std::string(68, 'x') + "\n" + "abcdefgi - " + std::string(65, 'y') + "...\n");
 }
 
-TEST_F(search, empty_database)
-{
-    EXPECT_EQ(run(nullptr, 1), "\nNo package matched the search.\n");
-}
+TEST_F(search, empty_database) { EXPECT_EQ(run(nullptr, 1), "\nNo package matched the search.\n"); }
 
-}  // namespace
+} // namespace

@@ -10,37 +10,55 @@ namespace {
 
 TEST(text, is_local_path)
 {
-    static const struct { const char *text; bool local; } cases[] = {
-        {"C:\\PKGS", true}, {"c:/pkgs/", true}, {"C:\\", true}, {"C:", false},
-        {"http://x/", false}, {"C:PKGS", false}, {"", false}, {"\\PKGS", false},
+    static const struct {
+        const char *text;
+        bool local;
+    } cases[] = {
+        {"C:\\PKGS", true},   {"c:/pkgs/", true}, {"C:\\", true}, {"C:", false},
+        {"http://x/", false}, {"C:PKGS", false},  {"", false},    {"\\PKGS", false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(is_local_path(c.text), c.local) << c.text;
+    for (const auto &c : cases) EXPECT_EQ(is_local_path(c.text), c.local) << c.text;
 }
 
 TEST(text, split_tokens)
 {
-    static const struct { const char *text; int capacity; int result; std::vector<std::string> words; } cases[] = {
+    static const struct {
+        const char *text;
+        int capacity;
+        int result;
+        std::vector<std::string> words;
+    } cases[] = {
         {"games D:\\games", 2, 2, {"games", "D:\\games"}},
         {"  a\t b\r\nc ", 4, 3, {"a", "b", "c"}},
         {"one", 2, 1, {"one"}},
         {"   ", 2, 0, {}},
         {"a b c", 2, -1, {"a", "b"}},
-        {"a\x01" "b c", 2, 2, {"a\x01" "b", "c"}},   // other control characters belong to words
+        {"a\x01"
+         "b c",
+         2,
+         2,
+         {"a\x01"
+          "b",
+          "c"}}, // other control characters belong to words
     };
     for (const auto &c : cases) {
         std::string copy = c.text;
         char *tokens[4] = {};
         int n = split_tokens(copy.data(), tokens, c.capacity);
         EXPECT_EQ(n, c.result) << c.text;
-        for (size_t i = 0; i < c.words.size(); i++)
-            EXPECT_STREQ(tokens[i], c.words[i].c_str()) << c.text;
+        for (size_t i = 0; i < c.words.size(); i++) EXPECT_STREQ(tokens[i], c.words[i].c_str()) << c.text;
     }
 }
 
 TEST(text, separators_and_trimming)
 {
-    static const struct { const char *in; const char *slashes; const char *collapsed; const char *right; const char *both; } cases[] = {
+    static const struct {
+        const char *in;
+        const char *slashes;
+        const char *collapsed;
+        const char *right;
+        const char *both;
+    } cases[] = {
         {"a/b//c", "a\\b\\\\c", "a/b//c", "a/b//c", "a/b//c"},
         {"C:\\\\x\\\\\\y\\", "C:\\\\x\\\\\\y\\", "C:\\x\\y\\", "C:\\\\x\\\\\\y\\", "C:\\\\x\\\\\\y\\"},
         {" \t x y \r\n", " \t x y \r\n", " \t x y \r\n", " \t x y", "x y"},
@@ -70,4 +88,4 @@ TEST(text, separators_and_trimming)
     }
 }
 
-}  // namespace
+} // namespace

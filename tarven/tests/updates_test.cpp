@@ -26,17 +26,16 @@ struct Updates : ::testing::Test {
     {
         write_file(drive / ("talm/packages/" + name + ".lst"), "C:\\TALM\\bin\\" + name + ".exe\r\n");
         if (version)
-            write_file(drive / ("talm/appinfo/" + name + ".lsm"), std::string("Begin3\r\nVersion: ") + version + "\r\n");
+            write_file(drive / ("talm/appinfo/" + name + ".lsm"),
+                       std::string("Begin3\r\nVersion: ") + version + "\r\n");
     }
     // Offered versions, merged in the order given (so the last heads the list).
     void offer(const char *name, const std::vector<std::pair<int, const char *>> &versions)
     {
         pkgdb_package *previous = nullptr;
         pkgdb_package *pkg = pkgdb_find(db, name, &previous);
-        if (!pkg)
-            pkg = pkgdb_add_package(db, previous, name, "x");
-        for (const auto &[repo, version] : versions)
-            ASSERT_TRUE(pkgdb_add_version(pkg, repo, version, 0));
+        if (!pkg) pkg = pkgdb_add_package(db, previous, name, "x");
+        for (const auto &[repo, version] : versions) ASSERT_TRUE(pkgdb_add_version(pkg, repo, version, 0));
     }
     std::string checked(const char *name, int *rc)
     {
@@ -48,15 +47,15 @@ struct Updates : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Updates, only_newer_versions_are_reported)
 {
     install("alpha", "1.0");
-    install("beta", "2.0");       // newer than anything offered
-    install("delta", nullptr);    // no LSM: "(unknown version)"
-    install("gamma", "1.0beta");  // not a valid version
-    install("omega", "1.0");      // not offered
+    install("beta", "2.0");      // newer than anything offered
+    install("delta", nullptr);   // no LSM: "(unknown version)"
+    install("gamma", "1.0beta"); // not a valid version
+    install("omega", "1.0");     // not offered
     offer("alpha", {{0, "0.9"}, {1, "1.2"}, {0, "1.0"}, {0, "1.10"}});
     offer("beta", {{0, "1.9"}, {1, "2.0"}});
     offer("delta", {{0, "9.0"}});
@@ -66,11 +65,12 @@ TEST_F(Updates, only_newer_versions_are_reported)
     auto looking = [](int percent, const char *name) {
         return "Looking for updates... " + std::to_string(percent) + "% (" + name + ")        \r";
     };
-    EXPECT_EQ(out, looking(0, "alpha") + line_clear + "alpha (local version: 1.0)\n" + line_clear
-                       + "  version 1.10 at http://h/r/\n" + line_clear + "  version 1.2 at C:\\PKGS\\\n\n"
-                       + looking(20, "beta") + looking(40, "delta") + looking(60, "gamma") + looking(80, "omega")
-                       + line_clear + "1 package update(s) found.\n");
-    EXPECT_EQ(rc, -1);   // the last package examined has none
+    EXPECT_EQ(out,
+              looking(0, "alpha") + line_clear + "alpha (local version: 1.0)\n" + line_clear
+                  + "  version 1.10 at http://h/r/\n" + line_clear + "  version 1.2 at C:\\PKGS\\\n\n"
+                  + looking(20, "beta") + looking(40, "delta") + looking(60, "gamma") + looking(80, "omega")
+                  + line_clear + "1 package update(s) found.\n");
+    EXPECT_EQ(rc, -1); // the last package examined has none
 
     // One package by name: an empty line when it has an update, nothing else.
     static const struct {

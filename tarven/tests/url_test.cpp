@@ -27,7 +27,7 @@ TEST(parse_url, protocols_hosts_ports_and_paths)
         {"repo.test:8080/pkgs/", url_http, "repo.test", 8080, "pkgs/"},
         {"http://h:65535/", url_http, "h", 65535, ""},
         {"http://h", url_http, "h", 80, ""},
-        {"a/b:c//d", url_http, "a", 80, "b:c//d"},   // the ':' after a '/' is no scheme
+        {"a/b:c//d", url_http, "a", 80, "b:c//d"}, // the ':' after a '/' is no scheme
     };
     for (const auto &c : cases) {
         std::string url = c.url;
@@ -53,8 +53,8 @@ TEST(parse_url, the_colon_after_the_scheme_becomes_a_nul)
 TEST(parse_url, ports_outside_1_to_65535_are_refused)
 {
     static const char *const urls[] = {
-        "http://h:0/x", "http://h:65536/x", "http://h:70000/", "http://h:/x", "http://h:-1/x",
-        "http://h:80x/", "gopher://h:123456/1/x", "h:99999999999999999999/x",
+        "http://h:0/x",  "http://h:65536/x", "http://h:70000/",       "http://h:/x",
+        "http://h:-1/x", "http://h:80x/",    "gopher://h:123456/1/x", "h:99999999999999999999/x",
     };
     for (const char *u : urls) {
         std::string url = u, host, path;

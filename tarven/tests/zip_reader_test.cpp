@@ -36,8 +36,7 @@ struct ZipReader : ::testing::Test {
     void reset()
     {
         zip_free_list(&list);
-        if (zip)
-            crt::fclose(zip);
+        if (zip) crt::fclose(zip);
         zip = nullptr;
     }
 
@@ -54,8 +53,7 @@ struct ZipReader : ::testing::Test {
     const zip_entry *find(const std::string &name) const
     {
         for (const zip_entry *e = list; e; e = e->next)
-            if (e->name == name)
-                return e;
+            if (e->name == name) return e;
         return nullptr;
     }
 
@@ -83,8 +81,7 @@ struct ZipReader : ::testing::Test {
 void patch32(const std::string &host, size_t offset, uint32_t value)
 {
     std::string bytes = read_file(host);
-    for (int i = 0; i < 4; i++)
-        bytes[offset + i] = char(value >> (8 * i));
+    for (int i = 0; i < 4; i++) bytes[offset + i] = char(value >> (8 * i));
     write_file(host, bytes);
 }
 
@@ -92,8 +89,7 @@ uint32_t get32(const std::string &host, size_t offset)
 {
     std::string b = read_file(host);
     uint32_t v = 0;
-    for (int i = 3; i >= 0; i--)
-        v = v << 8 | uint8_t(b[offset + i]);
+    for (int i = 3; i >= 0; i--) v = v << 8 | uint8_t(b[offset + i]);
     return v;
 }
 
@@ -106,13 +102,13 @@ TEST_F(ZipReader, info_zip_archive_lists_members_in_reverse_order)
     write_file(dir / "src/bin/foo.exe", big);
     write_file(dir / "src/readme.txt", "read me\r\n");
     write_file(dir / "src/empty.txt", "");
-    ASSERT_TRUE(run("cd '" + (dir / "src") + "' && touch -d '2021-03-04 05:06:08' bin/foo.exe"
-                    " && zip -q -r -n .txt ../a.zip bin readme.txt empty.txt"));
+    ASSERT_TRUE(run("cd '" + (dir / "src")
+                    + "' && touch -d '2021-03-04 05:06:08' bin/foo.exe"
+                      " && zip -q -r -n .txt ../a.zip bin readme.txt empty.txt"));
 
     ASSERT_NE(scan(dir / "a.zip"), nullptr);
     std::vector<std::string> names;
-    for (const zip_entry *e = list; e; e = e->next)
-        names.push_back(e->name);
+    for (const zip_entry *e = list; e; e = e->next) names.push_back(e->name);
     EXPECT_EQ(names, (std::vector<std::string>{"empty.txt", "readme.txt", "bin/foo.exe", "bin/"}));
     EXPECT_EQ(find("bin/")->flags, ZIP_DIRECTORY);
     EXPECT_EQ(find("bin/foo.exe")->method, 8);
@@ -151,8 +147,8 @@ TEST_F(ZipReader, lzma_members_from_7zip_and_python_extract)
     write_file(dir / "src/big.bin", big);
     write_file(dir / "src/empty.bin", "");
     write_file(dir / "src/small.txt", "x");
-    ASSERT_TRUE(run("cd '" + (dir / "src") + "' && " + seven
-                    + " a -tzip -mm=LZMA -bso0 -bsp0 ../s.zip big.bin small.txt"));
+    ASSERT_TRUE(
+        run("cd '" + (dir / "src") + "' && " + seven + " a -tzip -mm=LZMA -bso0 -bsp0 ../s.zip big.bin small.txt"));
     ASSERT_TRUE(python("import sys, zipfile\n"
                        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_LZMA) as z:\n"
                        "    for n in ('big.bin', 'empty.bin', 'small.txt'):\n"
@@ -186,8 +182,7 @@ TEST_F(ZipReader, unusable_archives_are_refused)
     static const refusal cases[] = {
         {"only an end record",
          [](ZipReader &t) {
-             EXPECT_TRUE(python("import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').close()\n",
-                                {t.dir / "r.zip"}));
+             EXPECT_TRUE(python("import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').close()\n", {t.dir / "r.zip"}));
              return t.dir / "r.zip";
          },
          "unknown zip sig: 0x06054b50\n"},
@@ -250,7 +245,7 @@ TEST_F(ZipReader, failing_members_leave_no_output)
         int method;
         size_t size;
         size_t patch_at;
-        int delta;               // added to the patched field
+        int delta; // added to the patched field
         int code;
     };
     static const failure cases[] = {
@@ -278,7 +273,7 @@ TEST_F(ZipReader, lzma_header_and_method_checks)
 {
     std::string z = python_zip("m.bin", pattern(1000), 14);
     std::string bytes = read_file(z);
-    bytes[30 + 5 + 2] = 6;                          // properties size 6
+    bytes[30 + 5 + 2] = 6; // properties size 6
     write_file(z, bytes);
     ASSERT_NE(scan(z), nullptr);
     EXPECT_EQ(extract("m.bin", dir / "o.bin"), -5);
@@ -302,7 +297,7 @@ TEST_F(ZipReader, lzma_dictionary_is_bounded_by_the_member)
 #endif
     std::string data = pattern(5000);
     std::string z = python_zip("m.bin", data, 14);
-    patch32(z, 30 + 5 + 5, 0xFFFFFFFF);             // dictionary size in the properties
+    patch32(z, 30 + 5 + 5, 0xFFFFFFFF); // dictionary size in the properties
     ASSERT_NE(scan(z), nullptr);
     std::string out = dir / "o.bin";
     EXPECT_EXIT(
@@ -356,4 +351,4 @@ TEST(zip_dos_time, fields_convert_as_local_time)
     EXPECT_EQ(zip_dos_time(date, time), std::mktime(&tm));
 }
 
-}  // namespace
+} // namespace

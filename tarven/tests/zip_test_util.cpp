@@ -37,16 +37,14 @@ scratch_dir::scratch_dir()
 scratch_dir::~scratch_dir()
 {
     std::error_code ec;
-    if (!path.empty())
-        fsys::remove_all(path, ec);
+    if (!path.empty()) fsys::remove_all(path, ec);
 }
 
 std::string dos_path(const std::string &host)
 {
     std::string p = "C:\\" + fsys::relative(host, c_root()).string();
     for (char &c : p)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     return p;
 }
 
@@ -54,21 +52,16 @@ std::string console_text(const std::string &captured)
 {
     std::string out;
     for (size_t i = 0; i < captured.size(); i++)
-        if (!(captured[i] == '\r' && i + 1 < captured.size() && captured[i + 1] == '\n'))
-            out += captured[i];
+        if (!(captured[i] == '\r' && i + 1 < captured.size() && captured[i + 1] == '\n')) out += captured[i];
     return out;
 }
 
-bool run(const std::string &command)
-{
-    return std::system(command.c_str()) == 0;
-}
+bool run(const std::string &command) { return std::system(command.c_str()) == 0; }
 
 std::string seven_zip()
 {
     for (const char *name : {"7zz", "7z"})
-        if (run(std::string("command -v ") + name + " >/dev/null 2>&1"))
-            return name;
+        if (run(std::string("command -v ") + name + " >/dev/null 2>&1")) return name;
     return "";
 }
 
@@ -86,10 +79,7 @@ std::string read_file(const std::string &host)
     return s.str();
 }
 
-bool exists(const std::string &host)
-{
-    return fsys::exists(host);
-}
+bool exists(const std::string &host) { return fsys::exists(host); }
 
 std::string pattern(size_t n, unsigned seed)
 {
@@ -107,9 +97,8 @@ bool python(const std::string &program, const std::vector<std::string> &args)
     scratch_dir d;
     write_file(d / "p.py", program);
     std::string cmd = "python3 '" + (d / "p.py") + "'";
-    for (const auto &a : args)
-        cmd += " '" + a + "'";
+    for (const auto &a : args) cmd += " '" + a + "'";
     return run(cmd);
 }
 
-}  // namespace ziptest
+} // namespace ziptest

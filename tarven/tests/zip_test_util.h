@@ -41,4 +41,4 @@ std::string pattern(size_t n, unsigned seed = 1);
 // Runs a Python program (given as text) with the arguments.
 bool python(const std::string &program, const std::vector<std::string> &args = {});
 
-}  // namespace ziptest
+} // namespace ziptest

@@ -69,7 +69,9 @@ TEST(input_lines, run_until_the_input_ends)
         EXPECT_EQ(r.code, 0);
     }
     // a Ctrl-Z ends file input as DOS text does
-    shell_result r = run_shell(drive, {}, "ECHO one\r\n\x1A" "ECHO two\r\n");
+    shell_result r = run_shell(drive, {},
+                               "ECHO one\r\n\x1A"
+                               "ECHO two\r\n");
     EXPECT_EQ(after_banner(r.out), "C:\\>ECHO one\r\none\r\nC:\\>");
 }
 
@@ -114,8 +116,8 @@ TEST(input_lines, echo_off_hides_the_prompt)
 TEST(input_lines, line_length_limits)
 {
     shell_drive drive;
-    std::string fits = "ECHO " + std::string(249, 'x');     // 254 characters
-    std::string over = "ECHO " + std::string(250, 'y');     // 255
+    std::string fits = "ECHO " + std::string(249, 'x'); // 254 characters
+    std::string over = "ECHO " + std::string(250, 'y'); // 255
     shell_result r = run_shell(drive, {}, fits + "\n" + over + "\n");
     EXPECT_NE(r.out.find(std::string(249, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(r.out.find(std::string(250, 'y') + "\r\n"), r.out.rfind(over) + 5) << "the long line ran";
@@ -149,7 +151,7 @@ TEST(dispatch, words_and_flags)
         {"MD\\NEW", "", not_built},
         {"SET.X", "", "Syntax error.\r\n"},
         {"VER.", "", "Syntax error.\r\n"},
-        {"ECHOX", "", ""},      // an external name (checked below)
+        {"ECHOX", "", ""}, // an external name (checked below)
         {"\"ECHO\" hi", "", ""},
     };
     for (const auto &c : cases) {
@@ -197,7 +199,7 @@ TEST(dispatch, ver_banner_and_its_switches)
     EXPECT_EQ(after_banner(r.out), "");
     r = run_shell(drive, {"/C", "VER", "/C"});
     EXPECT_NE(after_banner(r.out).find("Veskard is written and maintained"), std::string::npos);
-    r = run_shell(drive, {"/C", "VER", "/C", "/C"});      // a second /C switches it off again
+    r = run_shell(drive, {"/C", "VER", "/C", "/C"}); // a second /C switches it off again
     EXPECT_EQ(after_banner(r.out), "");
     r = run_shell(drive, {"/C", "VER", "/R"});
     std::string versions = after_banner(r.out);
@@ -219,8 +221,9 @@ TEST(external, programs_along_the_current_directory_and_path)
     chmod((drive.root + "/BIN/TOOL.EXE").c_str(), 0755);
     shell_result r = run_shell(drive, {}, "hello a b\nTOOL x\n\\BIN\\TOOL y\nC:TOOL z\nREADME.TXT\nH*\n",
                                {{"TALMORA_PATH", "C:\\BIN"}});
-    EXPECT_EQ(after_banner(r.out), "C:\\>hello a b\r\nhello:a b\nC:\\>TOOL x\r\ntool:x\nC:\\>\\BIN\\TOOL y\r\ntool:y\n"
-                                   "C:\\>C:TOOL z\r\nC:\\>README.TXT\r\nC:\\>H*\r\nC:\\>");
+    EXPECT_EQ(after_banner(r.out),
+              "C:\\>hello a b\r\nhello:a b\nC:\\>TOOL x\r\ntool:x\nC:\\>\\BIN\\TOOL y\r\ntool:y\n"
+              "C:\\>C:TOOL z\r\nC:\\>README.TXT\r\nC:\\>H*\r\nC:\\>");
     EXPECT_EQ(r.err, bad_command("C:TOOL") + bad_command("README.TXT") + bad_command("H*"));
 
     // /Z reports every program's exit code
@@ -228,8 +231,9 @@ TEST(external, programs_along_the_current_directory_and_path)
     drive.write("MZ.EXE", "MZ not a host program");
     chmod((drive.root + "/THREE.COM").c_str(), 0755);
     r = run_shell(drive, {"/Z"}, "THREE\nMZ\n");
-    EXPECT_EQ(after_banner(r.out), "C:\\>THREE\r\nExit code (ERRORLEVEL): 3, reason: 0 (terminated normally)\r\n"
-                                   "C:\\>MZ\r\nExit code (ERRORLEVEL): 11, reason: 65535 (DOS API error)\r\nC:\\>");
+    EXPECT_EQ(after_banner(r.out),
+              "C:\\>THREE\r\nExit code (ERRORLEVEL): 3, reason: 0 (terminated normally)\r\n"
+              "C:\\>MZ\r\nExit code (ERRORLEVEL): 11, reason: 65535 (DOS API error)\r\nC:\\>");
 }
 
 TEST(prompt, every_code)
@@ -240,8 +244,9 @@ TEST(prompt, every_code)
                                {{"PROMPT", "[$D][$T][$P$G][$N][$Q$S$A$B$C$F$L][$$][$V][$_][$h$e][$+$z]$"},
                                 {"TALMORA_CLOCK", "2024-02-29 13:05:09"}},
                                "SUB");
-    EXPECT_EQ(after_banner(r.out), "[Thu 02-29-2024][ 1:05:09 pm][C:\\SUB>][C][= &|()<][$]"
-                                   "[Veskard v0.84-pre2 XMS_Swap][\r\n][\b\x1B][]");
+    EXPECT_EQ(after_banner(r.out),
+              "[Thu 02-29-2024][ 1:05:09 pm][C:\\SUB>][C][= &|()<][$]"
+              "[Veskard v0.84-pre2 XMS_Swap][\r\n][\b\x1B][]");
     r = run_shell(drive, {}, "", {{"TALMORA_CLOCK", "2024-03-03 00:30:00"}, {"PROMPT", "$t $d"}});
     EXPECT_EQ(after_banner(r.out), "12:30:00 am Sun 03-03-2024");
     r = run_shell(drive, {}, "", {}, "SUB");
@@ -288,7 +293,7 @@ TEST(shell_switches, errors_show_the_usage)
         {{"/-"}, "Invalid parameter. - /-\r\n"},
         {{"/E"}, "Switch /E requires a value\r\n"},
         {{"/E:12x"}, "Invalid number in E\r\n"},
-        {{"/E:70000"}, "Invalid number in E\r\n"},    // never wrapped to 4464
+        {{"/E:70000"}, "Invalid number in E\r\n"}, // never wrapped to 4464
         {{"/MSG:1"}, "Switch /MSG takes no value\r\n"},
         {{"/?"}, ""},
     };
@@ -326,8 +331,9 @@ TEST(shell_location, a_word_naming_no_shell_file_is_reported)
     r = run_shell(drive, {"TOOLS", "/C", "REM"});
     EXPECT_EQ(r.err, "") << "a relative word that names a shell is taken silently";
     r = run_shell(drive, {"SUB", "/C", "REM"});
-    EXPECT_EQ(r.err, "The path to the shell must be complete with drive and backslash,\r\nnow assuming: C:\\SUB\r\n"
-                     "Cannot open file 'C:\\SUB'\r\n");
+    EXPECT_EQ(r.err,
+              "The path to the shell must be complete with drive and backslash,\r\nnow assuming: C:\\SUB\r\n"
+              "Cannot open file 'C:\\SUB'\r\n");
 }
 
 TEST(shell_location, becomes_comspec_for_programs)
@@ -359,4 +365,4 @@ TEST(permanent_shell, a_missing_start_file_asks_for_date_and_time)
     EXPECT_EQ(r.code, 255);
 }
 
-}  // namespace
+} // namespace

@@ -99,7 +99,7 @@ shell_result run(const shell_drive &drive, const std::vector<std::string> &args,
     return r;
 }
 
-}  // namespace
+} // namespace
 
 shell_result run_shell(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
                        const std::map<std::string, std::string> &env, const std::string &cwd)

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct shell_drive {
-    std::string base;   // host directory of the run's side files
-    std::string root;   // host directory of C:
+    std::string base; // host directory of the run's side files
+    std::string root; // host directory of C:
 
     shell_drive();
     ~shell_drive();
@@ -18,8 +18,8 @@ struct shell_drive {
 };
 
 struct shell_result {
-    int code = -1;          // exit status, -1 when the shell did not exit
-    std::string out, err;   // exact bytes (CR LF line ends)
+    int code = -1;        // exit status, -1 when the shell did not exit
+    std::string out, err; // exact bytes (CR LF line ends)
 };
 
 // Runs bin/command with args in C:\ (or the directory below C: given as

@@ -28,10 +28,10 @@ class terminal_session {
 public:
     explicit terminal_session(const shell_drive &drive)
     {
-        socket = drive.base + "/tmux";   // removed with the drive
+        socket = drive.base + "/tmux"; // removed with the drive
         std::string shell = std::string(TALMORA_BIN_DIR) + "/command";
-        std::string inner = "cd '" + drive.root + "' && env -i TERM=xterm TALMORA_DRIVES=C=" + drive.root + " " + shell +
-                            "; echo SHELL-ENDED:$?; sleep 30";
+        std::string inner = "cd '" + drive.root + "' && env -i TERM=xterm TALMORA_DRIVES=C=" + drive.root + " " + shell
+            + "; echo SHELL-ENDED:$?; sleep 30";
         tmux("new-session -d -x 80 -y 25 \"" + inner + "\"");
     }
     ~terminal_session() { tmux("kill-server"); }
@@ -90,4 +90,4 @@ TEST(terminal, cls_clears_the_screen)
     EXPECT_EQ(screen.compare(0, 4, "C:\\>"), 0) << "the prompt starts at the top left: " << screen;
 }
 
-}  // namespace
+} // namespace

@@ -34,23 +34,22 @@ TEST(tarven_db_full_disk, cache_and_gunzip_fail_cleanly)
     const std::string old_cache = "\x02 an older cache, whole";
     std::ofstream(d / "TARVEN.DB", std::ios::binary) << old_cache;
 
-    std::string cmd = "env -i 'TALMORA_DRIVES=C=" + c.string() + ";D=" + d.string() + ",full' " +
-                      PROBE_DBWRITE;
+    std::string cmd = "env -i 'TALMORA_DRIVES=C=" + c.string() + ";D=" + d.string() + ",full' " + PROBE_DBWRITE;
     FILE *p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        out += buf;
+    while (fgets(buf, sizeof buf, p)) out += buf;
     EXPECT_EQ(pclose(p), 0);
-    EXPECT_EQ(out, "index 0\r\n"
-                   "Warning: Could not open db cache file at D:\\TARVEN.DB!\r\n"
-                   "save -1\r\n"
-                   "gunzip -20\r\n");
+    EXPECT_EQ(out,
+              "index 0\r\n"
+              "Warning: Could not open db cache file at D:\\TARVEN.DB!\r\n"
+              "save -1\r\n"
+              "gunzip -20\r\n");
     EXPECT_EQ(slurp(d / "TARVEN.DB"), old_cache);
     EXPECT_FALSE(fsys::exists(d / "tarven_c.tmp"));
     EXPECT_FALSE(fsys::exists(d / "TARVEN_C.TMP"));
     fsys::remove_all(base);
 }
 
-}  // namespace
+} // namespace

@@ -21,10 +21,7 @@ namespace {
 const char foo_index[] = "QZ-REPOv1\nfoo\t1.0\tFoo tool\t89ABCDEF\nbar\t2.1\tBar utility\t0000ABCD\n";
 const char foo_listing[] = "\nbar - Bar utility\nfoo - Foo tool\n";
 
-std::string sh_quote(const std::string &s)
-{
-    return "'" + s + "'";
-}
+std::string sh_quote(const std::string &s) { return "'" + s + "'"; }
 
 // A scratch drive with a configuration file and repositories made by gzip.
 struct db_drive : scratch_drive {
@@ -58,12 +55,10 @@ struct db_drive : scratch_drive {
         return s.str();
     }
 
-    run_result tarven(const std::vector<std::string> &args,
-                      const std::map<std::string, std::string> &env = {}) const
+    run_result tarven(const std::vector<std::string> &args, const std::map<std::string, std::string> &env = {}) const
     {
         std::map<std::string, std::string> e = {{"TALMORA_CLOCK", "2027-01-01 12:00:00"}};
-        for (const auto &[k, v] : env)
-            e[k] = v;
+        for (const auto &[k, v] : env) e[k] = v;
         return run_tarven(*this, args, e);
     }
 };
@@ -80,7 +75,7 @@ TEST(tarven_db, search_loads_then_uses_the_cache_until_the_configuration_changes
     r = c.tarven({"SEARCH", "TOOL"});
     EXPECT_EQ(r.out, "Package database loaded from local cache.\n\nfoo - Foo tool\n") << r.err;
 
-    c.set_config(c.cfg + "# a comment\n");   // any change keys a new cache
+    c.set_config(c.cfg + "# a comment\n"); // any change keys a new cache
     r = c.tarven({"search", "util"});
     EXPECT_EQ(r.out, "Loading C:\\PKGS\\...\n\nbar - Bar utility\n") << r.err;
     r = c.tarven({"search", "nothing"});
@@ -91,7 +86,7 @@ TEST(tarven_db, index_without_a_stored_name)
 {
     db_drive c("REPO C:\\PKGS\n");
     c.gzip_index("PKGS", foo_index, false);
-    ASSERT_EQ(c.read("PKGS/index.gz")[3], 0);   // no FNAME
+    ASSERT_EQ(c.read("PKGS/index.gz")[3], 0); // no FNAME
     EXPECT_EQ(c.tarven({"search"}).out, std::string("Loading C:\\PKGS\\...\n") + foo_listing);
 }
 
@@ -103,18 +98,20 @@ TEST(tarven_db, vsearch_version_order_differs_between_fresh_build_and_cache)
     const char versions_fresh[] = " -> ver 1.1 at C:\\TWO\\ [0000ABCD]\n -> ver 1.0 at C:\\ONE\\ [89ABCDEF]\n";
     const char versions_cached[] = " -> ver 1.0 at C:\\ONE\\ [89ABCDEF]\n -> ver 1.1 at C:\\TWO\\ [0000ABCD]\n";
     run_result r = c.tarven({"vsearch", "foo"});
-    EXPECT_EQ(r.out, std::string("Loading C:\\ONE\\...\nLoading C:\\TWO\\...\n\nfoo - Foo tool\n") +
-                         versions_fresh + "\n") << r.err;
+    EXPECT_EQ(r.out,
+              std::string("Loading C:\\ONE\\...\nLoading C:\\TWO\\...\n\nfoo - Foo tool\n") + versions_fresh + "\n")
+        << r.err;
     r = c.tarven({"vsearch"});
-    EXPECT_EQ(r.out, std::string("Package database loaded from local cache.\n\nfoo - Foo tool\n") +
-                         versions_cached + "\n") << r.err;
+    EXPECT_EQ(r.out,
+              std::string("Package database loaded from local cache.\n\nfoo - Foo tool\n") + versions_cached + "\n")
+        << r.err;
 }
 
 TEST(tarven_db, failing_repository_is_reported_and_no_cache_is_written)
 {
     struct {
         const char *what;
-        std::string gz;   // bytes of the bad repository's index.gz; empty: made from bad_text
+        std::string gz; // bytes of the bad repository's index.gz; empty: made from bad_text
         std::string bad_text;
         std::string messages;
     } cases[] = {
@@ -149,15 +146,17 @@ TEST(tarven_db, bad_trailer_crc_keeps_the_old_cache)
     ASSERT_FALSE(cache.empty());
 
     std::string gz = c.read("PKGS/index.gz");
-    gz[gz.size() - 8] ^= 0x01;   // the CRC-32 of the trailer
+    gz[gz.size() - 8] ^= 0x01; // the CRC-32 of the trailer
     c.write("PKGS/index.gz", gz);
     c.set_config(c.cfg + "#\n");
     run_result r = c.tarven({"search"});
     // The unpacked index is not merged when its CRC is wrong.
-    EXPECT_EQ(r.out, "Loading C:\\PKGS\\...\n"
-                     "An error occured while trying to load repository from tmp file...\n"
-                     "Error code: -30\n"
-                     "\nNo package matched the search.\n") << r.err;
+    EXPECT_EQ(r.out,
+              "Loading C:\\PKGS\\...\n"
+              "An error occured while trying to load repository from tmp file...\n"
+              "Error code: -30\n"
+              "\nNo package matched the search.\n")
+        << r.err;
     EXPECT_EQ(c.read("TEMP/tarven.db"), cache);
 }
 
@@ -174,7 +173,7 @@ TEST(tarven_db, cache_expires_after_maxcachetime)
         {"2027-01-01 13:59:59", true},
         {"2027-01-01 14:00:00", true},
         {"2027-01-01 14:00:01", false},
-        {"2027-01-01 11:59:59", false},   // stamped in the future
+        {"2027-01-01 11:59:59", false}, // stamped in the future
     };
     for (const auto &k : cases) {
         // A cache written at 12:00:00.
@@ -216,28 +215,25 @@ struct http_server {
     explicit http_server(const std::string &dir)
     {
         int out[2];
-        if (pipe(out) != 0)
-            return;
+        if (pipe(out) != 0) return;
         pid = fork();
         if (pid == 0) {
             int null = open("/dev/null", O_WRONLY);
             dup2(out[1], 1);
             dup2(null, 2);
             close(out[0]);
-            execlp("python3", "python3", "-u", "-m", "http.server", "-b", "127.0.0.1", "-d", dir.c_str(),
-                   "0", (char *)nullptr);
+            execlp("python3", "python3", "-u", "-m", "http.server", "-b", "127.0.0.1", "-d", dir.c_str(), "0",
+                   (char *)nullptr);
             _exit(127);
         }
         close(out[1]);
         // Its first line: "Serving HTTP on 127.0.0.1 port N (http://127.0.0.1:N/) ..."
         std::string line;
         char ch;
-        while (read(out[0], &ch, 1) == 1 && ch != '\n')
-            line += ch;
+        while (read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
         close(out[0]);
         size_t at = line.find(" port ");
-        if (at != std::string::npos)
-            port = std::atoi(line.c_str() + at + 6);
+        if (at != std::string::npos) port = std::atoi(line.c_str() + at + 6);
     }
     ~http_server()
     {
@@ -257,11 +253,17 @@ TEST(tarven_db, index_downloaded_from_an_http_repository)
     std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/repo/";
     c.set_config("REPO " + url + "\nREPO " + url + "missing/\n");
     run_result r = c.tarven({"vsearch", "foo"});
-    EXPECT_EQ(r.out, "Loading " + url + "...\n"
-                     "Loading " + url + "missing/...\n"
-                     "Repository download failed!\n"
-                     "\nfoo - Foo tool\n -> ver 1.0 at " + url + " [89ABCDEF]\n\n") << r.err;
+    EXPECT_EQ(r.out,
+              "Loading " + url
+                  + "...\n"
+                    "Loading "
+                  + url
+                  + "missing/...\n"
+                    "Repository download failed!\n"
+                    "\nfoo - Foo tool\n -> ver 1.0 at "
+                  + url + " [89ABCDEF]\n\n")
+        << r.err;
     EXPECT_FALSE(c.exists("TEMP/tarven.db"));
 }
 
-}  // namespace
+} // namespace

@@ -48,8 +48,7 @@ struct CacheFaults : ::testing::Test {
                 << "the previous cache no longer loads";
             return false;
         }
-        EXPECT_NE(run_tarven(drive, {"search"}).out.find(loaded), std::string::npos)
-            << "the new cache does not load";
+        EXPECT_NE(run_tarven(drive, {"search"}).out.find(loaded), std::string::npos) << "the new cache does not load";
         return r.out == baseline;
     }
 };
@@ -67,9 +66,8 @@ TEST_F(CacheFaults, every_step_of_the_rewrite_fails_in_turn)
     const struct {
         const char *call, *mode;
     } faults[] = {
-        {"write", ":ENOSPC"}, {"write", ":ENOSPC:persist"}, {"write", ":EIO"},
-        {"open", ":EACCES"}, {"close", ":EIO"},
-        {"rename", ":EIO"}, {"unlink", ":EACCES"},
+        {"write", ":ENOSPC"}, {"write", ":ENOSPC:persist"}, {"write", ":EIO"},     {"open", ":EACCES"},
+        {"close", ":EIO"},    {"rename", ":EIO"},           {"unlink", ":EACCES"},
     };
     for (const auto &[call, mode] : faults) {
         ASSERT_GT(counts[call], 0) << call;
@@ -79,11 +77,10 @@ TEST_F(CacheFaults, every_step_of_the_rewrite_fails_in_turn)
             std::string fault = call + (":" + std::to_string(n)) + mode;
             SCOPED_TRACE(fault);
             rebuild_under(fault, baseline);
-            if (HasFailure())
-                return;
+            if (HasFailure()) return;
         }
         EXPECT_TRUE(rebuild_under(call + std::string(":1000000") + mode, baseline));
     }
 }
 
-}  // namespace
+} // namespace

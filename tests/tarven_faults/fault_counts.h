@@ -18,7 +18,6 @@ inline std::string run_counting(const install_drive &drive, const std::vector<st
     std::ifstream in(file);
     std::string kind;
     long n;
-    while (in >> kind >> n)
-        counts[kind] = n;
+    while (in >> kind >> n) counts[kind] = n;
     return r.out;
 }

@@ -18,7 +18,7 @@ const char *const launcher =
 // The archiver command that makes FLT.ZIP (deflate, stored, LZMA members).
 struct InstallFaults : ::testing::TestWithParam<const char *> {
     install_drive drive;
-    std::map<std::string, std::string> whole;   // host path below c/TALM -> its content when installed
+    std::map<std::string, std::string> whole; // host path below c/TALM -> its content when installed
     std::vector<std::string> before;
 
     void SetUp() override
@@ -30,8 +30,7 @@ struct InstallFaults : ::testing::TestWithParam<const char *> {
             program[i] = (i / 64) % 2 ? char('a' + i % 26) : char(x >> 24);
         }
         std::string readme;
-        for (int i = 0; i < 400; i++)
-            readme += "line " + std::to_string(i) + " of the manual\r\n";
+        for (int i = 0; i < 400; i++) readme += "line " + std::to_string(i) + " of the manual\r\n";
         const std::string lsm = "Begin3\r\nTitle: flt\r\nVersion: 1.0\r\nEnd\r\n";
         drive.write("src/appinfo/flt.lsm", lsm);
         drive.write("src/bin/flt.exe", program);
@@ -44,8 +43,10 @@ struct InstallFaults : ::testing::TestWithParam<const char *> {
             archiver += " a -tzip -mm=LZMA -bso0 -bsp0";
         }
         ASSERT_TRUE(drive.shell("src", archiver + " '" + drive.c + "/FLT.ZIP' appinfo bin doc links"));
-        whole = {{"appinfo/flt.lsm", lsm}, {"BIN/flt.exe", program},
-                 {"doc/flt/readme.txt", readme}, {"links/flt.bat", launcher}};
+        whole = {{"appinfo/flt.lsm", lsm},
+                 {"BIN/flt.exe", program},
+                 {"doc/flt/readme.txt", readme},
+                 {"links/flt.bat", launcher}};
         before = installed_tree();
     }
 
@@ -70,16 +71,13 @@ struct InstallFaults : ::testing::TestWithParam<const char *> {
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
             size_t arrow = line.find(" -> ");
-            if (line.rfind(" ", 0) != 0 || arrow == std::string::npos)
-                continue;
+            if (line.rfind(" ", 0) != 0 || arrow == std::string::npos) continue;
             std::string member = line.substr(1, arrow - 1);
             bool found = false;
             for (const auto &[rel, content] : whole) {
                 std::string lower = rel;
-                for (char &ch : lower)
-                    ch = ch == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(ch)));
-                if (lower == member)
-                    found = drive.exists("c/TALM/" + rel);
+                for (char &ch : lower) ch = ch == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(ch)));
+                if (lower == member) found = drive.exists("c/TALM/" + rel);
             }
             EXPECT_TRUE(found) << member << " reported installed but missing";
         }
@@ -103,8 +101,8 @@ TEST_P(InstallFaults, every_step_fails_in_turn)
     const struct {
         const char *call, *mode;
     } faults[] = {
-        {"write", ":ENOSPC"}, {"write", ":ENOSPC:persist"}, {"write", ":EIO"},
-        {"read", ":EIO"}, {"open", ":EACCES"}, {"close", ":EIO"}, {"mkdir", ":EACCES"},
+        {"write", ":ENOSPC"}, {"write", ":ENOSPC:persist"}, {"write", ":EIO"}, {"read", ":EIO"}, {"open", ":EACCES"},
+        {"close", ":EIO"},    {"mkdir", ":EACCES"},
     };
     for (const auto &[call, mode] : faults) {
         ASSERT_GT(counts[call], 0) << call;
@@ -115,16 +113,16 @@ TEST_P(InstallFaults, every_step_fails_in_turn)
             SCOPED_TRACE(fault);
             install_under(fault);
             remove_and_compare(fault);
-            if (HasFailure())
-                return;
+            if (HasFailure()) return;
         }
         EXPECT_EQ(install_under(call + std::string(":1000000") + mode), baseline);
         remove_and_compare("a fault never met");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(archivers, InstallFaults,
-                         ::testing::Values("zip -q -r", "zip -q -r -0", "7z LZMA"),
-                         [](const auto &info) { return std::string(info.index == 0 ? "deflate" : info.index == 1 ? "stored" : "lzma"); });
+INSTANTIATE_TEST_SUITE_P(archivers, InstallFaults, ::testing::Values("zip -q -r", "zip -q -r -0", "7z LZMA"),
+                         [](const auto &info) {
+                             return std::string(info.index == 0 ? "deflate" : info.index == 1 ? "stored" : "lzma");
+                         });
 
-}  // namespace
+} // namespace

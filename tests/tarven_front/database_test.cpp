@@ -50,17 +50,18 @@ TEST(tarven_front_database, loads_every_repository_then_the_cache)
 TEST(tarven_front_database, broken_repository_is_skipped_without_cache)
 {
     repo_drive c;
-    write_index(c, "MORE", "QZ-REPOv1\nbar\t2.1\tBar utility\t0123abcd\n");   // lower-case CRC
+    write_index(c, "MORE", "QZ-REPOv1\nbar\t2.1\tBar utility\t0123abcd\n"); // lower-case CRC
     run_result r = run_tarven(c, {"search"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("An error occured while trying to load repository from tmp file...\nError code: -7\n"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("foo - Foo tool\n"), std::string::npos) << r.out;
     EXPECT_FALSE(c.exists("TEMP/tarven.db"));
 
     c.write("MORE/index.gz", "not a gzip file at all");
     r = run_tarven(c, {"search"});
-    EXPECT_NE(r.out.find("Error code: -7\n"), std::string::npos) << r.out;   // gunzip: bad magic
+    EXPECT_NE(r.out.find("Error code: -7\n"), std::string::npos) << r.out; // gunzip: bad magic
     EXPECT_FALSE(c.exists("TEMP/tarven.db"));
 }
 
@@ -80,10 +81,11 @@ TEST(tarven_front_database, network_repository_that_cannot_be_reached)
     write_index(c, "PKGS", "QZ-REPOv1\nfoo\t1.0\tFoo tool\t89ABCDEF\n");
     run_result r = run_tarven(c, {"search"}, {{"TALMORA_SOCKDELAY", "2"}});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out.rfind("Loading http://127.0.0.1:1/repo/...\nRepository download failed!\nLoading C:\\PKGS\\...\n", 0), 0u)
+    EXPECT_EQ(
+        r.out.rfind("Loading http://127.0.0.1:1/repo/...\nRepository download failed!\nLoading C:\\PKGS\\...\n", 0), 0u)
         << r.out;
     EXPECT_NE(r.out.find("foo - Foo tool\n"), std::string::npos) << r.out;
     EXPECT_FALSE(c.exists("TEMP/tarven.db"));
 }
 
-}  // namespace
+} // namespace

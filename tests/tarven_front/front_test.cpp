@@ -10,29 +10,27 @@
 
 namespace {
 
-const char help_actions[] =
-    "Where action is one of the following:\n"
-    " search [string]   - Search net repositories for package containing 'string'\n"
-    " vsearch [string]  - Same as 'search', but prints also source repositories\n"
-    " install pkg       - Install the package 'pkg' (or local zip file)\n"
-    " install-nosrc pkg - Install the package 'pkg' (or local zip file) w/o sources\n"
-    " install-wsrc pkg  - Install the package 'pkg' (or local zip file) with sources\n"
-    " remove pkgname    - Remove the package 'pkgname'\n"
-    " listlocal [str]   - List all local (installed) packages containing 'str'\n"
-    " listfiles pkg     - List files owned by the package 'pkg'\n"
-    " checkupdates      - check for available updates of packages and display them\n"
-    " update [pkg]      - update 'pkg' to last version (or all packages if no arg)\n"
-    " dumpcfg           - print out the configuration loaded from the cfg file\n"
-    " license           - print out the license of this program\n"
-    "\n"
-    "TARVEN is linked against the Watt-32 version below:\n";
+const char help_actions[] = "Where action is one of the following:\n"
+                            " search [string]   - Search net repositories for package containing 'string'\n"
+                            " vsearch [string]  - Same as 'search', but prints also source repositories\n"
+                            " install pkg       - Install the package 'pkg' (or local zip file)\n"
+                            " install-nosrc pkg - Install the package 'pkg' (or local zip file) w/o sources\n"
+                            " install-wsrc pkg  - Install the package 'pkg' (or local zip file) with sources\n"
+                            " remove pkgname    - Remove the package 'pkgname'\n"
+                            " listlocal [str]   - List all local (installed) packages containing 'str'\n"
+                            " listfiles pkg     - List files owned by the package 'pkg'\n"
+                            " checkupdates      - check for available updates of packages and display them\n"
+                            " update [pkg]      - update 'pkg' to last version (or all packages if no arg)\n"
+                            " dumpcfg           - print out the configuration loaded from the cfg file\n"
+                            " license           - print out the license of this program\n"
+                            "\n"
+                            "TARVEN is linked against the Watt-32 version below:\n";
 
-const char help_head[] =
-    "TARVEN v0.99.4 Copyright (C) 2026 The Talmora developers\n"
-    "This is a network package manager for Talmora.\n"
-    "\n"
-    "Usage: TARVEN action [parameters]\n"
-    "\n";
+const char help_head[] = "TARVEN v0.99.4 Copyright (C) 2026 The Talmora developers\n"
+                         "This is a network package manager for Talmora.\n"
+                         "\n"
+                         "Usage: TARVEN action [parameters]\n"
+                         "\n";
 
 const char wrong_count[] = "Invalid number of arguments. Run tarven without any parameter for help.\n";
 
@@ -44,8 +42,7 @@ struct configured_drive : scratch_drive {
 bool is_help(const std::string &out)
 {
     std::string head = std::string(help_head) + help_actions;
-    if (out.compare(0, head.size(), head) != 0)
-        return false;
+    if (out.compare(0, head.size(), head) != 0) return false;
     std::string version = out.substr(head.size());
     // The kit's version text: one non-empty line.
     return version.size() > 1 && version.find('\n') == version.size() - 1;
@@ -65,10 +62,10 @@ TEST(tarven_front, argument_counts)
 {
     configured_drive c;
     static const std::vector<std::string> wrong[] = {
-        {"SEARCH", "a", "b"}, {"vsearch", "a", "b"}, {"install"}, {"install", "a", "b"},
-        {"install-nosrc"}, {"Install-Wsrc", "a", "b"}, {"remove"}, {"update", "a", "b"},
+        {"SEARCH", "a", "b"},    {"vsearch", "a", "b"},       {"install"},   {"install", "a", "b"},
+        {"install-nosrc"},       {"Install-Wsrc", "a", "b"},  {"remove"},    {"update", "a", "b"},
         {"listlocal", "a", "b"}, {"showinstalled", "a", "b"}, {"listfiles"}, {"dumpcfg", "x"},
-        {"license", "x"}, {"checkupdates", "x"},
+        {"license", "x"},        {"checkupdates", "x"},
     };
     for (const auto &args : wrong) {
         run_result r = run_tarven(c, args);
@@ -80,12 +77,10 @@ TEST(tarven_front, argument_counts)
 TEST(tarven_front, environment_checks)
 {
     configured_drive c;
-    const std::string no_dosdir =
-        "%DOSDIR% not set! You should make it point to the Talmora main directory.\n"
-        "Example: SET DOSDIR=C:\\TALM\n";
-    const std::string no_temp =
-        "%TEMP% not set! You should make it point to a writeable directory.\n"
-        "Example: SET TEMP=C:\\TEMP\n";
+    const std::string no_dosdir = "%DOSDIR% not set! You should make it point to the Talmora main directory.\n"
+                                  "Example: SET DOSDIR=C:\\TALM\n";
+    const std::string no_temp = "%TEMP% not set! You should make it point to a writeable directory.\n"
+                                "Example: SET TEMP=C:\\TEMP\n";
     run_result r = run_tarven(c, {"search"}, {{"TEMP", ""}});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, no_temp);
@@ -178,8 +173,7 @@ TEST(tarven_front, temp_write_test)
 {
     configured_drive c("REPO C:\\PKGS\n");
     std::map<std::string, std::string> bad_temp = {{"TEMP", "C:\\NOWHERE"}};
-    const std::string refused =
-        "ERROR: Unable to write in the 'C:\\NOWHERE' directory. Check your %TEMP% variable.\n";
+    const std::string refused = "ERROR: Unable to write in the 'C:\\NOWHERE' directory. Check your %TEMP% variable.\n";
     for (const char *word : {"listlocal", "dumpcfg", "search"}) {
         run_result r = run_tarven(c, {word}, bad_temp);
         EXPECT_EQ(r.code, 0);
@@ -231,13 +225,14 @@ TEST(tarven_front, translated_messages)
             "1.3:zweite\n"
             "no colon on this line\n"
             "7.8:Warnung: Unbekanntes Wort '%d' in Zeile #%s\n"
-            "7.2:Warnung: Wort ohne Wert in Zeile #%d\n" +
-                std::string("1.5:") + std::string(252, 'a') + "1.6:" + std::string(40, 'b') + "\n"
-            "1.9:Gelinkt mit\\x3a");
+            "7.2:Warnung: Wort ohne Wert in Zeile #%d\n"
+                + std::string("1.5:") + std::string(252, 'a') + "1.6:" + std::string(40, 'b')
+                + "\n"
+                  "1.9:Gelinkt mit\\x3a");
     run_result r = run_tarven(c, {}, {{"LANG", "de-AT"}, {"NLSPATH", "C:\\A;C:\\NLS"}});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.substr(0, r.out.rfind('\n', r.out.size() - 2) + 1),
-              "Warning: Unknown token 'foo' at line #2\n"   // the translation's conversions differ
+              "Warning: Unknown token 'foo' at line #2\n" // the translation's conversions differ
               "Warnung: Wort ohne Wert in Zeile #3\n"
               "TARVEN v0.99.4 Copyright (C) 2026 The Talmora developers\n"
               "Dies ist ein Netzwerk-Paketmanager fuer Talmora.\n"
@@ -246,23 +241,23 @@ TEST(tarven_front, translated_messages)
               "\n"
               "Where action is one of the following:\n"
               "zweite\n"
-              " vsearch [string]  - Same as 'search', but prints also source repositories\n" +
-                  std::string(252, 'a') + "\n" +
-                  " install-nosrc pkg - Install the package 'pkg' (or local zip file) w/o sources\n"
-                  " install-wsrc pkg  - Install the package 'pkg' (or local zip file) with sources\n" +
-                  std::string(40, 'b') + "\n" +
-                  " listlocal [str]   - List all local (installed) packages containing 'str'\n"
-                  " listfiles pkg     - List files owned by the package 'pkg'\n"
-                  " checkupdates      - check for available updates of packages and display them\n"
-                  " update [pkg]      - update 'pkg' to last version (or all packages if no arg)\n"
-                  " dumpcfg           - print out the configuration loaded from the cfg file\n"
-                  " license           - print out the license of this program\n"
-                  "\n"
-                  "Gelinkt mit:\n");
+              " vsearch [string]  - Same as 'search', but prints also source repositories\n"
+                  + std::string(252, 'a') + "\n"
+                  + " install-nosrc pkg - Install the package 'pkg' (or local zip file) w/o sources\n"
+                    " install-wsrc pkg  - Install the package 'pkg' (or local zip file) with sources\n"
+                  + std::string(40, 'b') + "\n"
+                  + " listlocal [str]   - List all local (installed) packages containing 'str'\n"
+                    " listfiles pkg     - List files owned by the package 'pkg'\n"
+                    " checkupdates      - check for available updates of packages and display them\n"
+                    " update [pkg]      - update 'pkg' to last version (or all packages if no arg)\n"
+                    " dumpcfg           - print out the configuration loaded from the cfg file\n"
+                    " license           - print out the license of this program\n"
+                    "\n"
+                    "Gelinkt mit:\n");
 
     // Without LANG the built-in texts are used.
     r = run_tarven(c, {}, {{"NLSPATH", "C:\\NLS"}});
     EXPECT_NE(r.out.find(help_head), std::string::npos) << r.out;
 }
 
-}  // namespace
+} // namespace

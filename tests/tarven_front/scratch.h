@@ -6,10 +6,10 @@
 #include <vector>
 
 struct scratch_drive {
-    std::string base;   // host directory holding the drive and the run's side files
-    std::string root;   // host directory of C:
+    std::string base; // host directory holding the drive and the run's side files
+    std::string root; // host directory of C:
 
-    scratch_drive();    // C:\TALM\BIN and C:\TEMP exist
+    scratch_drive(); // C:\TALM\BIN and C:\TEMP exist
     ~scratch_drive();
     scratch_drive(const scratch_drive &) = delete;
     scratch_drive &operator=(const scratch_drive &) = delete;
@@ -20,9 +20,9 @@ struct scratch_drive {
 };
 
 struct run_result {
-    int code;            // exit status, or -1 when the program did not exit
-    std::string out;     // standard output, line ends as LF
-    std::string err;     // standard error
+    int code;        // exit status, or -1 when the program did not exit
+    std::string out; // standard output, line ends as LF
+    std::string err; // standard error
 };
 
 // Runs bin/tarven with args. The environment holds only TALMORA_DRIVES for
@@ -32,5 +32,5 @@ run_result run_tarven(const scratch_drive &drive, const std::vector<std::string>
                       const std::map<std::string, std::string> &env = {});
 
 // As run_tarven, with input as its standard input (then its end of file).
-run_result run_tarven_input(const scratch_drive &drive, const std::vector<std::string> &args,
-                            const std::string &input, const std::map<std::string, std::string> &env = {});
+run_result run_tarven_input(const scratch_drive &drive, const std::vector<std::string> &args, const std::string &input,
+                            const std::map<std::string, std::string> &env = {});

@@ -15,8 +15,7 @@ namespace fsys = std::filesystem;
 install_drive::install_drive()
 {
     std::string tmpl = (fsys::temp_directory_path() / "tarven-install-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
-        std::abort();
+    if (!mkdtemp(tmpl.data())) std::abort();
     base = tmpl;
     c = base + "/c";
     d = base + "/d";
@@ -46,10 +45,7 @@ std::string install_drive::read(const std::string &rel) const
     return s.str();
 }
 
-bool install_drive::exists(const std::string &rel) const
-{
-    return fsys::exists(host(rel));
-}
+bool install_drive::exists(const std::string &rel) const { return fsys::exists(host(rel)); }
 
 std::vector<std::string> install_drive::tree(const std::string &rel) const
 {
@@ -70,13 +66,11 @@ bool install_drive::shell(const std::string &rel, const std::string &command) co
 tarven_result run_tarven(const install_drive &drive, const std::vector<std::string> &args,
                          const std::vector<std::string> &extra_env)
 {
-    std::string cmd = "cd '" + drive.c + "' && env -i 'TALMORA_DRIVES=C=" + drive.c + ";D=" + drive.d
-                      + drive.d_words + "' 'DOSDIR=C:\\TALM' 'TEMP=C:\\TEMP'";
-    for (const std::string &v : extra_env)
-        cmd += " '" + v + "'";
+    std::string cmd = "cd '" + drive.c + "' && env -i 'TALMORA_DRIVES=C=" + drive.c + ";D=" + drive.d + drive.d_words
+        + "' 'DOSDIR=C:\\TALM' 'TEMP=C:\\TEMP'";
+    for (const std::string &v : extra_env) cmd += " '" + v + "'";
     cmd += " '" TALMORA_BIN_DIR "/tarven'";
-    for (const std::string &a : args)
-        cmd += " '" + a + "'";
+    for (const std::string &a : args) cmd += " '" + a + "'";
     std::string out_file = drive.base + "/stdout";
     cmd += " >'" + out_file + "' 2>&1 </dev/null";
     int status = std::system(cmd.c_str());
@@ -86,15 +80,13 @@ tarven_result run_tarven(const install_drive &drive, const std::vector<std::stri
     std::stringstream s;
     s << in.rdbuf();
     for (char ch : s.str())
-        if (ch != '\r')
-            r.out += ch;
+        if (ch != '\r') r.out += ch;
     return r;
 }
 
 std::string seven_zip()
 {
     for (const char *name : {"7zz", "7z"})
-        if (std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0)
-            return name;
+        if (std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0) return name;
     return "";
 }

@@ -5,11 +5,11 @@
 #include <vector>
 
 struct install_drive {
-    std::string base;            // host folder of the run
-    std::string c, d;            // host folders of C: and D:
-    std::string d_words;         // drive words for D: (",full" makes it a full disk)
+    std::string base;    // host folder of the run
+    std::string c, d;    // host folders of C: and D:
+    std::string d_words; // drive words for D: (",full" makes it a full disk)
 
-    install_drive();             // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP and D:
+    install_drive(); // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP and D:
     ~install_drive();
     install_drive(const install_drive &) = delete;
     install_drive &operator=(const install_drive &) = delete;
@@ -26,8 +26,8 @@ struct install_drive {
 };
 
 struct tarven_result {
-    int code;                    // exit status
-    std::string out;             // standard output with CR LF turned to LF
+    int code;        // exit status
+    std::string out; // standard output with CR LF turned to LF
 };
 
 // bin/tarven args... with only TALMORA_DRIVES, DOSDIR=C:\TALM, TEMP=C:\TEMP

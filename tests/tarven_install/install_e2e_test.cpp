@@ -34,8 +34,8 @@ struct InstallRun : ::testing::Test {
     void info_zip(const std::string &tree, const std::string &zip_name, const std::string &options = "",
                   const std::string &what = "appinfo bin links")
     {
-        ASSERT_TRUE(drive.shell("src/" + tree, "zip -q -r " + options + " '" + drive.c + "/PKGS/" + zip_name
-                                                   + "' " + what));
+        ASSERT_TRUE(
+            drive.shell("src/" + tree, "zip -q -r " + options + " '" + drive.c + "/PKGS/" + zip_name + "' " + what));
     }
 };
 
@@ -48,10 +48,11 @@ TEST_F(InstallRun, info_zip_package_installs_lists_and_removes)
 
     tarven_result r = run_tarven(drive, {"install", "C:\\PKGS\\FOO.ZIP"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, " links\\foo.bat -> C:\\TALM\\links\\\n"
-                     " bin\\foo.exe -> C:\\TALM\\bin\\\n"
-                     " appinfo\\foo.lsm -> C:\\TALM\\appinfo\\\n"
-                     "Package foo installed: 3 files extracted, 0 errors.\n");
+    EXPECT_EQ(r.out,
+              " links\\foo.bat -> C:\\TALM\\links\\\n"
+              " bin\\foo.exe -> C:\\TALM\\bin\\\n"
+              " appinfo\\foo.lsm -> C:\\TALM\\appinfo\\\n"
+              "Package foo installed: 3 files extracted, 0 errors.\n");
     EXPECT_EQ(drive.read("c/TALM/packages/foo.lst"),
               "C:\\TALM\\links\\foo.bat\r\nC:\\TALM\\bin\\foo.exe\r\nC:\\TALM\\appinfo\\foo.lsm\r\n");
     EXPECT_EQ(drive.read("c/TALM/links/foo.bat"),
@@ -78,10 +79,11 @@ TEST_F(InstallRun, info_zip_package_installs_lists_and_removes)
 
     r = run_tarven(drive, {"remove", "foo"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "removing C:\\TALM\\links\\foo.bat\n"
-                     "removing C:\\TALM\\bin\\foo.exe\n"
-                     "removing C:\\TALM\\appinfo\\foo.lsm\n"
-                     "Package foo has been removed.\n");
+    EXPECT_EQ(r.out,
+              "removing C:\\TALM\\links\\foo.bat\n"
+              "removing C:\\TALM\\bin\\foo.exe\n"
+              "removing C:\\TALM\\appinfo\\foo.lsm\n"
+              "Package foo has been removed.\n");
     EXPECT_FALSE(drive.exists("c/TALM/links"));
     EXPECT_FALSE(drive.exists("c/TALM/BIN/foo.exe"));
     EXPECT_TRUE(drive.exists("c/TALM/BIN/bar.exe"));
@@ -101,11 +103,15 @@ TEST_F(InstallRun, lzma_packages_from_7zip_and_python_pass_their_crc)
     drive.write("src/lz/doc/empty.txt", "");
     drive.write("src/lz/doc/lz.txt", std::string(5000, 'z'));
     drive.shell("c", "mkdir -p PKGS");
-    ASSERT_TRUE(drive.shell("src/lz", seven + " a -tzip -mm=LZMA -bso0 -bsp0 '" + drive.c + "/PKGS/LZ.ZIP' appinfo bin doc"));
-    ASSERT_TRUE(drive.shell("src/lz", "python3 -c \"import zipfile\n"
-                                      "with zipfile.ZipFile('" + drive.c + "/PKGS/LZPY.ZIP', 'w', zipfile.ZIP_LZMA) as z:\n"
-                                      "    [z.write(n, n.replace('lz', 'lzpy', 1) if n.startswith('appinfo') else n)"
-                                      " for n in ('appinfo/lz.lsm', 'bin/lz.exe', 'doc/empty.txt', 'doc/lz.txt')]\""));
+    ASSERT_TRUE(
+        drive.shell("src/lz", seven + " a -tzip -mm=LZMA -bso0 -bsp0 '" + drive.c + "/PKGS/LZ.ZIP' appinfo bin doc"));
+    ASSERT_TRUE(drive.shell("src/lz",
+                            "python3 -c \"import zipfile\n"
+                            "with zipfile.ZipFile('"
+                                + drive.c
+                                + "/PKGS/LZPY.ZIP', 'w', zipfile.ZIP_LZMA) as z:\n"
+                                  "    [z.write(n, n.replace('lz', 'lzpy', 1) if n.startswith('appinfo') else n)"
+                                  " for n in ('appinfo/lz.lsm', 'bin/lz.exe', 'doc/empty.txt', 'doc/lz.txt')]\""));
     ASSERT_TRUE(drive.shell("c/PKGS", seven + " t -bso0 -bsp0 LZ.ZIP && " + seven + " t -bso0 -bsp0 LZPY.ZIP"));
 
     tarven_result r = run_tarven(drive, {"install", "C:\\PKGS\\LZ.ZIP"});
@@ -132,9 +138,11 @@ TEST_F(InstallRun, refusals_leave_the_drive_as_it_was)
         std::string printed;
     };
     static const auto python_names = [](InstallRun &t, const std::string &names) {
-        ASSERT_TRUE(t.drive.shell("c/PKGS", "python3 -c \"import zipfile\n"
-                                            "with zipfile.ZipFile('FOO.ZIP', 'w') as z:\n"
-                                            "    [z.writestr(n, 'x') for n in ('appinfo/foo.lsm', " + names + ")]\""));
+        ASSERT_TRUE(t.drive.shell("c/PKGS",
+                                  "python3 -c \"import zipfile\n"
+                                  "with zipfile.ZipFile('FOO.ZIP', 'w') as z:\n"
+                                  "    [z.writestr(n, 'x') for n in ('appinfo/foo.lsm', "
+                                      + names + ")]\""));
     };
     static const refusal cases[] = {
         {"bzip2", [](InstallRun &t) { t.info_zip("foo", "FOO.ZIP", "-Z bzip2"); },
@@ -167,8 +175,7 @@ TEST_F(InstallRun, refusals_leave_the_drive_as_it_was)
     auto outside_temp = [this] {
         std::vector<std::string> paths;
         for (const std::string &p : drive.tree("c"))
-            if (p.rfind("TEMP/", 0) != 0)
-                paths.push_back(p);
+            if (p.rfind("TEMP/", 0) != 0) paths.push_back(p);
         return paths;
     };
     foo_tree();
@@ -249,19 +256,22 @@ TEST_F(InstallRun, members_on_a_full_disk_fail_and_leave_nothing)
     info_zip("foo", "FOO.ZIP", "-D", "appinfo bin links games");
     // And an LZMA member, appended by Python's zipfile.
     drive.write("src/foo/games/tet.dat", program_bytes(60000));
-    ASSERT_TRUE(drive.shell("src/foo", "python3 -c \"import zipfile\n"
-                                       "with zipfile.ZipFile('" + drive.c + "/PKGS/FOO.ZIP', 'a', zipfile.ZIP_LZMA) as z:\n"
-                                       "    z.write('games/tet.dat')\""));
+    ASSERT_TRUE(drive.shell("src/foo",
+                            "python3 -c \"import zipfile\n"
+                            "with zipfile.ZipFile('"
+                                + drive.c
+                                + "/PKGS/FOO.ZIP', 'a', zipfile.ZIP_LZMA) as z:\n"
+                                  "    z.write('games/tet.dat')\""));
     drive.write("c/TALM/BIN/TARVEN.CFG", "DIR games D:\\GAMES\r\n");
     drive.d_words = ",full";
 
     tarven_result r = run_tarven(drive, {"install", "C:\\PKGS\\FOO.ZIP"});
-    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.txt' to 'D:\\GAMES\\tet.txt'! [-4]\n"),
-              std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.exe' to 'D:\\GAMES\\tet.exe'! [-1]\n"),
-              std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.dat' to 'D:\\GAMES\\tet.dat'! [-4]\n"),
-              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.txt' to 'D:\\GAMES\\tet.txt'! [-4]\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.exe' to 'D:\\GAMES\\tet.exe'! [-1]\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Error while extracting 'games\\tet.dat' to 'D:\\GAMES\\tet.dat'! [-4]\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Package foo installed: 3 files extracted, 3 errors.\n"), std::string::npos) << r.out;
     EXPECT_FALSE(drive.exists("d/GAMES/tet.exe"));
     EXPECT_FALSE(drive.exists("d/GAMES/tet.txt"));
@@ -290,4 +300,4 @@ TEST_F(InstallRun, file_list_on_a_full_disk_installs_nothing_unlisted)
     EXPECT_FALSE(drive.exists("d/TALM/bin/foo.exe"));
 }
 
-}  // namespace
+} // namespace

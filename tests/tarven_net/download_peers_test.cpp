@@ -50,8 +50,7 @@ protected:
     {
         dir = scratch_tree::base / testing::UnitTest::GetInstance()->current_test_info()->name();
         fsys::create_directories(dir / "www" / "repo");
-        for (int i = 0; i < 300000; ++i)
-            index += static_cast<char>(i * 7 % 251);
+        for (int i = 0; i < 300000; ++i) index += static_cast<char>(i * 7 % 251);
         std::ofstream(dir / "www" / "repo" / "index.gz", std::ios::binary) << index;
         fsys::remove(scratch_tree::base / "c" / "index.gz");
         ASSERT_EQ(net_init(), 0);
@@ -67,7 +66,7 @@ std::string http_url(uint16_t port, const char *path)
     return "http://127.0.0.1:" + std::to_string(port) + "/" + path;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(download_peers, python_http_server_in_both_versions)
 {
@@ -95,8 +94,7 @@ TEST_F(download_peers, through_tinyproxy_in_absolute_form)
     ASSERT_TRUE(real_peers::start_http_server(server, www(), "HTTP/1.0", (dir / "http.out").string()));
     ASSERT_TRUE(real_peers::start_http_proxy(proxy, dir.string()));
     std::string url = http_url(server.port, "repo/index.gz");
-    EXPECT_EQ(http_get(url.c_str(), "C:\\index.gz", "127.0.0.1", proxy.port, nullptr),
-              static_cast<long>(index.size()));
+    EXPECT_EQ(http_get(url.c_str(), "C:\\index.gz", "127.0.0.1", proxy.port, nullptr), static_cast<long>(index.size()));
     EXPECT_TRUE(fetched() == index);
     proxy.stop();
     std::string log = read_file(dir / "tinyproxy.log");
@@ -106,7 +104,8 @@ TEST_F(download_peers, through_tinyproxy_in_absolute_form)
 TEST_F(download_peers, gophernicus)
 {
     real_peers::peer server;
-    ASSERT_TRUE(real_peers::start_gopher_server(server, www(), scratch_tree::base.string(), (dir / "gopher.out").string()));
+    ASSERT_TRUE(
+        real_peers::start_gopher_server(server, www(), scratch_tree::base.string(), (dir / "gopher.out").string()));
     std::string url = "gopher://127.0.0.1:" + std::to_string(server.port) + "/9/repo/index.gz";
     EXPECT_EQ(http_get(url.c_str(), "C:\\index.gz", "127.0.0.1", 1, nullptr), static_cast<long>(index.size()));
     EXPECT_TRUE(fetched() == index);

@@ -45,25 +45,22 @@ inline bool listens_at(pid_t pid, uint16_t port)
 {
     std::ifstream tcp("/proc/net/tcp");
     std::string line;
-    std::getline(tcp, line);   // the heading
+    std::getline(tcp, line); // the heading
     std::vector<std::string> sockets;
     while (std::getline(tcp, line)) {
         std::istringstream f(line);
         std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
         f >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
         size_t colon = local.find(':');
-        if (state == "0A" && colon != std::string::npos
-            && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
+        if (state == "0A" && colon != std::string::npos && std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port)
             sockets.push_back("socket:[" + inode + "]");
     }
-    if (sockets.empty())
-        return false;
+    if (sockets.empty()) return false;
     std::error_code ec;
     for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
         std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
         for (const std::string &s : sockets)
-            if (target == s)
-                return true;
+            if (target == s) return true;
     }
     return false;
 }
@@ -89,16 +86,14 @@ struct peer {
         if (pid == 0) {
             setpgid(0, 0);
             prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(127);
+            if (getppid() != parent) _exit(127);
             int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int null = ::open("/dev/null", O_RDONLY);
             dup2(null, 0);
             dup2(fd, 1);
             dup2(fd, 2);
             std::vector<char *> args;
-            for (const std::string &a : argv)
-                args.push_back(const_cast<char *>(a.c_str()));
+            for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
             args.push_back(nullptr);
             execvp(args[0], args.data());
             _exit(127);
@@ -112,8 +107,7 @@ struct peer {
                 pid = -1;
                 return false;
             }
-            if (listens_at(pid, port))
-                return true;
+            if (listens_at(pid, port)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
@@ -121,8 +115,7 @@ struct peer {
 
     void stop()
     {
-        if (pid <= 0)
-            return;
+        if (pid <= 0) return;
         ::kill(-pid, SIGTERM);
         int status;
         waitpid(pid, &status, 0);
@@ -139,13 +132,12 @@ struct peer {
 };
 
 // python3 -m http.server serving dir; protocol "HTTP/1.0" or "HTTP/1.1".
-inline bool start_http_server(peer &p, const std::string &dir, const std::string &protocol,
-                              const std::string &out)
+inline bool start_http_server(peer &p, const std::string &dir, const std::string &protocol, const std::string &out)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         uint16_t port = free_port();
-        if (p.start({"python3", "-m", "http.server", "--bind", "127.0.0.1", "--protocol", protocol,
-                     "--directory", dir, std::to_string(port)},
+        if (p.start({"python3", "-m", "http.server", "--bind", "127.0.0.1", "--protocol", protocol, "--directory", dir,
+                     std::to_string(port)},
                     port, out))
             return true;
         p.stop();
@@ -161,8 +153,7 @@ inline bool start_http_proxy(peer &p, const std::string &work_dir)
         std::string conf = work_dir + "/tinyproxy.conf";
         std::ofstream(conf) << "Port " << port << "\nListen 127.0.0.1\nAllow 127.0.0.1\nMaxClients 16\n"
                             << "LogFile \"" << work_dir << "/tinyproxy.log\"\nLogLevel Info\n";
-        if (p.start({"tinyproxy", "-d", "-c", conf}, port, work_dir + "/tinyproxy.out"))
-            return true;
+        if (p.start({"tinyproxy", "-d", "-c", conf}, port, work_dir + "/tinyproxy.out")) return true;
         p.stop();
     }
     return false;
@@ -176,12 +167,10 @@ inline std::string program_path(const std::string &name)
     std::string dirs = std::string(env ? env : "") + ":/usr/sbin:/sbin";
     for (size_t at = 0; at <= dirs.size();) {
         size_t end = dirs.find(':', at);
-        if (end == std::string::npos)
-            end = dirs.size();
+        if (end == std::string::npos) end = dirs.size();
         std::string dir = dirs.substr(at, end - at);
         std::string path = (dir.empty() ? "." : dir) + "/" + name;
-        if (::access(path.c_str(), X_OK) == 0)
-            return path;
+        if (::access(path.c_str(), X_OK) == 0) return path;
         at = end + 1;
     }
     return name;
@@ -191,8 +180,7 @@ inline std::string program_path(const std::string &name)
 // refuses to run as root, so a root caller runs it as nobody; the
 // directories from root up to scratch (which the caller made) are opened to
 // it, nothing above.
-inline bool start_gopher_server(peer &p, const std::string &root, const std::string &scratch,
-                                const std::string &out)
+inline bool start_gopher_server(peer &p, const std::string &root, const std::string &scratch, const std::string &out)
 {
     for (std::string d = root; d.size() >= scratch.size() && d.compare(0, scratch.size(), scratch) == 0;
          d = d.substr(0, d.rfind('/')))
@@ -200,15 +188,15 @@ inline bool start_gopher_server(peer &p, const std::string &root, const std::str
     std::string as_nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     for (int attempt = 0; attempt < 3; ++attempt) {
         uint16_t port = free_port();
-        std::string server = as_nobody + program_path("gophernicus") + " -h 127.0.0.1 -p "
-                           + std::to_string(port) + " -r " + root;
-        if (p.start({"socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork",
-                     "EXEC:" + server},
-                    port, out))
+        std::string server =
+            as_nobody + program_path("gophernicus") + " -h 127.0.0.1 -p " + std::to_string(port) + " -r " + root;
+        if (p.start(
+                {"socat", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr,fork", "EXEC:" + server},
+                port, out))
             return true;
         p.stop();
     }
     return false;
 }
 
-}  // namespace real_peers
+} // namespace real_peers

@@ -51,12 +51,9 @@ std::string http_repo(const real_peers::peer &server, const char *dir = "repo")
     return "http://127.0.0.1:" + std::to_string(server.port) + "/" + dir + "/";
 }
 
-std::string loaded(const std::string &repo)
-{
-    return "Loading " + repo + "...\n";
-}
+std::string loaded(const std::string &repo) { return "Loading " + repo + "...\n"; }
 
-}  // namespace
+} // namespace
 
 TEST(tarven_net_repositories, http_repository_in_both_versions)
 {
@@ -109,10 +106,9 @@ TEST(tarven_net_repositories, failing_repositories_are_skipped)
     ASSERT_TRUE(real_peers::start_http_server(stopped, c.www, "HTTP/1.0", c.base + "/stopped.out"));
     stopped.stop();
     const std::string failing[] = {
-        "ftp://127.0.0.1/repo/",
-        http_repo(server, "missing"),   // 404
-        http_repo(server, "moved"),     // 301
-        http_repo(stopped),             // nothing listens
+        "ftp://127.0.0.1/repo/", http_repo(server, "missing"), // 404
+        http_repo(server, "moved"),                            // 301
+        http_repo(stopped),                                    // nothing listens
     };
     std::string cfg, expected;
     for (const std::string &repo : failing) {

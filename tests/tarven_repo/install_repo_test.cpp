@@ -23,9 +23,13 @@ struct RepoInstall : ::testing::Test {
     std::string both_loaded() const { return loaded(c.http_repo()) + loaded(c.local_repo()); }
     std::string installed(const std::string &name) const
     {
-        return " bin\\" + name + ".exe -> C:\\TALM\\bin\\\n"
-               " appinfo\\" + name + ".lsm -> C:\\TALM\\appinfo\\\n"
-               "Package " + name + " installed: 2 files extracted, 0 errors.\n";
+        return " bin\\" + name
+            + ".exe -> C:\\TALM\\bin\\\n"
+              " appinfo\\"
+            + name
+            + ".lsm -> C:\\TALM\\appinfo\\\n"
+              "Package "
+            + name + " installed: 2 files extracted, 0 errors.\n";
     }
     std::string downloading(const std::string &name) const
     {
@@ -33,7 +37,7 @@ struct RepoInstall : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RepoInstall, newest_version_of_either_repository_installs_without_a_question)
 {
@@ -57,7 +61,8 @@ TEST_F(RepoInstall, newest_version_of_either_repository_installs_without_a_quest
     std::string rest = r.out.substr(std::min(head.size(), r.out.size()));
     size_t end = rest.find('\n');
     ASSERT_NE(end, std::string::npos) << r.out;
-    EXPECT_TRUE(std::regex_match(rest.substr(0, end), std::regex("\rDownloading bar\\.zip\\.\\.\\. [0-9]+ bytes( \\[[0-9]+%\\])?")))
+    EXPECT_TRUE(std::regex_match(rest.substr(0, end),
+                                 std::regex("\rDownloading bar\\.zip\\.\\.\\. [0-9]+ bytes( \\[[0-9]+%\\])?")))
         << r.out;
     EXPECT_EQ(rest.substr(end + 1), installed("bar"));
     EXPECT_TRUE(c.read("TALM/BIN/bar.exe") == repo_drive::program("bar", "2.0"));
@@ -73,26 +78,25 @@ TEST_F(RepoInstall, versions_that_cannot_be_ordered_are_chosen_from_a_menu)
     // The local repository's version was merged last: it heads the list.
     std::string menu = "\nbar is available from several repositories. Choose which one to use:\n"
                        " 1) bar 1.0beta (C:\\PKGS\\)\n"
-                       " 2) bar 1.0 (" + c.http_repo() + ")\n";
+                       " 2) bar 1.0 ("
+        + c.http_repo() + ")\n";
     static const struct {
         const char *input;
-        const char *version;   // installed, or "" when the install is abandoned
+        const char *version; // installed, or "" when the install is abandoned
         int invalid;
     } cases[] = {
         {"2\n", "1.0", 0},
         {"x\r\n1\r\n", "1.0beta", 1},
-        {"", "", 1},            // end of standard input: one "Invalid choice!", no loop
+        {"", "", 1}, // end of standard input: one "Invalid choice!", no loop
         {"3\n0\n", "", 3},
     };
     for (const auto &k : cases) {
         run_result r = run_tarven_input(c, {"install", "bar"}, k.input);
         EXPECT_EQ(r.code, 0);
         std::string answers;
-        for (int i = 0; i < k.invalid; i++)
-            answers += "Your choice: Invalid choice!\n";
+        for (int i = 0; i < k.invalid; i++) answers += "Your choice: Invalid choice!\n";
         std::string expect = both_loaded() + menu + answers;
-        if (*k.version)
-            expect += "Your choice: ";
+        if (*k.version) expect += "Your choice: ";
         EXPECT_EQ(r.out.substr(0, expect.size()), expect) << k.input;
         if (*k.version) {
             EXPECT_NE(r.out.find(installed("bar")), std::string::npos) << r.out;
@@ -132,7 +136,8 @@ TEST_F(RepoInstall, refusals_install_nothing)
         std::string message = k.message ? k.message : wrong_crc;
         EXPECT_EQ(r.out.substr(0, head.size()), head) << k.name;
         EXPECT_TRUE(r.out.size() >= message.size() && r.out.substr(r.out.size() - message.size()) == message)
-            << k.name << ":\n" << r.out;
+            << k.name << ":\n"
+            << r.out;
         EXPECT_EQ(c.tree("TALM"), std::vector<std::string>({"BIN", "BIN/TARVEN.CFG"})) << k.name;
     }
 }

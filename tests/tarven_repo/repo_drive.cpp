@@ -14,10 +14,7 @@ namespace fsys = std::filesystem;
 
 const std::string line_clear = "\r" + std::string(39, ' ') + "\r";
 
-std::string loaded(const std::string &repo)
-{
-    return "Loading " + repo + "...\n";
-}
+std::string loaded(const std::string &repo) { return "Loading " + repo + "...\n"; }
 
 bool repo_drive::serve()
 {
@@ -30,10 +27,7 @@ bool repo_drive::serve()
     return real_peers::start_http_server(server, www, "HTTP/1.0", base + "/http.out");
 }
 
-std::string repo_drive::http_repo() const
-{
-    return "http://127.0.0.1:" + std::to_string(server.port) + "/repo/";
-}
+std::string repo_drive::http_repo() const { return "http://127.0.0.1:" + std::to_string(server.port) + "/repo/"; }
 
 void repo_drive::config(const std::string &extra) const
 {
@@ -43,8 +37,7 @@ void repo_drive::config(const std::string &extra) const
 std::string repo_drive::program(const std::string &name, const std::string &version)
 {
     std::string s = name + " " + version + "\r\n";
-    for (int i = 0; s.size() < 20000; i++)
-        s += char(i * 7919 >> 3);
+    for (int i = 0; s.size() < 20000; i++) s += char(i * 7919 >> 3);
     return s;
 }
 
@@ -68,8 +61,7 @@ void repo_drive::publish(const std::string &repo_dir, const std::string &name, c
     std::string zip = repo_dir + "/" + name + ".zip";
     fsys::remove(zip);
     std::string cmd = "cd '" + src.string() + "' && zip -q -r '" + zip + "' " + members;
-    if (std::system(cmd.c_str()) != 0)
-        std::abort();
+    if (std::system(cmd.c_str()) != 0) std::abort();
 
     std::ifstream in(zip, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -83,12 +75,10 @@ void repo_drive::publish(const std::string &repo_dir, const std::string &name, c
 void repo_drive::write_index(const std::string &repo_dir) const
 {
     std::string text = "QZ-REPOv1\n";
-    for (const auto &[name, line] : index_lines.at(repo_dir))
-        text += line + "\n";
+    for (const auto &[name, line] : index_lines.at(repo_dir)) text += line + "\n";
     std::ofstream(repo_dir + "/index", std::ios::binary) << text;
     std::string cmd = "gzip -n -f '" + repo_dir + "/index'";
-    if (std::system(cmd.c_str()) != 0)
-        std::abort();
+    if (std::system(cmd.c_str()) != 0) std::abort();
 }
 
 std::vector<std::string> repo_drive::tree(const std::string &rel) const

@@ -12,13 +12,13 @@
 
 struct repo_drive : scratch_drive {
     std::string www = base + "/www";
-    std::string http_dir = www + "/repo";     // host folder of the HTTP repository
-    std::string local_dir = root + "/PKGS";   // host folder of C:\PKGS\ .
+    std::string http_dir = www + "/repo";   // host folder of the HTTP repository
+    std::string local_dir = root + "/PKGS"; // host folder of C:\PKGS\ .
     real_peers::peer server;
 
     // Starts the HTTP server; false when it would not start.
     bool serve();
-    std::string http_repo() const;            // "http://127.0.0.1:<port>/repo/"
+    std::string http_repo() const; // "http://127.0.0.1:<port>/repo/"
     static std::string local_repo() { return "C:\\PKGS\\"; }
 
     // TARVEN.CFG with both repositories (HTTP first) and the extra lines.
@@ -40,7 +40,7 @@ struct repo_drive : scratch_drive {
     std::string read(const std::string &rel) const;
 
 private:
-    std::map<std::string, std::map<std::string, std::string>> index_lines;   // folder -> name -> line
+    std::map<std::string, std::map<std::string, std::string>> index_lines; // folder -> name -> line
     void write_index(const std::string &repo_dir) const;
 };
 

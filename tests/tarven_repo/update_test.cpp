@@ -21,7 +21,7 @@ struct RepoUpdate : ::testing::Test {
     static bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RepoUpdate, checkupdates_then_update_of_one_and_of_all)
 {
@@ -43,15 +43,17 @@ TEST_F(RepoUpdate, checkupdates_then_update_of_one_and_of_all)
     EXPECT_EQ(run_tarven(c, {"update", "baz"}).out, both_loaded() + "Package baz is not installed.\n");
 
     run_result r = run_tarven(c, {"update", "foo"});
-    EXPECT_EQ(r.out, both_loaded() + "\n"
-                     "removing c:\\talm\\links\\foo.bat\n"
-                     "removing c:\\talm\\bin\\foo.exe\n"
-                     "removing c:\\talm\\appinfo\\foo.lsm\n"
-                     "Package foo has been removed.\n"
-                     " links\\foo.bat -> C:\\TALM\\links\\\n"
-                     " bin\\foo.exe -> C:\\TALM\\bin\\\n"
-                     " appinfo\\foo.lsm -> C:\\TALM\\appinfo\\\n"
-                     "Package foo installed: 3 files extracted, 0 errors.\n")
+    EXPECT_EQ(r.out,
+              both_loaded()
+                  + "\n"
+                    "removing c:\\talm\\links\\foo.bat\n"
+                    "removing c:\\talm\\bin\\foo.exe\n"
+                    "removing c:\\talm\\appinfo\\foo.lsm\n"
+                    "Package foo has been removed.\n"
+                    " links\\foo.bat -> C:\\TALM\\links\\\n"
+                    " bin\\foo.exe -> C:\\TALM\\bin\\\n"
+                    " appinfo\\foo.lsm -> C:\\TALM\\appinfo\\\n"
+                    "Package foo installed: 3 files extracted, 0 errors.\n")
         << r.err;
     EXPECT_TRUE(c.read("TALM/BIN/foo.exe") == repo_drive::program("foo", "1.1"));
     EXPECT_EQ(c.read("TALM/links/foo.bat"),
@@ -66,18 +68,21 @@ TEST_F(RepoUpdate, checkupdates_then_update_of_one_and_of_all)
     std::string bar_found = "\n" + line_clear + "An update of 'bar' has been found. Update in progress...\n";
     EXPECT_EQ(r.out.substr(0, both_loaded().size() + looking(0, "bar").size() + bar_found.size()),
               both_loaded() + looking(0, "bar") + bar_found);
-    EXPECT_TRUE(has(r.out, bar_found + "Error: Downloaded package had wrong CRC. Installation aborted.\n"
-                               + looking(50, "foo") + foo_found + "Downloading package " + c.http_repo() + "foo.zip...\n"))
+    EXPECT_TRUE(has(r.out,
+                    bar_found + "Error: Downloaded package had wrong CRC. Installation aborted.\n" + looking(50, "foo")
+                        + foo_found + "Downloading package " + c.http_repo() + "foo.zip...\n"))
         << r.out;
-    EXPECT_TRUE(has(r.out, "Package foo installed: 3 files extracted, 0 errors.\n" + line_clear
-                               + "2 package(s) checked, 1 package(s) updated, 1 package(s) failed.\n"))
+    EXPECT_TRUE(has(r.out,
+                    "Package foo installed: 3 files extracted, 0 errors.\n" + line_clear
+                        + "2 package(s) checked, 1 package(s) updated, 1 package(s) failed.\n"))
         << r.out;
     EXPECT_EQ(run_tarven(c, {"listlocal"}).out, "bar 2.0\nfoo 1.2\n");
     EXPECT_TRUE(c.read("TALM/BIN/bar.exe") == repo_drive::program("bar", "2.0"));
 
     c.publish(c.local_dir, "bar", "1.0");
-    EXPECT_EQ(run_tarven(c, {"update"}).out, both_loaded() + looking(0, "bar") + looking(50, "foo") + line_clear
-                                                 + "2 package(s) checked, 0 package(s) updated, 0 package(s) failed.\n");
+    EXPECT_EQ(run_tarven(c, {"update"}).out,
+              both_loaded() + looking(0, "bar") + looking(50, "foo") + line_clear
+                  + "2 package(s) checked, 0 package(s) updated, 0 package(s) failed.\n");
 }
 
 TEST_F(RepoUpdate, nothing_installed)
@@ -86,8 +91,9 @@ TEST_F(RepoUpdate, nothing_installed)
     c.publish(c.http_dir, "foo", "1.0");
     // No package was ever installed: there is no packages directory yet.
     const std::string no_dir = "Error: Could not access the C:\\TALM\\packages directory.\n";
-    EXPECT_EQ(run_tarven(c, {"update"}).out, both_loaded() + no_dir + line_clear
-                                                 + "0 package(s) checked, 0 package(s) updated, 0 package(s) failed.\n");
+    EXPECT_EQ(run_tarven(c, {"update"}).out,
+              both_loaded() + no_dir + line_clear
+                  + "0 package(s) checked, 0 package(s) updated, 0 package(s) failed.\n");
     EXPECT_EQ(run_tarven(c, {"checkupdates"}).out,
               "Package database loaded from local cache.\n" + no_dir + line_clear + "0 package update(s) found.\n");
 }
@@ -115,8 +121,9 @@ TEST_F(RepoUpdate, whole_journey_ends_where_it_began)
     c.publish(c.local_dir, "foo", "1.1", true);
     std::filesystem::remove(c.root + "/TEMP/tarven.db");
     r = run_tarven(c, {"checkupdates"});
-    EXPECT_TRUE(has(r.out, "foo (local version: 1.0)\n" + line_clear + "  version 1.1 at C:\\PKGS\\\n\n" + line_clear
-                               + "1 package update(s) found.\n"))
+    EXPECT_TRUE(has(r.out,
+                    "foo (local version: 1.0)\n" + line_clear + "  version 1.1 at C:\\PKGS\\\n\n" + line_clear
+                        + "1 package update(s) found.\n"))
         << r.out;
     r = run_tarven(c, {"update"});
     EXPECT_TRUE(has(r.out, "3 package(s) checked, 1 package(s) updated, 0 package(s) failed.\n")) << r.out;

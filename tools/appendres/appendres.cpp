@@ -20,10 +20,14 @@ int main(int argc, char **argv)
 {
     std::string strings_path, critical_path, exe;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--strings") && i + 1 < argc) strings_path = argv[++i];
-        else if (!strcmp(argv[i], "--critical") && i + 1 < argc) critical_path = argv[++i];
-        else if (argv[i][0] != '-' && exe.empty()) exe = argv[i];
-        else exe.clear(), strings_path.clear();
+        if (!strcmp(argv[i], "--strings") && i + 1 < argc)
+            strings_path = argv[++i];
+        else if (!strcmp(argv[i], "--critical") && i + 1 < argc)
+            critical_path = argv[++i];
+        else if (argv[i][0] != '-' && exe.empty())
+            exe = argv[i];
+        else
+            exe.clear(), strings_path.clear();
     }
     if (exe.empty() || strings_path.empty() || critical_path.empty()) {
         fprintf(stderr, "usage: appendres --strings strings.res --critical critical.res executable\n");

@@ -67,24 +67,26 @@ std::vector<std::string> chain_check(const std::string &file, std::string *strin
     std::vector<chain_item> items;
     uint64_t image = 0;
     chain_walk(file, items, image);
-    static const struct { uint16_t type, version; } order[] = {{0, 3}, {1, 3}, {1, 0}, {2, 0}};
+    static const struct {
+        uint16_t type, version;
+    } order[] = {{0, 3}, {1, 3}, {1, 0}, {2, 0}};
     if (items.size() != 4) {
         problems.push_back("the chain holds " + std::to_string(items.size()) + " resources, not 4");
         if (items.empty()) return problems;
     }
     for (size_t k = 0; k < items.size() && k < 4; k++)
         if (items[k].type != order[k].type || items[k].version != order[k].version)
-            problems.push_back("resource " + std::to_string(k + 1) + " from the end is type " +
-                               std::to_string(items[k].type) + " version " + std::to_string(items[k].version) +
-                               ", expected type " + std::to_string(order[k].type) + " version " +
-                               std::to_string(order[k].version));
+            problems.push_back("resource " + std::to_string(k + 1) + " from the end is type "
+                               + std::to_string(items[k].type) + " version " + std::to_string(items[k].version)
+                               + ", expected type " + std::to_string(order[k].type) + " version "
+                               + std::to_string(order[k].version));
     if (items.size() == 4) {
         if (file.compare(items[3].offset, items[3].length, chain_tags(image)) != 0)
             problems.push_back("the type 2 items do not match an image of " + std::to_string(image) + " bytes");
         if (file.compare(items[2].offset, items[2].length, chain_fail_module()) != 0)
             problems.push_back("the type 1 version 0 module is not the fail-only handler");
-        if (items[1].length < 33 || file.compare(items[1].offset, 28, std::string(26, '\0') + "\x1E" + '\0') != 0 ||
-            file.compare(items[1].offset + 28, 2, "\xF9\xCB") != 0)
+        if (items[1].length < 33 || file.compare(items[1].offset, 28, std::string(26, '\0') + "\x1E" + '\0') != 0
+            || file.compare(items[1].offset + 28, 2, "\xF9\xCB") != 0)
             problems.push_back("the type 1 version 3 module lacks its head");
     }
     const chain_item &s = items[0];
@@ -96,8 +98,8 @@ std::vector<std::string> chain_check(const std::string &file, std::string *strin
     }
     size_t count = size_t(d[22] | d[23] << 8), text_bytes = size_t(d[24] | d[25] << 8);
     if (strings_header_size + 4 * count + text_bytes != s.length)
-        problems.push_back("the strings resource is " + std::to_string(s.length) + " bytes, its header says " +
-                           std::to_string(strings_header_size + 4 * count + text_bytes));
+        problems.push_back("the strings resource is " + std::to_string(s.length) + " bytes, its header says "
+                           + std::to_string(strings_header_size + 4 * count + text_bytes));
     else if (strings_index_check(d + strings_header_size, count, d + strings_header_size + 4 * count, text_bytes))
         problems.push_back("the strings index points outside the texts");
     else if (count < 254)

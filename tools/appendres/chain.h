@@ -7,7 +7,7 @@
 
 struct chain_item {
     uint16_t type = 0, version = 0;
-    uint64_t offset = 0;    // of the data in the file
+    uint64_t offset = 0; // of the data in the file
     uint32_t length = 0;
 };
 

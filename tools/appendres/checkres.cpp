@@ -14,9 +14,12 @@ int main(int argc, char **argv)
 {
     std::string exe, strings_out;
     for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--strings-out") && i + 1 < argc) strings_out = argv[++i];
-        else if (exe.empty() && argv[i][0] != '-') exe = argv[i];
-        else exe.clear(), i = argc;
+        if (!strcmp(argv[i], "--strings-out") && i + 1 < argc)
+            strings_out = argv[++i];
+        else if (exe.empty() && argv[i][0] != '-')
+            exe = argv[i];
+        else
+            exe.clear(), i = argc;
     }
     if (exe.empty()) {
         fprintf(stderr, "usage: checkres executable [--strings-out file]\n");

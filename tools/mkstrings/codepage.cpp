@@ -22,11 +22,21 @@ static long next_code_point(const std::string &s, size_t &i)
     uint8_t c = b(i);
     int extra;
     long cp;
-    if (c < 0x80) { i++; return c; }
-    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-    else return -1;
+    if (c < 0x80) {
+        i++;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else
+        return -1;
     if (i + extra >= s.size()) return -1;
     for (int k = 1; k <= extra; k++) {
         if ((b(i + k) & 0xC0) != 0x80) return -1;
@@ -41,13 +51,20 @@ static long next_code_point(const std::string &s, size_t &i)
 static std::string utf8_of(char32_t cp)
 {
     std::string out;
-    if (cp < 0x80) out += char(cp);
-    else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+    if (cp < 0x80)
+        out += char(cp);
+    else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
     } else {
-        out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
     }
     return out;
 }
@@ -65,10 +82,16 @@ int codepage_encode(int codepage, const std::string &utf8, std::string &out, std
             bad = buf;
             return -1;
         }
-        if (cp < 0x80) { out += char(cp); continue; }
+        if (cp < 0x80) {
+            out += char(cp);
+            continue;
+        }
         int found = -1;
         for (int k = 0; table && k < 128; k++)
-            if (table[k] == char32_t(cp)) { found = k; break; }
+            if (table[k] == char32_t(cp)) {
+                found = k;
+                break;
+            }
         if (found < 0) {
             char buf[16];
             snprintf(buf, sizeof buf, "U+%04lX", cp);
@@ -84,7 +107,6 @@ std::string codepage_decode(int codepage, const std::string &bytes)
 {
     const char32_t *table = codepage_table(codepage);
     std::string out;
-    for (unsigned char c : bytes)
-        out += c < 0x80 || !table ? std::string(1, char(c)) : utf8_of(table[c - 0x80]);
+    for (unsigned char c : bytes) out += c < 0x80 || !table ? std::string(1, char(c)) : utf8_of(table[c - 0x80]);
     return out;
 }

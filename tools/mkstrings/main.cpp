@@ -34,15 +34,22 @@ int main(int argc, char **argv)
             return true;
         };
         bool ok = true;
-        if (!strcmp(argv[i], "--master")) ok = value(master_path);
-        else if (!strcmp(argv[i], "--strings")) ok = value(strings_out);
-        else if (!strcmp(argv[i], "--critical")) ok = value(critical_out);
-        else if (!strcmp(argv[i], "--builtin")) ok = value(builtin_out);
-        else if (argv[i][0] == '-' || !input.empty()) ok = false;
-        else input = argv[i];
+        if (!strcmp(argv[i], "--master"))
+            ok = value(master_path);
+        else if (!strcmp(argv[i], "--strings"))
+            ok = value(strings_out);
+        else if (!strcmp(argv[i], "--critical"))
+            ok = value(critical_out);
+        else if (!strcmp(argv[i], "--builtin"))
+            ok = value(builtin_out);
+        else if (argv[i][0] == '-' || !input.empty())
+            ok = false;
+        else
+            input = argv[i];
         if (!ok) {
-            fprintf(stderr, "usage: mkstrings [--master en.msg] [--strings out] [--critical out] "
-                            "[--builtin out.cpp] file.msg\n");
+            fprintf(stderr,
+                    "usage: mkstrings [--master en.msg] [--strings out] [--critical out] "
+                    "[--builtin out.cpp] file.msg\n");
             return 2;
         }
     }
@@ -63,7 +70,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "mkstrings: %zu error(s); nothing written\n", errors.size());
         return 1;
     }
-    struct { const std::string &path; std::string data; } outputs[] = {
+    struct {
+        const std::string &path;
+        std::string data;
+    } outputs[] = {
         {strings_out, strings},
         {critical_out, critical_module(build)},
         {builtin_out, builtin_source(build, ref)},

@@ -64,9 +64,7 @@ bool read_literal(reader &r, const std::string &s, size_t &i, std::string &bytes
             i += 2;
             break;
         }
-        default:
-            r.error(std::string("unknown escape \\") + s[i]);
-            return false;
+        default: r.error(std::string("unknown escape \\") + s[i]); return false;
         }
         if (byte >= 0) {
             if (byte == 0) {
@@ -127,8 +125,7 @@ void read_keys(reader &r, const std::string &s, size_t i)
         int code = answer_code(w);
         int low = r.current_is_key_set ? 0 : 1, high = r.current_is_key_set ? 255 : 4;
         if (code < low || code > high) {
-            r.error("keys: bad answer '" + w + "'" +
-                    (r.current_is_key_set ? "" : " (yes, no, all or quit)"));
+            r.error("keys: bad answer '" + w + "'" + (r.current_is_key_set ? "" : " (yes, no, all or quit)"));
             return;
         }
         e.keys += keys;
@@ -221,7 +218,7 @@ void read_line(reader &r, const std::string &s)
     }
 }
 
-}  // namespace
+} // namespace
 
 int message_file_parse(const std::string &source, const std::string &name, message_file &out,
                        std::vector<std::string> &errors)

@@ -8,21 +8,21 @@
 struct message_entry {
     bool present = false;
     bool prompt = false;
-    std::string keys;       // prompt keys, in the code page
-    std::string answers;    // one answer byte per key
-    std::string text;       // the text (a prompt's question), in the code page
-    int line = 0;           // where the entry starts, for diagnostics
+    std::string keys;    // prompt keys, in the code page
+    std::string answers; // one answer byte per key
+    std::string text;    // the text (a prompt's question), in the code page
+    int line = 0;        // where the entry starts, for diagnostics
 };
 
 constexpr unsigned critical_text_count = 37;
-constexpr unsigned critical_key_set = 14;   // the critical text that is a key set
+constexpr unsigned critical_key_set = 14; // the critical text that is a key set
 
 struct message_file {
     std::string name;
     int codepage = 0;
-    std::vector<message_entry> messages;                        // by id
-    std::vector<message_entry> critical{critical_text_count};   // the critical-error dialog's texts
-    message_entry terminating;                                  // "Terminating now.\n"
+    std::vector<message_entry> messages;                      // by id
+    std::vector<message_entry> critical{critical_text_count}; // the critical-error dialog's texts
+    message_entry terminating;                                // "Terminating now.\n"
 };
 
 // Parses source into out. Returns the number of errors; each is appended to

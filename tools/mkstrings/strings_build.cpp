@@ -34,9 +34,13 @@ std::string c_literal(const std::string &bytes)
 {
     std::string out = "\"";
     for (unsigned char c : bytes) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') { out += '\\'; out += char(c); }
-        else if (c >= 0x20 && c < 0x7F && c != '?') out += char(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c >= 0x20 && c < 0x7F && c != '?')
+            out += char(c);
         else {
             char buf[8];
             snprintf(buf, sizeof buf, "\\%03o", c);
@@ -46,7 +50,7 @@ std::string c_literal(const std::string &bytes)
     return out + "\"";
 }
 
-}  // namespace
+} // namespace
 
 int strings_check(const message_file &build, const message_file &master, std::vector<std::string> &errors)
 {
@@ -68,13 +72,12 @@ int strings_check(const message_file &build, const message_file &master, std::ve
             continue;
         }
         if (e->prompt != m->prompt) {
-            errors.push_back(at + "message " + std::to_string(id) +
-                             (m->prompt ? " must be a prompt (keys line)" : " is no prompt in the master file"));
+            errors.push_back(at + "message " + std::to_string(id)
+                             + (m->prompt ? " must be a prompt (keys line)" : " is no prompt in the master file"));
             continue;
         }
         if (e->prompt) {
-            if (e->keys.size() > 255)
-                errors.push_back(at + "message " + std::to_string(id) + ": more than 255 keys");
+            if (e->keys.size() > 255) errors.push_back(at + "message " + std::to_string(id) + ": more than 255 keys");
             for (size_t k = 0; k < e->keys.size(); k++)
                 if (e->keys.find(e->keys[k], k + 1) != std::string::npos)
                     errors.push_back(at + "message " + std::to_string(id) + ": a key appears twice");
@@ -83,8 +86,8 @@ int strings_check(const message_file &build, const message_file &master, std::ve
         }
         std::string sig = format_signature(e->text), want = format_signature(m->text);
         if (sig != want)
-            errors.push_back(at + "message " + std::to_string(id) + " takes the arguments \"" + sig +
-                             "\" but the master's take \"" + want + "\"");
+            errors.push_back(at + "message " + std::to_string(id) + " takes the arguments \"" + sig
+                             + "\" but the master's take \"" + want + "\"");
     }
     for (size_t k = 0; k < critical_text_count; k++) {
         const message_entry &e = build.critical[k];
@@ -93,13 +96,12 @@ int strings_check(const message_file &build, const message_file &master, std::ve
             continue;
         }
         if ((k == critical_key_set) != e.prompt)
-            errors.push_back(where(build, e) + "critical text " + std::to_string(k) +
-                             (e.prompt ? " takes no keys" : " is the key set and needs a keys line"));
+            errors.push_back(where(build, e) + "critical text " + std::to_string(k)
+                             + (e.prompt ? " takes no keys" : " is the key set and needs a keys line"));
         if (k == critical_key_set && e.keys.size() > 255)
             errors.push_back(where(build, e) + "critical key set: more than 255 keys");
     }
-    if (!build.terminating.present)
-        errors.push_back(build.name + ": the text ':terminating' is missing");
+    if (!build.terminating.present) errors.push_back(build.name + ": the text ':terminating' is missing");
     return int(errors.size() - before);
 }
 
@@ -121,8 +123,8 @@ std::string strings_resource(const message_file &build, std::vector<std::string>
     }
     size_t total = 26 + index.size() + texts.size();
     if (count > 0xFFFF || total > 0xFFFF) {
-        errors.push_back(build.name + ": the texts take " + std::to_string(total) +
-                         " bytes; a strings resource holds at most 65535");
+        errors.push_back(build.name + ": the texts take " + std::to_string(total)
+                         + " bytes; a strings resource holds at most 65535");
         return {};
     }
     std::string out = "Talmora STRINGS v3";
@@ -137,11 +139,10 @@ std::string critical_module(const message_file &build)
 {
     std::string out(26, '\0');
     put16(out, 0x1E);
-    out += "\xF9\xCB";          // set carry, far return
-    out += "\xB0\x03\xCF";      // AL := 3 (fail), interrupt return
+    out += "\xF9\xCB";     // set carry, far return
+    out += "\xB0\x03\xCF"; // AL := 3 (fail), interrupt return
     out += char(critical_text_count - 1);
-    for (const message_entry &e : build.critical)
-        out += stored_text(e) + '\0';
+    for (const message_entry &e : build.critical) out += stored_text(e) + '\0';
     return out;
 }
 
@@ -163,8 +164,7 @@ std::string builtin_source(const message_file &build, const message_file &master
     s += "const char builtin_message_245[] = " + c_literal(text(master, 245)) + ";\n";
     s += "const char builtin_terminating[] = " + c_literal(stored_text(build.terminating)) + ";\n\n";
     s += "const char *const critical_texts[" + std::to_string(critical_text_count) + "] = {\n";
-    for (const message_entry &e : build.critical)
-        s += "    " + c_literal(stored_text(e)) + ",\n";
+    for (const message_entry &e : build.critical) s += "    " + c_literal(stored_text(e)) + ",\n";
     s += "};\n";
     return s;
 }

@@ -7,7 +7,7 @@
 
 #include "message_file.h"
 
-constexpr unsigned required_message_count = 254;   // ids 0-253 in every build
+constexpr unsigned required_message_count = 254; // ids 0-253 in every build
 
 // The checks a build must pass against the English master: every id 0-253
 // present, no id the master lacks, prompts where the master has prompts,

@@ -11,15 +11,9 @@
 
 #define TALMORA_SANITIZE_LOG_PATH "log_path=" TALMORA_SANITIZE_LOG "/report"
 
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=1:" TALMORA_SANITIZE_LOG_PATH;
-}
+extern "C" const char *__asan_default_options() { return "detect_leaks=1:" TALMORA_SANITIZE_LOG_PATH; }
 
-extern "C" const char *__lsan_default_options()
-{
-    return TALMORA_SANITIZE_LOG_PATH;
-}
+extern "C" const char *__lsan_default_options() { return TALMORA_SANITIZE_LOG_PATH; }
 
 extern "C" const char *__ubsan_default_options()
 {

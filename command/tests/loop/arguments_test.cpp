@@ -25,7 +25,9 @@ TEST(words, split_respects_quotes_and_switches)
         {"x\"a;b c\"y", {"xa;b cy"}},
         {"\"unclosed rest, of; it", {"unclosed rest, of; it"}},
         {"//X tail", {"//X", "tail"}},
-        {"a\tb\x01" "c", {"a", "b", "c"}},
+        {"a\tb\x01"
+         "c",
+         {"a", "b", "c"}},
     };
     for (const auto &c : cases) EXPECT_EQ(split_words(c.line), c.words) << c.line;
 }
@@ -88,18 +90,12 @@ TEST(switches, name_letter_mode_and_value)
         int mode;
         const char *value;
     } cases[] = {
-        {"/W", "W", 'W', mode_plain, "<none>"},
-        {"/w", "w", 'W', mode_plain, "<none>"},
-        {"/X+", "X", 'X', mode_set, "<none>"},
-        {"/+X", "X", 'X', mode_set, "<none>"},
-        {"/-X", "X", 'X', mode_clear, "<none>"},
-        {"/-X+", "X", 'X', mode_set, "<none>"},
-        {"/+X-", "X", 'X', mode_clear, "<none>"},
-        {"/E:1024", "E", 'E', mode_plain, "1024"},
-        {"/E=1024", "E", 'E', mode_plain, "1024"},
-        {"/P:C:\\A.BAT", "P", 'P', mode_plain, "C:\\A.BAT"},
-        {"/LOW", "LOW", 0, mode_plain, "<none>"},
-        {"/LFN-", "LFN", 0, mode_clear, "<none>"},
+        {"/W", "W", 'W', mode_plain, "<none>"},    {"/w", "w", 'W', mode_plain, "<none>"},
+        {"/X+", "X", 'X', mode_set, "<none>"},     {"/+X", "X", 'X', mode_set, "<none>"},
+        {"/-X", "X", 'X', mode_clear, "<none>"},   {"/-X+", "X", 'X', mode_set, "<none>"},
+        {"/+X-", "X", 'X', mode_clear, "<none>"},  {"/E:1024", "E", 'E', mode_plain, "1024"},
+        {"/E=1024", "E", 'E', mode_plain, "1024"}, {"/P:C:\\A.BAT", "P", 'P', mode_plain, "C:\\A.BAT"},
+        {"/LOW", "LOW", 0, mode_plain, "<none>"},  {"/LFN-", "LFN", 0, mode_clear, "<none>"},
         {"/E:", "E", 'E', mode_plain, ""},
     };
     for (const auto &c : cases) {
@@ -170,7 +166,7 @@ TEST(switches, split_arguments_removes_what_is_consumed)
     EXPECT_EQ(words, (std::vector<std::string>{"x", "y z"}));
     EXPECT_EQ(count, 3);
 
-    s.answer = switch_not_mine;     // such words stay ordinary arguments
+    s.answer = switch_not_mine; // such words stay ordinary arguments
     EXPECT_EQ(split_arguments("a /B c", record_switch, &s, words, &count), switch_done);
     EXPECT_EQ(words, (std::vector<std::string>{"a", "/B", "c"}));
     EXPECT_EQ(count, 0);
@@ -265,4 +261,4 @@ TEST(options, booleans_and_strings)
     EXPECT_EQ(o.err, "Switch /P requires a value\r\n");
 }
 
-}  // namespace
+} // namespace

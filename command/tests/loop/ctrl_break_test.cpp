@@ -61,14 +61,8 @@ TEST_F(ctrl_break_test, batch_lines_ask)
         const char *keys;
         int result, cancel_all, beeps;
     } cases[] = {
-        {"n", 0, 0, 0},
-        {"\x1B", 0, 0, 0},
-        {"y", 1, 0, 0},
-        {"\r", 1, 0, 0},
-        {"xzY", 1, 0, 2},      // other keys beep
-        {"a", 1, 1, 0},
-        {"\x03", 1, 1, 0},
-        {"", 1, 1, 0},         // no key will come: everything stops
+        {"n", 0, 0, 0}, {"\x1B", 0, 0, 0}, {"y", 1, 0, 0}, {"\r", 1, 0, 0}, {"xzY", 1, 0, 2}, // other keys beep
+        {"a", 1, 1, 0}, {"\x03", 1, 1, 0}, {"", 1, 1, 0}, // no key will come: everything stops
     };
     for (const auto &c : cases) {
         keys_to_read = c.keys;
@@ -96,4 +90,4 @@ TEST(console_text, stays_inside_its_buffer)
     EXPECT_EQ(console_text("short %s\n", &arg, 0), "short ?\n");
 }
 
-}  // namespace
+} // namespace

@@ -78,4 +78,4 @@ TEST(environment, resize_never_cuts_the_strings)
     EXPECT_EQ(env_set(0, "SIZED", nullptr), 1);
 }
 
-}  // namespace
+} // namespace

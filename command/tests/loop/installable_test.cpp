@@ -31,23 +31,16 @@ void multiplex(dos::regs &r)
     if (r.ax != 0xAE01) return;
     mem::far_ptr name_length = mem::make_far(r.ds, r.si);
     switch (act) {
-    case handler_act::claim_and_run:
-        mem::poke8(name_length, 0);
-        break;
+    case handler_act::claim_and_run: mem::poke8(name_length, 0); break;
     case handler_act::claim_and_rename:
         mem::poke8(name_length, 4);
         mem::write_bytes(mem::make_far(r.ds, uint16_t(r.si + 1)), "ECHO", 4);
         mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 1)), 7);
         mem::write_bytes(mem::make_far(r.ds, uint16_t(r.bx + 2)), "ECHO hi\r", 8);
         break;
-    case handler_act::break_guard:
-        mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 257)), 'x');
-        break;
-    case handler_act::break_capacity:
-        mem::poke8(mem::make_far(r.ds, r.bx), 0x10);
-        break;
-    case handler_act::ignore:
-        break;
+    case handler_act::break_guard: mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 257)), 'x'); break;
+    case handler_act::break_capacity: mem::poke8(mem::make_far(r.ds, r.bx), 0x10); break;
+    case handler_act::ignore: break;
     }
 }
 
@@ -114,14 +107,14 @@ TEST_F(installable_test, a_broken_buffer_is_fatal)
 TEST_F(installable_test, lines_that_would_reach_the_guard_are_not_offered)
 {
     act = handler_act::claim_and_run;
-    std::string name = "FOO", line = "FOO " + std::string(250, 'x');     // 254 characters
+    std::string name = "FOO", line = "FOO " + std::string(250, 'x'); // 254 characters
     EXPECT_EQ(installable_command_check(name, line), 1);
     EXPECT_EQ(asked, 1);
     name = "FOO";
-    line = "FOO " + std::string(251, 'x');  // 255: its CR would be the guard byte
+    line = "FOO " + std::string(251, 'x'); // 255: its CR would be the guard byte
     EXPECT_EQ(installable_command_check(name, line), 0);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(line.size(), 255u);
 }
 
-}  // namespace
+} // namespace

@@ -22,9 +22,10 @@ protected:
         t[149] = "No file removed.\n";
         t[150] = "One file removed.\n";
         t[151] = "%u files removed.\n";
-        t[117] = std::string("\x09YyNnAaQq\x03\x01\x01\x02\x02\x03\x03\x04\x04\x04") + "Overwrite '%s' (Yes/No/All/Quit) ? ";
+        t[117] =
+            std::string("\x09YyNnAaQq\x03\x01\x01\x02\x02\x03\x03\x04\x04\x04") + "Overwrite '%s' (Yes/No/All/Quit) ? ";
         t[114] = std::string("\x02Yy\x01\x01") + "Sure? ";
-        t[200] = std::string("\x09YyNn") + "short";          // its key bytes do not fit
+        t[200] = std::string("\x09YyNn") + "short"; // its key bytes do not fit
         put_file("MSG.COM", with_chain("image", {{strings_resource_of(t), 0, 3}}));
     }
     void SetUp() override { strings_location = "C:\\MSG.COM"; }
@@ -32,23 +33,27 @@ protected:
 
 TEST_F(message_print_test, prints_with_the_arguments_given_and_dos_line_ends)
 {
-    captured c = capture([](void *) {
-        show_message(13, "A.TXT");
-        show_error(13, "B.TXT");
-        show_message(13);           // a missing argument never reads past the list
-        show_message(900, "x");     // no such id
-    }, nullptr);
+    captured c = capture(
+        [](void *) {
+            show_message(13, "A.TXT");
+            show_error(13, "B.TXT");
+            show_message(13);       // a missing argument never reads past the list
+            show_message(900, "x"); // no such id
+        },
+        nullptr);
     EXPECT_EQ(c.out, "File not found. - 'A.TXT'\r\nFile not found. - '?'\r\nString #900\r\n");
     EXPECT_EQ(c.err, "File not found. - 'B.TXT'\r\n");
 }
 
 TEST_F(message_print_test, count_messages_pick_their_id)
 {
-    captured c = capture([](void *) {
-        show_count_message(0, 149);
-        show_count_message(1, 149);
-        show_count_message(7, 149);
-    }, nullptr);
+    captured c = capture(
+        [](void *) {
+            show_count_message(0, 149);
+            show_count_message(1, 149);
+            show_count_message(7, 149);
+        },
+        nullptr);
     EXPECT_EQ(c.out, "No file removed.\r\nOne file removed.\r\n7 files removed.\r\n");
 }
 
@@ -108,9 +113,9 @@ TEST_F(message_print_test, ask_user_waits_for_a_key_of_the_set)
     } cases[] = {
         {117, "a", 3, 0, "Overwrite 'F' (Yes/No/All/Quit) ? a\b\r\n"},
         {117, "x\x01n", 2, 2, "Overwrite 'F' (Yes/No/All/Quit) ? x\b \bn\b\r\n"},
-        {117, "", 4, 0, "Overwrite 'F' (Yes/No/All/Quit) ? \r\n"},   // end of input: Ctrl-C's answer
-        {114, "", 0, 0, "Sure? \r\n"},                                 // no Ctrl-C in the set: none
-        {13, "y", 0, 0, ""},                                           // not a prompt
+        {117, "", 4, 0, "Overwrite 'F' (Yes/No/All/Quit) ? \r\n"}, // end of input: Ctrl-C's answer
+        {114, "", 0, 0, "Sure? \r\n"},                             // no Ctrl-C in the set: none
+        {13, "y", 0, 0, ""},                                       // not a prompt
     };
     for (const auto &k : cases) {
         key_script = k.keys;
@@ -125,4 +130,4 @@ TEST_F(message_print_test, ask_user_waits_for_a_key_of_the_set)
     }
 }
 
-}  // namespace
+} // namespace

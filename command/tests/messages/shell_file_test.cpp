@@ -78,8 +78,8 @@ TEST_F(shell_file_test, the_shell_carries_every_message)
     r = probe({"C:\\COMMAND.COM", "error", "92", "X.TXT"});
     EXPECT_EQ(r.err, "X.TXT: Permission denied\r\n");
     r = probe({"C:\\COMMAND.COM", "show", "242", "12"});
-    EXPECT_EQ(r.out, "copied 12KB/?KB\r");      // the second argument was never given
-    r = probe({"C:\\COMMAND.COM", "show", "245"});   // the same text as the built-in copy
+    EXPECT_EQ(r.out, "copied 12KB/?KB\r");         // the second argument was never given
+    r = probe({"C:\\COMMAND.COM", "show", "245"}); // the same text as the built-in copy
     EXPECT_NE(r.out.find("pointed to in %COMSPEC% seems to be invalid."), std::string::npos) << r.out;
     r = probe({"C:\\COMMAND.COM", "show", "254"});
     EXPECT_EQ(r.out, "String #254\r\n");
@@ -91,9 +91,8 @@ TEST_F(shell_file_test, prompts_take_their_keys_from_the_resource)
         const char *id, *keys;
         const char *answer;
     } cases[] = {
-        {"117", "xa", "answer 3"}, {"117", "\r", "answer 1"}, {"117", "", "answer 4"},
-        {"119", "\x1b", "answer 2"}, {"116", "Q", "answer 3"}, {"114", "\r", "answer 2"},
-        {"115", "\n", "answer 1"}, {"114", "Y", "answer 1"},
+        {"117", "xa", "answer 3"}, {"117", "\r", "answer 1"}, {"117", "", "answer 4"},   {"119", "\x1b", "answer 2"},
+        {"116", "Q", "answer 3"},  {"114", "\r", "answer 2"}, {"115", "\n", "answer 1"}, {"114", "Y", "answer 1"},
     };
     for (const auto &k : cases) {
         run_result r = probe({"C:\\COMMAND.COM", "ask", k.id, "F.TXT"}, k.keys);
@@ -128,8 +127,9 @@ TEST_F(shell_file_test, a_file_without_the_resource_is_refused_as_location)
     write("BROKEN.COM", shell.substr(0, shell.size() - 5));
     run_result r = probe({"C:\\BROKEN.COM", "show", "16", "FOO"}, "C:\\PLAIN.COM\r\n");
     EXPECT_NE(r.err.find("This file is no valid Veskard or of an incompatible version:\r\nC:\\PLAIN.COM\r\n"),
-              std::string::npos) << r.err;
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.out.find("String #16\r\n"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

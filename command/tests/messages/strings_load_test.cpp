@@ -12,7 +12,9 @@
 
 namespace {
 
-const std::string image = std::string("\x7f" "ELF") + std::string(300, 'x');
+const std::string image = std::string("\x7f"
+                                      "ELF")
+    + std::string(300, 'x');
 
 std::vector<std::string> texts_upto(unsigned count)
 {
@@ -24,8 +26,9 @@ std::vector<std::string> texts_upto(unsigned count)
 // The usual chain of a build, with strings as its last resource.
 std::string shell_file(const std::string &strings)
 {
-    return with_chain(image, {{std::string(16, 't'), 2, 0}, {std::string(33, 'f'), 1, 0},
-                              {std::string(40, 'c'), 1, 3}, {strings, 0, 3}});
+    return with_chain(
+        image,
+        {{std::string(16, 't'), 2, 0}, {std::string(33, 'f'), 1, 0}, {std::string(40, 'c'), 1, 3}, {strings, 0, 3}});
 }
 
 int answers_asked = 0;
@@ -67,9 +70,9 @@ TEST_F(strings_load_test, loads_the_last_resource_and_serves_its_texts)
     } cases[] = {
         {0, "text 0\n"},
         {19, "text 19\n"},
-        {5, "String #5\n"},                                 // length 0: the fall-back
-        {20, "String #20\n"},                               // at the count
-        {60, "Cannot open file '%s'\n"},                    // beyond it, with a built-in text
+        {5, "String #5\n"},              // length 0: the fall-back
+        {20, "String #20\n"},            // at the count
+        {60, "Cannot open file '%s'\n"}, // beyond it, with a built-in text
         {24, "Environment variable %s cannot be set.\nOut of environment space?\n"},
     };
     for (const auto &k : cases) {
@@ -86,7 +89,11 @@ TEST_F(strings_load_test, loads_the_last_resource_and_serves_its_texts)
 TEST_F(strings_load_test, refuses_resources_that_do_not_hold_what_they_claim)
 {
     std::string good = strings_resource_of(texts_upto(10));
-    auto patched = [&](size_t at, char v) { std::string s = good; s[at] = v; return s; };
+    auto patched = [&](size_t at, char v) {
+        std::string s = good;
+        s[at] = v;
+        return s;
+    };
     const struct {
         const char *what;
         std::string strings;
@@ -129,7 +136,7 @@ TEST_F(strings_load_test, an_answer_naming_a_good_file_loads_from_it)
 {
     std::string file = shell_file(strings_resource_of(texts_upto(254)));
     std::string broken = file;
-    broken[broken.size() - 5] = 'x';    // inside the last trailer's magic
+    broken[broken.size() - 5] = 'x'; // inside the last trailer's magic
     put_file("BROKEN.COM", broken);
     put_file("GOOD.COM", file);
     use("C:\\BROKEN.COM");
@@ -149,7 +156,7 @@ TEST_F(strings_load_test, a_message_asked_for_while_loading_gets_its_fallback)
     use("C:\\NONE.COM");
     static std::string inner;
     strings_hooks.read_line = [](std::string &, unsigned) {
-        message_text(16, inner);     // the line editor showing a message meanwhile
+        message_text(16, inner); // the line editor showing a message meanwhile
         return -1;
     };
     std::string text;
@@ -185,8 +192,10 @@ TEST_F(strings_load_test, the_block_goes_to_upper_memory_unless_low)
         keep_data_low = low;
         uint16_t seg = strings_load();
         ASSERT_NE(seg, 0);
-        if (low) EXPECT_LT(seg, 0xA000);
-        else EXPECT_GE(seg, 0xA000) << "the machine's default layout has upper memory";
+        if (low)
+            EXPECT_LT(seg, 0xA000);
+        else
+            EXPECT_GE(seg, 0xA000) << "the machine's default layout has upper memory";
     }
     keep_data_low = 0;
 }
@@ -200,11 +209,14 @@ TEST_F(strings_load_test, no_memory_for_the_block_is_reported_and_falls_back)
     uint8_t link = dos::get_umb_link();
     uint16_t strategy = dos::get_strategy();
     dos::set_umb_link(1);
-    for (uint16_t area : {0x40, 0x00}) {    // upper memory only, then low memory
+    for (uint16_t area : {0x40, 0x00}) { // upper memory only, then low memory
         dos::set_strategy(area);
         for (;;) {
             uint16_t seg = 0, largest = 0;
-            if (dos::alloc(0xFFFF, seg, largest) == 0) { taken.push_back(seg); continue; }
+            if (dos::alloc(0xFFFF, seg, largest) == 0) {
+                taken.push_back(seg);
+                continue;
+            }
             if (largest == 0 || dos::alloc(largest, seg, largest)) break;
             taken.push_back(seg);
         }
@@ -225,7 +237,7 @@ TEST_F(strings_load_test, a_swap_name_is_read_first_while_its_file_exists)
     put_file("SHELL.COM", shell_file(strings_resource_of({"from com\n"})));
     put_file("SHELL.SWP", shell_file(strings_resource_of({"from swp\n"})));
     use("C:\\SHELL.COM");
-    strings_swp_position = 9;       // where "COM" stands in the location
+    strings_swp_position = 9; // where "COM" stands in the location
     EXPECT_EQ(strings_file_name(), "C:\\SHELL.SWP");
     std::string text;
     ASSERT_TRUE(message_text(0, text));
@@ -261,4 +273,4 @@ TEST_F(strings_load_test, walk_sees_only_the_resources_behind_the_last_damaged_t
     EXPECT_EQ(resource_walk("", resource_any, note, nullptr), -1);
 }
 
-}  // namespace
+} // namespace

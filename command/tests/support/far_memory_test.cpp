@@ -10,10 +10,7 @@ namespace {
 // A scratch area in conventional memory that no block uses in these tests.
 const mem::far_ptr area = mem::make_far(0x8000, 0);
 
-void fill(const char *text)
-{
-    mem::write_bytes(area, text, std::strlen(text) + 1);
-}
+void fill(const char *text) { mem::write_bytes(area, text, std::strlen(text) + 1); }
 
 std::string read_at(mem::far_ptr p, size_t n)
 {
@@ -22,18 +19,17 @@ std::string read_at(mem::far_ptr p, size_t n)
     return s;
 }
 
-mem::far_ptr plus(mem::far_ptr p, uint16_t n)
-{
-    return mem::make_far(p.seg, uint16_t(p.off + n));
-}
+mem::far_ptr plus(mem::far_ptr p, uint16_t n) { return mem::make_far(p.seg, uint16_t(p.off + n)); }
 
 TEST(far_memory, normalise_keeps_the_linear_address)
 {
-    static const struct { mem::far_ptr in, out; } cases[] = {
+    static const struct {
+        mem::far_ptr in, out;
+    } cases[] = {
         {{0x1234, 0x0005}, {0x1234, 0x0005}},
         {{0x1234, 0x0125}, {0x1246, 0x0005}},
         {{0x0000, 0xFFFF}, {0x0FFF, 0x000F}},
-        {{0xFFFF, 0x0100}, {0xFFFF, 0x0100}},   // in the HMA the segment stays FFFFh
+        {{0xFFFF, 0x0100}, {0xFFFF, 0x0100}}, // in the HMA the segment stays FFFFh
     };
     for (const auto &c : cases) {
         mem::far_ptr got = far_normalise(c.in);
@@ -46,10 +42,10 @@ TEST(far_memory, normalise_keeps_the_linear_address)
 TEST(far_memory, memmove_both_directions)
 {
     fill("[0123456789]");
-    far_memmove(plus(area, 3), plus(area, 1), 6);      // forwards overlap
+    far_memmove(plus(area, 3), plus(area, 1), 6); // forwards overlap
     EXPECT_EQ(read_at(area, 12), "[0101234589]");
     fill("[0123456789]");
-    far_memmove(plus(area, 1), plus(area, 3), 6);      // backwards overlap
+    far_memmove(plus(area, 1), plus(area, 3), 6); // backwards overlap
     EXPECT_EQ(read_at(area, 12), "[2345676789]");
     fill("[0123456789]");
     // The same linear address written two ways copies nothing.
@@ -77,10 +73,10 @@ TEST(far_memory, strings_and_scans)
 
 TEST(far_memory, ranges_outside_the_image_do_nothing)
 {
-    mem::far_ptr top = mem::make_far(0xFFFF, 0xFFF0);  // 32 bytes below the end of the image
+    mem::far_ptr top = mem::make_far(0xFFFF, 0xFFF0); // 32 bytes below the end of the image
     const std::string tail = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
     ASSERT_EQ(mem::linear(top) + tail.size(), mem::image_size);
-    std::memcpy(mem::at(top, tail.size()), tail.data(), tail.size());  // no terminator before the end
+    std::memcpy(mem::at(top, tail.size()), tail.data(), tail.size()); // no terminator before the end
     EXPECT_EQ(far_strlen(top), tail.size());
     EXPECT_EQ(far_strdup_near(top), tail);
     far_memmove(top, area, tail.size() + 1);
@@ -90,4 +86,4 @@ TEST(far_memory, ranges_outside_the_image_do_nothing)
     std::memset(mem::at(top, tail.size()), 0, tail.size());
 }
 
-}  // namespace
+} // namespace

@@ -37,21 +37,24 @@ TEST_P(on_drive, path_attributes_codes)
     std::string letter(1, GetParam().drive);
     EXPECT_EQ(path_attributes(letter + ":\\"), path_is_dir);
     EXPECT_EQ(path_attributes(letter + ":"), path_is_dir);
-    EXPECT_EQ(path_attributes("A:"), 0);     // no drive A
+    EXPECT_EQ(path_attributes("A:"), 0); // no drive A
     EXPECT_NE(error_number, error_none);
 }
 
 TEST_P(on_drive, is_device_name)
 {
     host_write(root, host("FILE.TXT"), "x");
-    static const struct { const char *name, *after; int result; } cases[] = {
-        {"NUL", "NUL", 0},                  // no colon: nothing to test
+    static const struct {
+        const char *name, *after;
+        int result;
+    } cases[] = {
+        {"NUL", "NUL", 0}, // no colon: nothing to test
         {"C:\\DIR\\NUL.TXT", "C:\\DIR\\NUL.TXT", 0},
         {"PRN:", "PRN", 1},
         {"nul:", "nul", 1},
         {"CON:", "CON", 1},
-        {"C:", "C:", 0},                    // fewer than two characters before the colon
-        {"NUL:X", "NUL:X", 0},              // the colon does not end the name
+        {"C:", "C:", 0},       // fewer than two characters before the colon
+        {"NUL:X", "NUL:X", 0}, // the colon does not end the name
         {"NOSUCH:", "NOSUCH:", 0},
     };
     for (const auto &c : cases) {
@@ -127,7 +130,7 @@ TEST_P(on_drive, make_and_remove_directories)
 {
     EXPECT_EQ(dir_function_lfn(dos("NEWDIR"), 0x7139), 0);
     EXPECT_TRUE(path_attributes(dos("NEWDIR")) & path_is_dir);
-    EXPECT_EQ(dir_function_lfn(dos("NEWDIR"), 0x7139), -1);    // exists
+    EXPECT_EQ(dir_function_lfn(dos("NEWDIR"), 0x7139), -1); // exists
     EXPECT_EQ(dir_function_lfn(dos("NEWDIR"), 0x3A00), 0);
     EXPECT_EQ(path_attributes(dos("NEWDIR")), 0);
     EXPECT_EQ(dir_function_lfn(dos("X"), 0x1234), -1);
@@ -230,7 +233,7 @@ TEST(drive_routines, numbers_and_current_directories)
 
     EXPECT_EQ(change_drive('d'), 0);
     EXPECT_EQ(dos::get_drive(), 3);
-    EXPECT_EQ(change_drive(3), 0);          // drive number 3 is C:
+    EXPECT_EQ(change_drive(3), 0); // drive number 3 is C:
     EXPECT_EQ(dos::get_drive(), 2);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(change_drive('q'), 1);
@@ -256,7 +259,9 @@ TEST_P(on_drive, full_and_canonical_paths)
     ASSERT_EQ(dos::chdir(dos_dir.c_str()), 0);
     const std::string cwd = dos_dir;
     const std::string other = d == "C" ? "D" : "C";
-    const struct { std::string in, full, canonical; } cases[] = {
+    const struct {
+        std::string in, full, canonical;
+    } cases[] = {
         {"x.exe", cwd + "\\X.EXE", cwd + "\\X.EXE"},
         {"..\\y", cwd + "\\..\\Y", d + ":\\Y"},
         {"sub\\.\\z.txt", cwd + "\\SUB\\Z.TXT", cwd + "\\SUB\\Z.TXT"},
@@ -293,4 +298,4 @@ TEST(true_names, long_form_whatever_lfn_says)
     EXPECT_NE(error_number, error_none);
 }
 
-}  // namespace
+} // namespace

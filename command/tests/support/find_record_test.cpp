@@ -23,8 +23,7 @@ TEST_P(search_on, find_names_follow_the_search_kind)
     std::set<std::string> names;
     ASSERT_EQ(find_first(dos("*.*"), r, 0), 0);
     EXPECT_EQ(r.lfn_search, long_names() ? 1 : 0);
-    do
-        names.insert(r.name);
+    do names.insert(r.name);
     while (find_next(r) == 0);
     EXPECT_EQ(find_close(r), 0);
     EXPECT_EQ(r.lfn_search, 0);
@@ -40,15 +39,13 @@ TEST_P(search_on, find_names_follow_the_search_kind)
 
 TEST_P(search_on, find_next_follows_the_record_when_lfn_changes)
 {
-    for (const char *n : {"F1.TXT", "F2.TXT", "F3.TXT"})
-        host_write(root, host(n), "x");
+    for (const char *n : {"F1.TXT", "F2.TXT", "F3.TXT"}) host_write(root, host(n), "x");
     find_record r{};
     ASSERT_EQ(find_first(dos("F*.TXT"), r, 0), 0);
     uint8_t kind = r.lfn_search;
     lfn_enabled = uint8_t(!lfn_enabled);
     int count = 1;
-    while (find_next(r) == 0)
-        ++count;
+    while (find_next(r) == 0) ++count;
     EXPECT_EQ(count, 3);
     EXPECT_EQ(r.lfn_search, kind);
     EXPECT_EQ(find_close(r), 0);
@@ -56,16 +53,13 @@ TEST_P(search_on, find_next_follows_the_record_when_lfn_changes)
 
 TEST_P(search_on, two_classic_searches_at_once)
 {
-    for (const char *n : {"A1.TXT", "A2.TXT", "B1.DAT", "B2.DAT"})
-        host_write(root, host(n), "x");
+    for (const char *n : {"A1.TXT", "A2.TXT", "B1.DAT", "B2.DAT"}) host_write(root, host(n), "x");
     find_record a{}, b{};
     ASSERT_EQ(find_first(dos("*.TXT"), a, 0), 0);
     ASSERT_EQ(find_first(dos("*.DAT"), b, 0), 0);
     std::set<std::string> as{a.name}, bs{b.name};
-    while (find_next(a) == 0)
-        as.insert(a.name);
-    while (find_next(b) == 0)
-        bs.insert(b.name);
+    while (find_next(a) == 0) as.insert(a.name);
+    while (find_next(b) == 0) bs.insert(b.name);
     find_close(a);
     find_close(b);
     EXPECT_EQ(as, (std::set<std::string>{"A1.TXT", "A2.TXT"}));
@@ -98,4 +92,4 @@ TEST(find_record, long_name_data_copied_into_the_record)
     EXPECT_STREQ(r.name, "A Long Name.text");
 }
 
-}  // namespace
+} // namespace

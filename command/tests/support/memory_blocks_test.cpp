@@ -36,16 +36,14 @@ class block_alloc : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (uint16_t seg : taken)
-            dos::free(seg);
+        for (uint16_t seg : taken) dos::free(seg);
         dos::set_strategy(0);
         dos::set_umb_link(0);
     }
     uint16_t take(uint16_t paragraphs, uint16_t mode)
     {
         uint16_t seg = block_alloc_tagged(paragraphs, mode);
-        if (seg && !(mode & block_largest))
-            taken.push_back(seg);
+        if (seg && !(mode & block_largest)) taken.push_back(seg);
         return seg;
     }
     std::vector<uint16_t> taken;
@@ -54,10 +52,12 @@ protected:
 TEST_F(block_alloc, strategy_and_link_unchanged_after_every_mode)
 {
     static const uint16_t modes[] = {
-        0x00, 0x01, 0x02, 0x0F, 0x10, 0x12,
-        0x40, 0x41, 0x42, 0x4F, 0x80, 0x81, 0x82, 0x8F, 0x90, 0x50, 0xC0,
+        0x00, 0x01, 0x02, 0x0F, 0x10, 0x12, 0x40, 0x41, 0x42, 0x4F, 0x80, 0x81, 0x82, 0x8F, 0x90, 0x50, 0xC0,
     };
-    static const struct { uint16_t strategy; uint8_t link; } starts[] = {
+    static const struct {
+        uint16_t strategy;
+        uint8_t link;
+    } starts[] = {
         {0x00, 0}, {0x02, 0}, {0x81, 1}, {0x41, 0}, {0x01, 1},
     };
     for (const auto &s : starts) {
@@ -128,7 +128,7 @@ TEST(block_sizes, bytes_resize_free)
     EXPECT_EQ(block_free(seg), 0);
     uint16_t big = block_alloc_tagged(0x1000, block_first_fit);
     ASSERT_NE(big, 0);
-    EXPECT_EQ(block_bytes(big), 0xFFFF);    // 64 KB
+    EXPECT_EQ(block_bytes(big), 0xFFFF); // 64 KB
     block_free(big);
 }
 
@@ -139,7 +139,7 @@ TEST(mcb_walk, default_chain_ends_in_z_and_restores_the_link)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().mcb, mcb_first_raw());
     EXPECT_EQ(seen.back().signature, 'Z');
-    EXPECT_GE(seen.back().mcb, conventional_top);     // the walk saw the upper chain
+    EXPECT_GE(seen.back().mcb, conventional_top); // the walk saw the upper chain
     EXPECT_EQ(dos::get_umb_link(), 0);
     ASSERT_EQ(dos::set_umb_link(1), 0);
     for (size_t i = 0; i + 1 < seen.size(); ++i) {
@@ -177,7 +177,7 @@ TEST(mcb_walk, damaged_chains_are_reported)
     EXPECT_EQ(mcb_next(seen[1].mcb), 0);
     mem::poke8(sig, old_sig);
 
-    mem::poke16(size, 0xFFFF);      // leads past the top of memory
+    mem::poke16(size, 0xFFFF); // leads past the top of memory
     std::vector<chain_entry> partial;
     EXPECT_EQ(mcb_walk(0, collect, &partial), -1);
     EXPECT_LE(partial.size(), seen.size());
@@ -201,4 +201,4 @@ TEST(memory_helpers, paragraphs_and_carry)
     EXPECT_EQ(w, 1);
 }
 
-}  // namespace
+} // namespace

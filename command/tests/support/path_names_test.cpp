@@ -26,27 +26,27 @@ TEST(file_name_part, behind_the_last_delimiter)
 
 TEST(path_normalise, table)
 {
-    static const struct { const char *in, *out; } cases[] = {
+    static const struct {
+        const char *in, *out;
+    } cases[] = {
         {"c:/tools//bin/./x.exe", "C:\\TOOLS\\BIN\\X.EXE"},
         {"\\\\\\a", "\\A"},
         {"a\\.\\.\\b", "A\\B"},
-        {"a\\..\\b", "A\\..\\B"},         // dot-dot stays for canonical_path
-        {".\\x", ".\\X"},                 // a leading ".\" is not a "\.\" sequence
+        {"a\\..\\b", "A\\..\\B"}, // dot-dot stays for canonical_path
+        {".\\x", ".\\X"},         // a leading ".\" is not a "\.\" sequence
         {"c:\\a\\.", "C:\\A\\."},
         {"long name.text", "LONG NAME.TEXT"},
         {"", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(path_normalise(c.in), c.out) << c.in;
+    for (const auto &c : cases) EXPECT_EQ(path_normalise(c.in), c.out) << c.in;
 }
 
 struct split_case {
     const char *path;
-    const char *drive, *dir, *name, *ext;   // nullptr: absent
+    const char *drive, *dir, *name, *ext; // nullptr: absent
 };
 
-void expect_part(const std::optional<std::string> &got, const char *want, const char *what,
-                 const char *path)
+void expect_part(const std::optional<std::string> &got, const char *want, const char *what, const char *path)
 {
     if (!want)
         EXPECT_FALSE(got.has_value()) << what << " of " << path << " = " << got.value_or("");
@@ -119,26 +119,24 @@ TEST(path_build, rebuilds_what_path_split_took_apart)
 
 TEST(resolve_dot_components, never_above_the_root)
 {
-    static const struct { const char *in, *out; } cases[] = {
-        {"C:\\A\\B\\..", "C:\\A\\"},
-        {"C:\\..", "C:\\"},
-        {"C:\\A\\B\\..\\C", "C:\\A\\C"},
-        {"C:\\A\\B\\C\\...\\D", "C:\\A\\D"},
-        {"C:\\A\\B\\...", "C:\\"},
-        {"C:\\A\\....\\B", "C:\\B"},
-        {"C:\\A\\.", "C:\\A\\"},
-        {"C:\\A\\", "C:\\A\\"},
-        {"C:\\A\\..\\", "C:\\"},
-        {"C:\\", "C:\\"},
-        {"C:\\A.B\\..X", "C:\\A.B\\..X"},   // dots with a name are a name
+    static const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"C:\\A\\B\\..", "C:\\A\\"},      {"C:\\..", "C:\\"},
+        {"C:\\A\\B\\..\\C", "C:\\A\\C"},  {"C:\\A\\B\\C\\...\\D", "C:\\A\\D"},
+        {"C:\\A\\B\\...", "C:\\"},        {"C:\\A\\....\\B", "C:\\B"},
+        {"C:\\A\\.", "C:\\A\\"},          {"C:\\A\\", "C:\\A\\"},
+        {"C:\\A\\..\\", "C:\\"},          {"C:\\", "C:\\"},
+        {"C:\\A.B\\..X", "C:\\A.B\\..X"}, // dots with a name are a name
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(resolve_dot_components(c.in), c.out) << c.in;
+    for (const auto &c : cases) EXPECT_EQ(resolve_dot_components(c.in), c.out) << c.in;
 }
 
 TEST(path_split_fixed, parts_keep_their_separators)
 {
-    static const struct { const char *in, *drive, *dir, *name, *ext; } cases[] = {
+    static const struct {
+        const char *in, *drive, *dir, *name, *ext;
+    } cases[] = {
         {"C:\\IN\\FILE.TXT", "C:", "\\IN\\", "FILE", ".TXT"},
         {"FILE", "", "", "FILE", ""},
         {"CON:", "", "", "CON", ""},
@@ -160,14 +158,16 @@ TEST(path_split_fixed, parts_keep_their_separators)
 
 TEST(wildcard_target, table)
 {
-    static const struct { const char *pattern, *source, *want; } cases[] = {
+    static const struct {
+        const char *pattern, *source, *want;
+    } cases[] = {
         {"*.BAK", "LETTER.TXT", "LETTER.BAK"},
         {"A?C.*", "XYZ.DOC", "AYC.DOC"},
         {"??.T", "A.X", "A.T"},
         {"D:\\OUT\\*.*", "C:\\IN\\FILE.TXT", "D:\\OUT\\FILE.TXT"},
-        {"*.*", "README", "README"},            // no "README." for a name without extension
-        {"NEW.TXT", "OLD.DOC", "NEW.TXT"},      // no wildcards: the pattern itself
-        {"X*Y.*", "ABC.D", "XBC.D"},            // what follows '*' is ignored
+        {"*.*", "README", "README"},       // no "README." for a name without extension
+        {"NEW.TXT", "OLD.DOC", "NEW.TXT"}, // no wildcards: the pattern itself
+        {"X*Y.*", "ABC.D", "XBC.D"},       // what follows '*' is ignored
         {"*.BAK", "LETTER", "LETTER.BAK"},
         {"????????.???", "AB.C", "AB.C"},
     };
@@ -183,4 +183,4 @@ TEST(wildcard_apply, at_most_254_characters)
     EXPECT_EQ(wildcard_apply("AB*", "XYZ"), "ABZ");
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,8 @@ std::vector<line> parse(const std::string &out, std::string &own, std::string &w
         line l;
         char name[16] = {};
         if (std::sscanf(text.c_str(), "mode %x start %x/%u seg %x strategy %x link %u name %15s", &l.mode,
-                        &l.start_strategy, &l.start_link, &l.seg, &l.strategy, &l.link, name) >= 6) {
+                        &l.start_strategy, &l.start_link, &l.seg, &l.strategy, &l.link, name)
+            >= 6) {
             l.name = name;
             lines.push_back(l);
         }
@@ -51,11 +52,11 @@ void check_run(const std::vector<std::string> &vars, bool upper_memory)
         EXPECT_EQ(l.strategy, l.start_strategy);
         EXPECT_EQ(l.link, l.start_link);
         if (l.mode & 0x10) {
-            EXPECT_GT(l.seg, 0x1000u);          // the largest free size
+            EXPECT_GT(l.seg, 0x1000u); // the largest free size
             continue;
         }
         ASSERT_NE(l.seg, 0u);
-        EXPECT_EQ(l.name, own);                 // tagged with the program's own MCB name
+        EXPECT_EQ(l.name, own); // tagged with the program's own MCB name
         bool upper = l.mode & 0xC0;
         bool kept_upper = (l.mode & 0x0F) == 0x0F && (l.start_strategy & 0xC0);
         if (upper_memory && upper && ((l.mode & 0x0F) != 0x0F || kept_upper)) {
@@ -67,14 +68,8 @@ void check_run(const std::vector<std::string> &vars, bool upper_memory)
     EXPECT_EQ(walk.substr(0, 7), "walk 0 ") << walk;
 }
 
-TEST(probe_blocks, strategy_and_link_restored_with_upper_memory)
-{
-    check_run({}, true);
-}
+TEST(probe_blocks, strategy_and_link_restored_with_upper_memory) { check_run({}, true); }
 
-TEST(probe_blocks, strategy_and_link_restored_without_upper_memory)
-{
-    check_run({"TALMORA_UMB=none"}, false);
-}
+TEST(probe_blocks, strategy_and_link_restored_without_upper_memory) { check_run({"TALMORA_UMB=none"}, false); }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,7 @@ void remove_base()
     std::filesystem::remove_all(base, ec);
 }
 
-}  // namespace
+} // namespace
 
 const scratch_drives &drives()
 {
@@ -87,7 +87,4 @@ void on_scratch_drive::SetUp()
     dos_dir = std::string(1, GetParam().drive) + ":\\" + dir;
 }
 
-void on_scratch_drive::TearDown()
-{
-    lfn_enabled = 1;
-}
+void on_scratch_drive::TearDown() { lfn_enabled = 1; }

@@ -7,7 +7,7 @@
 #include <string>
 
 struct scratch_drives {
-    std::string c, d;   // host directories of C: and D:
+    std::string c, d; // host directories of C: and D:
 };
 
 // Made on first use; removed when the process ends.

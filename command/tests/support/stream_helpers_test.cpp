@@ -20,7 +20,7 @@ TEST(fputc_repeat, writes_count_minus_one)
     crt::fclose(f);
     EXPECT_EQ(host_read(c, dir + "/PAD.TXT"), "***");
 
-    f = crt::fopen(name.c_str(), "rb");     // a write to a read stream fails
+    f = crt::fopen(name.c_str(), "rb"); // a write to a read stream fails
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(fputc_repeat('x', 3, f), -1);
     crt::fclose(f);
@@ -34,4 +34,4 @@ TEST(largest_buffer, takes_the_largest_size)
     EXPECT_EQ(buffer.size(), 32768u);
 }
 
-}  // namespace
+} // namespace

@@ -6,14 +6,14 @@
 
 namespace bios {
 
-uint16_t columns();             // 40:4Ah
-uint8_t rows();                 // 40:84h + 1 (25 when the byte is 0)
+uint16_t columns(); // 40:4Ah
+uint8_t rows();     // 40:84h + 1 (25 when the byte is 0)
 
 // The cursor of page 0 (40:50h), which DOS console output moves as a
 // teletype would: column 0-based, row 0-based.
 uint8_t cursor_column();
 uint8_t cursor_row();
-void set_cursor(uint8_t row, uint8_t column);   // int 10h AH=02h, page 0
+void set_cursor(uint8_t row, uint8_t column); // int 10h AH=02h, page 0
 
 // Console output passed through the teletype model: characters land in the
 // text screen at B800h at the cursor; CR, LF, BS, TAB and wrapping at the
@@ -38,4 +38,4 @@ bool key_ready();
 // The same, giving the waiting key without taking it.
 bool peek_key(uint16_t &key);
 
-}  // namespace bios
+} // namespace bios

@@ -15,8 +15,8 @@ extern FILE *c_stdin;
 extern FILE *c_stdout;
 extern FILE *c_stderr;
 
-FILE *fopen(const char *path, const char *mode);   // "r", "rb", "w", "wb", "a", "r+b", ...; a directory fails
-int fclose(FILE *f);                               // 0, or EOF when a buffered write failed
+FILE *fopen(const char *path, const char *mode); // "r", "rb", "w", "wb", "a", "r+b", ...; a directory fails
+int fclose(FILE *f);                             // 0, or EOF when a buffered write failed
 size_t fread(void *buf, size_t size, size_t n, FILE *f);
 size_t fwrite(const void *buf, size_t size, size_t n, FILE *f);
 int fgetc(FILE *f);
@@ -59,4 +59,4 @@ const char *getenv(const char *name);
 // The machine's clock (DATE/TIME of DOS), as seconds since the epoch.
 time_t time(time_t *out);
 
-}  // namespace crt
+} // namespace crt

@@ -27,57 +27,59 @@ constexpr err lfn_unsupported = 0x7100;
 
 // Attribute bits.
 enum : uint16_t {
-    attr_readonly = 0x01, attr_hidden = 0x02, attr_system = 0x04,
-    attr_volume = 0x08, attr_directory = 0x10, attr_archive = 0x20,
+    attr_readonly = 0x01,
+    attr_hidden = 0x02,
+    attr_system = 0x04,
+    attr_volume = 0x08,
+    attr_directory = 0x10,
+    attr_archive = 0x20,
 };
 
 // ---- drives and directories -------------------------------------------
-uint8_t get_drive();                        // 19h: 0 = A:
-uint8_t set_drive(uint8_t drive);           // 0Eh: returns the number of drive letters (LASTDRIVE)
-err get_cwd(uint8_t drive, std::string &path);      // 47h: no drive, no leading '\', 8.3 names
-err lfn_get_cwd(uint8_t drive, std::string &path);  // 7147h: long names
-err chdir(const char *path);                // 3Bh
-err lfn_chdir(const char *path);            // 713Bh
-err mkdir(const char *path);                // 39h
-err lfn_mkdir(const char *path);            // 7139h
-err rmdir(const char *path);                // 3Ah (refused for a root or any drive's current directory)
-err lfn_rmdir(const char *path);            // 713Ah
-err truename(const char *path, std::string &out);   // 60h: canonical 8.3 form "C:\DIR\FILE.TXT"
+uint8_t get_drive();                               // 19h: 0 = A:
+uint8_t set_drive(uint8_t drive);                  // 0Eh: returns the number of drive letters (LASTDRIVE)
+err get_cwd(uint8_t drive, std::string &path);     // 47h: no drive, no leading '\', 8.3 names
+err lfn_get_cwd(uint8_t drive, std::string &path); // 7147h: long names
+err chdir(const char *path);                       // 3Bh
+err lfn_chdir(const char *path);                   // 713Bh
+err mkdir(const char *path);                       // 39h
+err lfn_mkdir(const char *path);                   // 7139h
+err rmdir(const char *path);                       // 3Ah (refused for a root or any drive's current directory)
+err lfn_rmdir(const char *path);                   // 713Ah
+err truename(const char *path, std::string &out);  // 60h: canonical 8.3 form "C:\DIR\FILE.TXT"
 // 7160h: form 0 = full path as given (long where given), 1 = short (8.3) form, 2 = long form.
 err lfn_truename(const char *path, uint8_t form, std::string &out);
 
 // ---- handles ------------------------------------------------------------
 // Open modes (low bits of AL / BX): 0 read, 1 write, 2 read/write; sharing bits accepted and ignored.
-err create(const char *path, uint16_t attr, uint16_t &handle);        // 3Ch
-err create_new(const char *path, uint16_t attr, uint16_t &handle);    // 5Bh
-err open(const char *path, uint8_t mode, uint16_t &handle);           // 3Dh
+err create(const char *path, uint16_t attr, uint16_t &handle);     // 3Ch
+err create_new(const char *path, uint16_t attr, uint16_t &handle); // 5Bh
+err open(const char *path, uint8_t mode, uint16_t &handle);        // 3Dh
 // 6C00h / 716Ch: action bits (DX) 01h open, 02h truncate, 10h create; `taken` = 1 opened, 2 created, 3 replaced.
-err ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action,
-             uint16_t &handle, uint16_t &taken);
-err lfn_ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action,
-                 uint16_t &handle, uint16_t &taken);
-err close(uint16_t handle);                                            // 3Eh
-err read(uint16_t handle, void *buf, uint16_t count, uint16_t &got);   // 3Fh
+err ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle, uint16_t &taken);
+err lfn_ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle, uint16_t &taken);
+err close(uint16_t handle);                                          // 3Eh
+err read(uint16_t handle, void *buf, uint16_t count, uint16_t &got); // 3Fh
 // 40h: a count of 0 sets the end of file at the current position.
 err write(uint16_t handle, const void *buf, uint16_t count, uint16_t &written);
-err seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t &pos);  // 42h
-err dup(uint16_t handle, uint16_t &copy);                              // 45h
-err force_dup(uint16_t handle, uint16_t target);                       // 46h
-err commit(uint16_t handle);                                           // 68h
-err get_file_time(uint16_t handle, uint16_t &time, uint16_t &date);    // 5700h
-err set_file_time(uint16_t handle, uint16_t time, uint16_t date);      // 5701h
+err seek(uint16_t handle, uint8_t whence, int32_t offset, uint32_t &pos); // 42h
+err dup(uint16_t handle, uint16_t &copy);                                 // 45h
+err force_dup(uint16_t handle, uint16_t target);                          // 46h
+err commit(uint16_t handle);                                              // 68h
+err get_file_time(uint16_t handle, uint16_t &time, uint16_t &date);       // 5700h
+err set_file_time(uint16_t handle, uint16_t time, uint16_t date);         // 5701h
 
 // ---- names ----------------------------------------------------------------
-err get_attributes(const char *path, uint16_t &attr);      // 4300h
-err set_attributes(const char *path, uint16_t attr);       // 4301h
-err lfn_get_attributes(const char *path, uint16_t &attr);  // 7143h BL=0
-err lfn_set_attributes(const char *path, uint16_t attr);   // 7143h BL=1
+err get_attributes(const char *path, uint16_t &attr);     // 4300h
+err set_attributes(const char *path, uint16_t attr);      // 4301h
+err lfn_get_attributes(const char *path, uint16_t &attr); // 7143h BL=0
+err lfn_set_attributes(const char *path, uint16_t attr);  // 7143h BL=1
 // 7143h BL=3 (last write) / BL=5 (last access) / BL=7 (creation) setters, DOS packed time and date.
 err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t date);
-err delete_file(const char *path);                         // 41h
-err lfn_delete_file(const char *path);                     // 7141h (SI=0: no wildcards)
-err rename(const char *from, const char *to);              // 56h: never replaces an existing target
-err lfn_rename(const char *from, const char *to);          // 7156h
+err delete_file(const char *path);                // 41h
+err lfn_delete_file(const char *path);            // 7141h (SI=0: no wildcards)
+err rename(const char *from, const char *to);     // 56h: never replaces an existing target
+err lfn_rename(const char *from, const char *to); // 7156h
 // True when both paths name the same host file (compares host identities too).
 bool same_file(const char *a, const char *b);
 
@@ -85,61 +87,61 @@ bool same_file(const char *a, const char *b);
 // The 43-byte DTA layout of 4Eh/4Fh.
 #pragma pack(push, 1)
 struct dta_record {
-    uint8_t reserved[21];   // search state
+    uint8_t reserved[21]; // search state
     uint8_t attr;
     uint16_t time;
     uint16_t date;
     uint32_t size;
-    char name[13];          // 8.3 name, NUL-terminated
+    char name[13]; // 8.3 name, NUL-terminated
 };
 // The 318-byte record of 714Eh/714Fh.
 struct lfn_find_data {
     uint32_t attr;
-    uint64_t creation_time;     // SI=1: DOS time in low word, date in high word
+    uint64_t creation_time; // SI=1: DOS time in low word, date in high word
     uint64_t access_time;
     uint64_t write_time;
     uint32_t size_high;
     uint32_t size_low;
     uint8_t reserved[8];
     char long_name[260];
-    char short_name[14];        // empty when the long name is itself a valid 8.3 name
+    char short_name[14]; // empty when the long name is itself a valid 8.3 name
 };
 #pragma pack(pop)
 static_assert(sizeof(dta_record) == 43);
 static_assert(sizeof(lfn_find_data) == 318);
 
-void set_dta(mem::far_ptr dta);                                  // 1Ah
-mem::far_ptr get_dta();                                          // 2Fh
-err find_first(const char *spec, uint16_t attr);                 // 4Eh: fills the DTA
-err find_next();                                                 // 4Fh
+void set_dta(mem::far_ptr dta);                  // 1Ah
+mem::far_ptr get_dta();                          // 2Fh
+err find_first(const char *spec, uint16_t attr); // 4Eh: fills the DTA
+err find_next();                                 // 4Fh
 // 714Eh: allowed/required attribute masks, date format (SI: 0 = 64-bit file time, 1 = DOS).
-err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t date_format,
-                   lfn_find_data &found, uint16_t &search_handle);
-err lfn_find_next(uint16_t search_handle, uint16_t date_format, lfn_find_data &found);  // 714Fh
-err lfn_find_close(uint16_t search_handle);                                              // 71A1h
+err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t date_format, lfn_find_data &found,
+                   uint16_t &search_handle);
+err lfn_find_next(uint16_t search_handle, uint16_t date_format, lfn_find_data &found); // 714Fh
+err lfn_find_close(uint16_t search_handle);                                            // 71A1h
 
 // ---- IOCTL and drive facts --------------------------------------------------
-err ioctl_get_info(uint16_t handle, uint16_t &info);       // 4400h
-err ioctl_set_info(uint16_t handle, uint16_t info);        // 4401h
-err ioctl_is_removable(uint8_t drive, bool &removable);    // 4408h (drive 0 = default)
-err ioctl_is_remote(uint8_t drive, uint16_t &dx);          // 4409h: bit 12 remote, bit 15 SUBST
-err ioctl_get_drive_map(uint8_t drive, uint8_t &last);     // 440Eh
+err ioctl_get_info(uint16_t handle, uint16_t &info);    // 4400h
+err ioctl_set_info(uint16_t handle, uint16_t info);     // 4401h
+err ioctl_is_removable(uint8_t drive, bool &removable); // 4408h (drive 0 = default)
+err ioctl_is_remote(uint8_t drive, uint16_t &dx);       // 4409h: bit 12 remote, bit 15 SUBST
+err ioctl_get_drive_map(uint8_t drive, uint8_t &last);  // 440Eh
 // 36h: AX = FFFFh (returned as err 0x0F) for an invalid drive. Counts clamp to 16 bits as DOS does.
-err free_space(uint8_t drive, uint16_t &sectors_per_cluster, uint16_t &free_clusters,
-               uint16_t &bytes_per_sector, uint16_t &total_clusters);
-struct ext_free_space {     // 7303h
+err free_space(uint8_t drive, uint16_t &sectors_per_cluster, uint16_t &free_clusters, uint16_t &bytes_per_sector,
+               uint16_t &total_clusters);
+struct ext_free_space { // 7303h
     uint32_t sectors_per_cluster, bytes_per_sector, free_clusters, total_clusters;
     uint64_t free_bytes() const { return uint64_t(sectors_per_cluster) * bytes_per_sector * free_clusters; }
 };
 err lfn_free_space(const char *root, ext_free_space &out);
-struct volume_info {        // 71A0h
+struct volume_info { // 71A0h
     std::string fs_name;
     uint16_t flags = 0;
     uint16_t max_name = 0;
     uint16_t max_path = 0;
 };
 err lfn_volume_info(const char *root, volume_info &out);
-struct media_info {         // 6900h
+struct media_info { // 6900h
     uint32_t serial = 0;
     char label[12] = {};
     char fs_type[9] = {};
@@ -148,20 +150,20 @@ err get_media_info(uint8_t drive, media_info &out);
 // 30h and 3306h: DOS 7.10 from the distribution's own kernel (OEM FDh), not in ROM or HMA.
 struct version_info {
     uint8_t major = 0, minor = 0;
-    uint8_t oem = 0;        // 30h AL=00h: BH
-    uint8_t flags = 0;      // 30h AL=01h: BH (08h ROM, 10h HMA); 3306h: DH
-    uint8_t revision = 0;   // 3306h: DL bits 0-2
+    uint8_t oem = 0;      // 30h AL=00h: BH
+    uint8_t flags = 0;    // 30h AL=01h: BH (08h ROM, 10h HMA); 3306h: DH
+    uint8_t revision = 0; // 3306h: DL bits 0-2
 };
 version_info get_version();
 version_info get_true_version();
 // 33FFh: the kernel's version text (DX:AX), ASCIZ in the machine's memory.
 mem::far_ptr kernel_version_text();
-uint8_t switch_char();      // 3700h
-uint8_t boot_drive();       // 3305h: 1 = A:
-bool get_verify();          // 54h
-void set_verify(bool on);   // 2Eh
-bool get_break();           // 3300h
-void set_break(bool on);    // 3301h
+uint8_t switch_char();    // 3700h
+uint8_t boot_drive();     // 3305h: 1 = A:
+bool get_verify();        // 54h
+void set_verify(bool on); // 2Eh
+bool get_break();         // 3300h
+void set_break(bool on);  // 3301h
 
 // 59h: the extended error of the last failed call.
 struct extended_error_info {
@@ -171,30 +173,30 @@ struct extended_error_info {
 extended_error_info extended_error();
 
 // ---- memory (the MCB chain) ------------------------------------------------
-err alloc(uint16_t paragraphs, uint16_t &segment, uint16_t &largest);   // 48h
-err free(uint16_t segment);                                             // 49h
-err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest);   // 4Ah
-uint16_t get_strategy();                    // 5800h
-err set_strategy(uint16_t strategy);        // 5801h: 00h-02h low, 40h-42h upper only, 80h-82h upper first
-uint8_t get_umb_link();                     // 5802h
-err set_umb_link(uint8_t linked);           // 5803h
-mem::far_ptr list_of_lists();               // 52h (ES:BX); the first MCB segment is the word at BX-2
-uint16_t get_psp();                         // 62h
-void set_psp(uint16_t segment);             // 50h
+err alloc(uint16_t paragraphs, uint16_t &segment, uint16_t &largest); // 48h
+err free(uint16_t segment);                                           // 49h
+err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest); // 4Ah
+uint16_t get_strategy();                                              // 5800h
+err set_strategy(uint16_t strategy); // 5801h: 00h-02h low, 40h-42h upper only, 80h-82h upper first
+uint8_t get_umb_link();              // 5802h
+err set_umb_link(uint8_t linked);    // 5803h
+mem::far_ptr list_of_lists();        // 52h (ES:BX); the first MCB segment is the word at BX-2
+uint16_t get_psp();                  // 62h
+void set_psp(uint16_t segment);      // 50h
 
 // ---- processes ---------------------------------------------------------------
 #pragma pack(push, 1)
-struct exec_block {         // 4B00h parameter block
-    uint16_t env_seg;       // 0 = a copy of the parent's environment
-    mem::far_ptr tail;      // length byte, text, CR
+struct exec_block {    // 4B00h parameter block
+    uint16_t env_seg;  // 0 = a copy of the parent's environment
+    mem::far_ptr tail; // length byte, text, CR
     mem::far_ptr fcb1;
     mem::far_ptr fcb2;
 };
 #pragma pack(pop)
-err exec(const char *path, const exec_block &block);   // 4B00h: errors 2, 5, 8, 11
-uint16_t get_return_code();                            // 4Dh: AH type (0 normal, 1 Ctrl-C, 2 critical error, 3 resident), AL code
-[[noreturn]] void terminate(uint8_t code);             // 4Ch
-[[noreturn]] void keep_resident(uint8_t code, uint16_t paragraphs);   // 31h
+err exec(const char *path, const exec_block &block); // 4B00h: errors 2, 5, 8, 11
+uint16_t get_return_code();                // 4Dh: AH type (0 normal, 1 Ctrl-C, 2 critical error, 3 resident), AL code
+[[noreturn]] void terminate(uint8_t code); // 4Ch
+[[noreturn]] void keep_resident(uint8_t code, uint16_t paragraphs); // 31h
 
 // ---- vectors -----------------------------------------------------------------
 // Registers of a native interrupt handler (int 23h, 24h, 2Eh, ...).
@@ -202,16 +204,16 @@ struct regs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, ds = 0, es = 0, flags = 0;
 };
 using native_handler = void (*)(regs &r);
-void set_vector(uint8_t n, mem::far_ptr target);       // 25h
-mem::far_ptr get_vector(uint8_t n);                    // 35h
+void set_vector(uint8_t n, mem::far_ptr target); // 25h
+mem::far_ptr get_vector(uint8_t n);              // 35h
 // 25h for a handler written in this program: the vector gets an address the
 // machine owns; raising the interrupt calls fn with the registers.
 void set_vector_native(uint8_t n, native_handler fn);
 
 // ---- date and time (the machine's clock; never the host's) -----------------
-void get_date(uint16_t &year, uint8_t &month, uint8_t &day, uint8_t &weekday);   // 2Ah
-uint8_t set_date(uint16_t year, uint8_t month, uint8_t day);                    // 2Bh: 0 or FFh
-void get_time(uint8_t &hour, uint8_t &minute, uint8_t &second, uint8_t &hundredths);  // 2Ch
+void get_date(uint16_t &year, uint8_t &month, uint8_t &day, uint8_t &weekday);       // 2Ah
+uint8_t set_date(uint16_t year, uint8_t month, uint8_t day);                         // 2Bh: 0 or FFh
+void get_time(uint8_t &hour, uint8_t &minute, uint8_t &second, uint8_t &hundredths); // 2Ch
 uint8_t set_time(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundredths);  // 2Dh: 0 or FFh
 
 // ---- character I/O (through handles 0 and 1, as DOS does) --------------------
@@ -225,8 +227,8 @@ bool char_ready();                         // 0Bh
 // set); any other DL writes it. Neither echoes nor checks Ctrl-C.
 bool direct_console_input(uint8_t &c);
 void direct_console_output(uint8_t c);
-void flush_input();                        // 0Ch: discards type-ahead (then call the function wanted)
+void flush_input(); // 0Ch: discards type-ahead (then call the function wanted)
 // 0Ah: buf[0] = capacity, on return buf[1] = count, text from buf[2], CR stored.
 void buffered_input(uint8_t *buf);
 
-}  // namespace dos
+} // namespace dos

@@ -8,7 +8,7 @@ namespace dpmi {
 
 // The 48-byte block of 0500h. Fields the host cannot tell are 0xFFFFFFFF.
 struct free_memory_info {
-    uint32_t largest_free_block;      // bytes
+    uint32_t largest_free_block; // bytes
     uint32_t max_unlocked_pages;
     uint32_t max_locked_pages;
     uint32_t linear_space_pages;
@@ -24,4 +24,4 @@ static_assert(sizeof(free_memory_info) == 48);
 // 0500h: fills info. Always succeeds here (returns 0).
 int get_free_memory_info(free_memory_info &info);
 
-}  // namespace dpmi
+} // namespace dpmi

@@ -25,9 +25,11 @@ uint16_t psp();
 // A permanent program that cannot go on: prints text and ends with exit code 255.
 [[noreturn]] void halt(const char *text);
 
-}  // namespace machine
+} // namespace machine
 
-namespace dos { struct regs; }
+namespace dos {
+struct regs;
+}
 
 namespace machine {
 
@@ -51,4 +53,4 @@ void poll_break();
 constexpr unsigned fs_area_size = 64 * 1024;
 uint8_t *fs_area();
 
-}  // namespace machine
+} // namespace machine

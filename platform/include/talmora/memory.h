@@ -11,7 +11,7 @@ struct far_ptr {
     uint16_t off = 0;
 };
 
-constexpr uint32_t image_size = 0x110000;   // 1 MiB + 64 KiB HMA
+constexpr uint32_t image_size = 0x110000; // 1 MiB + 64 KiB HMA
 
 inline uint32_t linear(far_ptr p) { return (uint32_t(p.seg) << 4) + p.off; }
 inline far_ptr make_far(uint16_t seg, uint16_t off) { return far_ptr{seg, off}; }
@@ -33,4 +33,4 @@ void poke32(far_ptr p, uint32_t v);
 bool read_bytes(far_ptr p, void *dst, size_t len);
 bool write_bytes(far_ptr p, const void *src, size_t len);
 
-}  // namespace mem
+} // namespace mem

@@ -22,10 +22,10 @@ struct tcp_socket {
     uint32_t remote_ip = 0;
     uint16_t remote_port = 0;
     bool established = false;
-    bool peer_closed = false;   // the peer's end of stream has been read
-    bool failed = false;        // reset, or a host error: nothing more arrives
-    bool backlog = false;       // the last read filled its buffer: more is likely waiting
-    uint8_t *rx_buf = nullptr;  // what sock_setbuf gave; the host socket buffers
+    bool peer_closed = false;  // the peer's end of stream has been read
+    bool failed = false;       // reset, or a host error: nothing more arrives
+    bool backlog = false;      // the last read filled its buffer: more is likely waiting
+    uint8_t *rx_buf = nullptr; // what sock_setbuf gave; the host socket buffers
     size_t rx_size = 0;
 };
 
@@ -95,4 +95,4 @@ using timer = uint64_t;
 timer set_timeout(unsigned ms);
 bool chk_timeout(timer t);
 
-}  // namespace tcpkit
+} // namespace tcpkit

@@ -17,12 +17,14 @@ namespace bios {
 
 using mem::make_far;
 
-uint16_t columns() {
+uint16_t columns()
+{
     uint16_t c = mem::peek16(make_far(0x40, 0x4A));
     return c ? c : 80;
 }
 
-uint8_t rows() {
+uint8_t rows()
+{
     uint8_t r = mem::peek8(make_far(0x40, 0x84));
     return r ? uint8_t(r + 1) : 25;
 }
@@ -30,27 +32,26 @@ uint8_t rows() {
 uint8_t cursor_column() { return mem::peek8(make_far(0x40, 0x50)); }
 uint8_t cursor_row() { return mem::peek8(make_far(0x40, 0x51)); }
 
-void set_cursor(uint8_t row, uint8_t column) {
+void set_cursor(uint8_t row, uint8_t column)
+{
     mem::poke8(make_far(0x40, 0x50), column);
     mem::poke8(make_far(0x40, 0x51), row);
 }
 
 // The text screen's cell at row, column (character, attribute).
-static uint8_t *cell(unsigned row, unsigned col) {
+static uint8_t *cell(unsigned row, unsigned col)
+{
     return mem::at(make_far(0xB800, uint16_t((row * columns() + col) * 2)), 2);
 }
 
-void scroll_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attr, bool up) {
+void scroll_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attr, bool up)
+{
     const unsigned width = columns(), height = rows();
-    if (bottom >= height)
-        bottom = uint8_t(height - 1);
-    if (right >= width)
-        right = uint8_t(width - 1);
-    if (top > bottom || left > right)
-        return;
+    if (bottom >= height) bottom = uint8_t(height - 1);
+    if (right >= width) right = uint8_t(width - 1);
+    if (top > bottom || left > right) return;
     uint8_t *screen = mem::at(make_far(0xB800, 0), width * height * 2);
-    if (!screen)
-        return;
+    if (!screen) return;
     const unsigned window = bottom - top + 1u;
     const unsigned n = lines == 0 || lines > window ? window : lines;
     const size_t span = size_t(right - left + 1u) * 2;
@@ -77,23 +78,24 @@ void scroll_window(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uin
     }
 }
 
-void note_console_output(const uint8_t *bytes, size_t n) {
+void note_console_output(const uint8_t *bytes, size_t n)
+{
     unsigned col = cursor_column(), row = cursor_row();
     const unsigned width = columns(), height = rows();
     auto put = [&](uint8_t ch) {
-        if (uint8_t *c = cell(row, col))
-            c[0] = ch;      // a teletype keeps the cell's attribute
+        if (uint8_t *c = cell(row, col)) c[0] = ch; // a teletype keeps the cell's attribute
         col++;
     };
     for (size_t i = 0; i < n; i++) {
         switch (bytes[i]) {
         case '\r': col = 0; break;
         case '\n': row++; break;
-        case '\b': if (col) col--; break;
+        case '\b':
+            if (col) col--;
+            break;
         case '\a': break;
         case '\t':
-            do
-                put(' ');
+            do put(' ');
             while (col % 8 && col < width);
             break;
         default: put(bytes[i]); break;
@@ -110,7 +112,8 @@ void note_console_output(const uint8_t *bytes, size_t n) {
     set_cursor(uint8_t(row), uint8_t(col));
 }
 
-uint32_t ticks() {
+uint32_t ticks()
+{
     time_t now = time_t(machine::clock_now());
     struct tm t = {};
     localtime_r(&now, &t);
@@ -123,17 +126,17 @@ uint32_t ticks() {
     }
     // 1573040 ticks a day: 1193180 / 65536 per second.
     uint32_t tick = uint32_t((secs + frac) * 1193180.0 / 65536.0);
-    if (tick >= 0x1800B0)
-        tick = 0x1800AF;
+    if (tick >= 0x1800B0) tick = 0x1800AF;
     mem::poke32(make_far(0x40, 0x6C), tick);
     return tick;
 }
 
 namespace {
-int pending_key = -1;   // a key peek_key has read ahead
+int pending_key = -1; // a key peek_key has read ahead
 }
 
-uint16_t read_key() {
+uint16_t read_key()
+{
     if (pending_key >= 0) {
         uint16_t k = uint16_t(pending_key);
         pending_key = -1;
@@ -143,21 +146,21 @@ uint16_t read_key() {
     return keys::read_key(key) ? key : 0x2C1A;
 }
 
-bool key_ready() {
-    if (pending_key >= 0 || keys::byte_waiting())
-        return true;
+bool key_ready()
+{
+    if (pending_key >= 0 || keys::byte_waiting()) return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP));
 }
 
-bool peek_key(uint16_t &key) {
+bool peek_key(uint16_t &key)
+{
     if (pending_key < 0) {
-        if (!key_ready())
-            return false;
+        if (!key_ready()) return false;
         pending_key = read_key();
     }
     key = uint16_t(pending_key);
     return true;
 }
 
-}  // namespace bios
+} // namespace bios

@@ -22,33 +22,36 @@ void raise_break();
 namespace dos {
 
 namespace {
-bool line_ended_by_cr = false;   // a LF right after a CR-ended line belongs to it
-int pending_scan = -1;           // the scan code of an extended key, for the next read
+bool line_ended_by_cr = false; // a LF right after a CR-ended line belongs to it
+int pending_scan = -1;         // the scan code of an extended key, for the next read
 }
 
-static void out_bytes(const uint8_t *p, size_t n) {
+static void out_bytes(const uint8_t *p, size_t n)
+{
     while (n) {
         uint16_t chunk = uint16_t(n > 0xFFFF ? 0xFFFF : n), done = 0;
-        if (dos::write(1, p, chunk, done) != 0 || done == 0)
-            return;     // the console device moves the cursor itself
+        if (dos::write(1, p, chunk, done) != 0 || done == 0) return; // the console device moves the cursor itself
         p += done;
         n -= done;
     }
 }
 
 // One byte from handle 0; false at its end.
-static bool in_byte(uint8_t &c) {
+static bool in_byte(uint8_t &c)
+{
     uint16_t got = 0;
     machine::poll_break();
     return dos::read(0, &c, 1, got) == 0 && got == 1;
 }
 
-void put_char(uint8_t c) {
+void put_char(uint8_t c)
+{
     machine::poll_break();
     out_bytes(&c, 1);
 }
 
-void put_string(const char *dollar_ended) {
+void put_string(const char *dollar_ended)
+{
     machine::poll_break();
     const char *end = std::strchr(dollar_ended, '$');
     size_t n = end ? size_t(end - dollar_ended) : std::strlen(dollar_ended);
@@ -57,7 +60,8 @@ void put_string(const char *dollar_ended) {
 
 // The end of input reads as Ctrl-Z, as DOS gives it from a file. A terminal
 // is read key by key, raw; an extended key comes as 00h, then its scan code.
-uint8_t read_char_raw() {
+uint8_t read_char_raw()
+{
     if (pending_scan >= 0) {
         uint8_t scan = uint8_t(pending_scan);
         pending_scan = -1;
@@ -68,8 +72,7 @@ uint8_t read_char_raw() {
         return in_byte(c) ? c : 0x1A;
     }
     uint16_t key;
-    if (!keys::read_key(key))
-        return 0x1A;
+    if (!keys::read_key(key)) return 0x1A;
     uint8_t c = uint8_t(key);
     if (c == 0 || c == 0xE0) {
         pending_scan = key >> 8;
@@ -78,29 +81,28 @@ uint8_t read_char_raw() {
     return c;
 }
 
-uint8_t read_char_no_echo() {
+uint8_t read_char_no_echo()
+{
     machine::poll_break();
     uint8_t c = read_char_raw();
-    if (c == 0x03)
-        machine::raise_break();
+    if (c == 0x03) machine::raise_break();
     return c;
 }
 
-uint8_t read_char_echo() {
+uint8_t read_char_echo()
+{
     uint8_t c = read_char_no_echo();
-    if (c)
-        out_bytes(&c, 1);
+    if (c) out_bytes(&c, 1);
     return c;
 }
 
 // A file or pipe at its end has nothing waiting.
-bool direct_console_input(uint8_t &c) {
+bool direct_console_input(uint8_t &c)
+{
     if (pending_scan < 0 && !keys::byte_waiting()) {
         struct pollfd p = {0, POLLIN, 0};
-        if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP)))
-            return false;
-        if (!isatty(0))
-            return in_byte(c);
+        if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP))) return false;
+        if (!isatty(0)) return in_byte(c);
     }
     c = read_char_raw();
     return true;
@@ -108,17 +110,17 @@ bool direct_console_input(uint8_t &c) {
 
 void direct_console_output(uint8_t c) { out_bytes(&c, 1); }
 
-void flush_input() {
+void flush_input()
+{
     pending_scan = -1;
     keys::drop_waiting();
-    if (isatty(0))
-        tcflush(0, TCIFLUSH);
+    if (isatty(0)) tcflush(0, TCIFLUSH);
 }
 
-bool char_ready() {
+bool char_ready()
+{
     machine::poll_break();
-    if (pending_scan >= 0 || keys::byte_waiting())
-        return true;
+    if (pending_scan >= 0 || keys::byte_waiting()) return true;
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }
@@ -126,14 +128,15 @@ bool char_ready() {
 static void out_text(const char *text) { out_bytes(reinterpret_cast<const uint8_t *>(text), std::strlen(text)); }
 
 namespace {
-std::string line_template;   // the last line typed at the terminal, for F1 and F3
+std::string line_template; // the last line typed at the terminal, for F1 and F3
 }
 
 // 0Ah at a terminal: DOS's own line editing in raw mode. Characters echo
 // (control characters as ^X); BS takes one back; F1 or Right copies one
 // character of the last line, F3 the rest; Esc drops the line ("\" and a new
 // line); Ctrl-C runs int 23h and starts the line again; Enter ends it.
-static void terminal_line(uint8_t *buf) {
+static void terminal_line(uint8_t *buf)
+{
     const unsigned cap = buf[0];
     keys::raw_terminal raw;
     std::string line;
@@ -153,11 +156,9 @@ static void terminal_line(uint8_t *buf) {
     };
     for (;;) {
         uint16_t key;
-        if (!keys::read_key(key))
-            break;
+        if (!keys::read_key(key)) break;
         uint8_t c = uint8_t(key), scan = uint8_t(key >> 8);
-        if (c == '\r' || c == '\n')
-            break;      // LF: Enter typed ahead while the terminal was still in line mode
+        if (c == '\r' || c == '\n') break; // LF: Enter typed ahead while the terminal was still in line mode
         if (c == 0x03) {
             machine::raise_break();
             line.clear();
@@ -175,31 +176,28 @@ static void terminal_line(uint8_t *buf) {
             }
             continue;
         }
-        if (c == 0 && (scan == 0x3B || scan == 0x4D)) {     // F1, Right
-            if (line.size() < line_template.size())
-                add(uint8_t(line_template[line.size()]));
+        if (c == 0 && (scan == 0x3B || scan == 0x4D)) { // F1, Right
+            if (line.size() < line_template.size()) add(uint8_t(line_template[line.size()]));
             continue;
         }
-        if (c == 0 && scan == 0x3D) {                       // F3
-            while (line.size() < line_template.size() && add(uint8_t(line_template[line.size()]))) {
-            }
+        if (c == 0 && scan == 0x3D) { // F3
+            while (line.size() < line_template.size() && add(uint8_t(line_template[line.size()]))) {}
             continue;
         }
-        if (c == 0 || c == 0xE0)
-            continue;   // other extended keys do nothing here
+        if (c == 0 || c == 0xE0) continue; // other extended keys do nothing here
         add(c);
     }
     line_template = line;
     std::memcpy(buf + 2, line.data(), line.size());
-    if (cap)
-        buf[2 + line.size()] = '\r';
+    if (cap) buf[2 + line.size()] = '\r';
     buf[1] = uint8_t(line.size());
     // DOS echoes only the CR; at a terminal the line ends as the terminal's
     // own line mode ends it, on a new line, which is what its user expects.
     out_text("\r\n");
 }
 
-void buffered_input(uint8_t *buf) {
+void buffered_input(uint8_t *buf)
+{
     machine::poll_break();
     if (isatty(0)) {
         terminal_line(buf);
@@ -219,11 +217,10 @@ void buffered_input(uint8_t *buf) {
             continue;
         }
         line_ended_by_cr = c == '\r';
-        if (c == '\r' || c == '\n')
-            break;
+        if (c == '\r' || c == '\n') break;
         if (c == 0x03) {
             machine::raise_break();
-            n = 0;      // the call restarts with an empty line
+            n = 0; // the call restarts with an empty line
             continue;
         }
         if (c == 0x08 || c == 0x7F) {
@@ -240,10 +237,9 @@ void buffered_input(uint8_t *buf) {
         buf[2 + n++] = c;
         out_bytes(&c, 1);
     }
-    if (cap)
-        buf[2 + n] = '\r';
+    if (cap) buf[2 + n] = '\r';
     buf[1] = uint8_t(n);
     out_text("\r");
 }
 
-}  // namespace dos
+} // namespace dos

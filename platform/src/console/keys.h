@@ -31,4 +31,4 @@ struct raw_terminal {
 bool byte_waiting();
 void drop_waiting();
 
-}  // namespace keys
+} // namespace keys

@@ -27,4 +27,4 @@ std::string current_host_dir();
 // The DOS path (X:\...) of a host path that lies on a mapped drive.
 bool dos_path_of_host(const std::string &host_path, std::string &dos_path);
 
-}  // namespace fs
+} // namespace fs

@@ -13,9 +13,10 @@ namespace fs {
 namespace {
 
 constexpr const char *xattr_name = "user.talmora.attr";
-constexpr uint8_t stored_mark = 0x80;   // the byte is ours: H, S, A exactly as stored
+constexpr uint8_t stored_mark = 0x80; // the byte is ours: H, S, A exactly as stored
 
-attr_note *note_of(const struct stat &st, bool make) {
+attr_note *note_of(const struct stat &st, bool make)
+{
     fs_state &fs = state();
     // Notes fill from the front and are never dropped, only replaced.
     for (auto &n : fs.notes) {
@@ -28,7 +29,8 @@ attr_note *note_of(const struct stat &st, bool make) {
     return &n;
 }
 
-bool read_stored(const std::string &path, const struct stat &st, uint8_t &bits) {
+bool read_stored(const std::string &path, const struct stat &st, uint8_t &bits)
+{
     uint8_t b = 0;
     if (getxattr(path.c_str(), xattr_name, &b, 1) == 1 && (b & stored_mark)) {
         bits = b & 0x26;
@@ -40,26 +42,29 @@ bool read_stored(const std::string &path, const struct stat &st, uint8_t &bits) 
     return true;
 }
 
-}  // namespace
+} // namespace
 
-uint8_t dos_attributes(const std::string &host_path, const struct stat &st, const std::string &host_name) {
+uint8_t dos_attributes(const std::string &host_path, const struct stat &st, const std::string &host_name)
+{
     uint8_t a = 0;
     bool dir = S_ISDIR(st.st_mode);
     if (dir) a |= dos::attr_directory;
     if (!(st.st_mode & S_IWUSR)) a |= dos::attr_readonly;
     uint8_t bits;
-    if (read_stored(host_path, st, bits)) a |= bits;
-    else if (!dir) a |= dos::attr_archive;
+    if (read_stored(host_path, st, bits))
+        a |= bits;
+    else if (!dir)
+        a |= dos::attr_archive;
     if (!host_name.empty() && host_name[0] == '.') a |= dos::attr_hidden;
     return a;
 }
 
-uint16_t store_attributes(const std::string &path, uint8_t attr) {
+uint16_t store_attributes(const std::string &path, uint8_t attr)
+{
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return 0x02;
     mode_t mode = st.st_mode & 07777;
-    mode_t want = (attr & dos::attr_readonly) ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH))
-                                              : (mode | S_IWUSR);
+    mode_t want = (attr & dos::attr_readonly) ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
     if (want != mode && chmod(path.c_str(), want) != 0) return 0x05;
     uint8_t b = uint8_t(stored_mark | (attr & 0x26));
     if (host::setxattr(path.c_str(), xattr_name, &b, 1) != 0) {
@@ -70,7 +75,8 @@ uint16_t store_attributes(const std::string &path, uint8_t attr) {
     return 0;
 }
 
-void mark_archive(const std::string &path) {
+void mark_archive(const std::string &path)
+{
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return;
     uint8_t bits;
@@ -78,7 +84,8 @@ void mark_archive(const std::string &path) {
     store_attributes(path, uint8_t(bits | dos::attr_archive | ((st.st_mode & S_IWUSR) ? 0 : 1)));
 }
 
-void pack_time(time_t t, uint16_t &time, uint16_t &date) {
+void pack_time(time_t t, uint16_t &time, uint16_t &date)
+{
     struct tm tm {};
     localtime_r(&t, &tm);
     int year = tm.tm_year + 1900;
@@ -96,7 +103,8 @@ void pack_time(time_t t, uint16_t &time, uint16_t &date) {
     time = uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
 }
 
-time_t unpack_time(uint16_t time, uint16_t date) {
+time_t unpack_time(uint16_t time, uint16_t date)
+{
     struct tm tm {};
     tm.tm_year = (date >> 9) + 80;
     tm.tm_mon = ((date >> 5) & 15) - 1;
@@ -108,4 +116,4 @@ time_t unpack_time(uint16_t time, uint16_t date) {
     return mktime(&tm);
 }
 
-}  // namespace fs
+} // namespace fs

@@ -22,4 +22,4 @@ void mark_archive(const std::string &host_path);
 void pack_time(time_t t, uint16_t &time, uint16_t &date);
 time_t unpack_time(uint16_t time, uint16_t date);
 
-}  // namespace fs
+} // namespace fs

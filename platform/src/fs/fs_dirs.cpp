@@ -16,35 +16,41 @@ namespace fs {
 
 namespace {
 
-std::string real_of(const std::string &host) {
+std::string real_of(const std::string &host)
+{
     char real[PATH_MAX];
     return realpath(host.c_str(), real) ? std::string(real) : host;
 }
 
-std::string rel_text(const std::string &real, const char *root) {
+std::string rel_text(const std::string &real, const char *root)
+{
     size_t len = std::strlen(root);
     std::string rel = len == 1 ? real.substr(1) : real.substr(std::min(len + 1, real.size()));
     return rel;
 }
 
 // 1-based drive argument (0 = current) to 0-based, -1 when not mapped.
-int drive_arg(uint8_t d) {
+int drive_arg(uint8_t d)
+{
     int n = d == 0 ? state().current_drive : d - 1;
     return drive(n) ? n : -1;
 }
 
-bool lfn_off_path(const char *path) {
+bool lfn_off_path(const char *path)
+{
     int n = drive_of_path(path);
     drive_entry *d = n >= 0 ? drive(n) : nullptr;
     return d && d->no_lfn;
 }
 
-bool lfn_off_drive(uint8_t d) {
+bool lfn_off_drive(uint8_t d)
+{
     int n = drive_arg(d);
     return n >= 0 && drive(n)->no_lfn;
 }
 
-dos::err cwd_common(uint8_t d, bool long_names, std::string &path) {
+dos::err cwd_common(uint8_t d, bool long_names, std::string &path)
+{
     int n = drive_arg(d);
     if (n < 0) return fail(0x0F);
     if (drive_ready(n, false)) return finish(crit_fail, {0x1A, 0x0F});
@@ -56,7 +62,8 @@ dos::err cwd_common(uint8_t d, bool long_names, std::string &path) {
     return dos_cwd(n, long_names, path);
 }
 
-dos::err chdir_common(const char *path, bool lfn) {
+dos::err chdir_common(const char *path, bool lfn)
+{
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_no_devices, t);
@@ -70,7 +77,8 @@ dos::err chdir_common(const char *path, bool lfn) {
     return 0;
 }
 
-dos::err mkdir_common(const char *path, bool lfn) {
+dos::err mkdir_common(const char *path, bool lfn)
+{
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing, t);
@@ -85,14 +93,15 @@ dos::err mkdir_common(const char *path, bool lfn) {
     return 0;
 }
 
-dos::err rmdir_common(const char *path, bool lfn) {
+dos::err rmdir_common(const char *path, bool lfn)
+{
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing | rf_no_devices, t);
     if (e) return finish(e, {0x10, 0x03, 0x02, 0x05});
     if (!t.exists || !t.is_dir) return fail(0x03);
     if (t.is_root()) return fail(0x05);
-    if (!t.real.empty()) return fail(0x05);     // a link, not a directory of its own
+    if (!t.real.empty()) return fail(0x05); // a link, not a directory of its own
     std::string real = real_of(t.host());
     fs_state &st = state();
     for (int i = 0; i < 26; ++i) {
@@ -109,9 +118,10 @@ dos::err rmdir_common(const char *path, bool lfn) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-dos::err resolve_existing(const char *dos_path, std::string &host_path) {
+dos::err resolve_existing(const char *dos_path, std::string &host_path)
+{
     dos_target t;
     dos::err e = resolve(dos_path, rf_no_devices, t);
     if (e) return finish(e, {0x03, 0x02});
@@ -120,7 +130,8 @@ dos::err resolve_existing(const char *dos_path, std::string &host_path) {
     return 0;
 }
 
-std::string current_host_dir() {
+std::string current_host_dir()
+{
     fs_state &st = state();
     drive_entry *d = drive(st.current_drive);
     if (!d) return "/";
@@ -129,7 +140,7 @@ std::string current_host_dir() {
     return out;
 }
 
-}  // namespace fs
+} // namespace fs
 
 namespace dos {
 
@@ -137,14 +148,16 @@ using namespace fs;
 
 uint8_t get_drive() { return state().current_drive; }
 
-uint8_t set_drive(uint8_t d) {
+uint8_t set_drive(uint8_t d)
+{
     if (drive(d)) state().current_drive = d;
     return state().last_drive;
 }
 
 err get_cwd(uint8_t d, std::string &path) { return cwd_common(d, false, path); }
 
-err lfn_get_cwd(uint8_t d, std::string &path) {
+err lfn_get_cwd(uint8_t d, std::string &path)
+{
     if (lfn_off_drive(d)) return lfn_unsupported;
     return cwd_common(d, true, path);
 }
@@ -156,4 +169,4 @@ err lfn_mkdir(const char *path) { return mkdir_common(path, true); }
 err rmdir(const char *path) { return rmdir_common(path, false); }
 err lfn_rmdir(const char *path) { return rmdir_common(path, true); }
 
-}  // namespace dos
+} // namespace dos

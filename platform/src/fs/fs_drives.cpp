@@ -20,14 +20,16 @@ namespace fs {
 
 namespace {
 
-std::string host_cwd() {
+std::string host_cwd()
+{
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf)) return "/";
     return buf;
 }
 
 // Lexically normalised absolute host path: no ".", "..", or repeated '/'.
-std::string normalise_host(const std::string &path) {
+std::string normalise_host(const std::string &path)
+{
     std::string abs = path.empty() || path[0] != '/' ? host_cwd() + "/" + path : path;
     std::vector<std::string> parts;
     size_t i = 0;
@@ -47,7 +49,8 @@ std::string normalise_host(const std::string &path) {
     return out.empty() ? "/" : out;
 }
 
-void set_root(drive_entry &d, const std::string &given) {
+void set_root(drive_entry &d, const std::string &given)
+{
     std::string abs = normalise_host(given);
     char real[PATH_MAX];
     if (realpath(abs.c_str(), real)) {
@@ -57,7 +60,8 @@ void set_root(drive_entry &d, const std::string &given) {
     std::snprintf(d.root, sizeof d.root, "%s", abs.c_str());
 }
 
-bool parse_number(const std::string &s, uint64_t &out, int base = 10) {
+bool parse_number(const std::string &s, uint64_t &out, int base = 10)
+{
     if (s.empty()) return false;
     char *end = nullptr;
     errno = 0;
@@ -67,7 +71,8 @@ bool parse_number(const std::string &s, uint64_t &out, int base = 10) {
     return true;
 }
 
-int parse_word(drive_entry &d, const std::string &w, std::string &why) {
+int parse_word(drive_entry &d, const std::string &w, std::string &why)
+{
     std::string key = w, value;
     size_t eq = w.find('=');
     if (eq != std::string::npos) {
@@ -75,27 +80,45 @@ int parse_word(drive_entry &d, const std::string &w, std::string &why) {
         value = w.substr(eq + 1);
     }
     uint64_t n = 0;
-    if (key == "floppy") d.kind = kind_floppy;
-    else if (key == "cdfs" || key == "cdrom") d.kind = kind_cdfs;
-    else if (key == "remote") d.kind = kind_remote;
-    else if (key == "ramdisk") d.kind = kind_ramdisk;
-    else if (key == "fixed") d.kind = kind_fixed;
-    else if (key == "ro" || key == "readonly") d.read_only = 1;
-    else if (key == "notready") d.not_ready = 1;
-    else if (key == "nolfn") d.no_lfn = 1;
-    else if (key == "full") d.disk_full = 1;
+    if (key == "floppy")
+        d.kind = kind_floppy;
+    else if (key == "cdfs" || key == "cdrom")
+        d.kind = kind_cdfs;
+    else if (key == "remote")
+        d.kind = kind_remote;
+    else if (key == "ramdisk")
+        d.kind = kind_ramdisk;
+    else if (key == "fixed")
+        d.kind = kind_fixed;
+    else if (key == "ro" || key == "readonly")
+        d.read_only = 1;
+    else if (key == "notready")
+        d.not_ready = 1;
+    else if (key == "nolfn")
+        d.no_lfn = 1;
+    else if (key == "full")
+        d.disk_full = 1;
     else if (key == "label") {
-        if (value.empty() || value.size() > 11) { why = "a label has 1 to 11 characters: \"" + value + "\""; return -1; }
+        if (value.empty() || value.size() > 11) {
+            why = "a label has 1 to 11 characters: \"" + value + "\"";
+            return -1;
+        }
         std::snprintf(d.label, sizeof d.label, "%s", value.c_str());
         d.has_label = 1;
     } else if (key == "serial") {
         std::string hex = value;
         if (hex.size() == 9 && hex[4] == '-') hex.erase(4, 1);
-        if (hex.size() > 8 || !parse_number(hex, n, 16)) { why = "bad serial \"" + value + "\""; return -1; }
+        if (hex.size() > 8 || !parse_number(hex, n, 16)) {
+            why = "bad serial \"" + value + "\"";
+            return -1;
+        }
         d.serial = uint32_t(n);
         d.has_serial = 1;
     } else if (key == "free" || key == "total") {
-        if (!parse_number(value, n)) { why = "bad byte count \"" + w + "\""; return -1; }
+        if (!parse_number(value, n)) {
+            why = "bad byte count \"" + w + "\"";
+            return -1;
+        }
         (key == "free" ? d.free_bytes : d.total_bytes) = n;
         d.has_space = 1;
     } else {
@@ -105,7 +128,8 @@ int parse_word(drive_entry &d, const std::string &w, std::string &why) {
     return 0;
 }
 
-void place_cwd(fs_state &st) {
+void place_cwd(fs_state &st)
+{
     std::string here = host_cwd();
     char real[PATH_MAX];
     if (realpath(here.c_str(), real)) here = real;
@@ -115,9 +139,11 @@ void place_cwd(fs_state &st) {
         const drive_entry &d = st.drives[i];
         if (!d.mapped || !d.root_real) continue;
         size_t len = std::strlen(d.root);
-        bool inside = here == d.root || (here.compare(0, len, d.root) == 0 &&
-                                         (len == 1 || here[len] == '/'));
-        if (inside && (best < 0 || len > best_len)) { best = i; best_len = len; }
+        bool inside = here == d.root || (here.compare(0, len, d.root) == 0 && (len == 1 || here[len] == '/'));
+        if (inside && (best < 0 || len > best_len)) {
+            best = i;
+            best_len = len;
+        }
     }
     if (best >= 0) {
         std::string rel = here.substr(best_len);
@@ -129,10 +155,14 @@ void place_cwd(fs_state &st) {
     st.current_drive = 2;
     if (!st.drives[2].mapped)
         for (int i = 0; i < 26; ++i)
-            if (st.drives[i].mapped) { st.current_drive = uint8_t(i); break; }
+            if (st.drives[i].mapped) {
+                st.current_drive = uint8_t(i);
+                break;
+            }
 }
 
-void finish_state(fs_state &st) {
+void finish_state(fs_state &st)
+{
     int highest = 0;
     for (int i = 0; i < 26; ++i)
         if (st.drives[i].mapped) highest = i + 1;
@@ -141,7 +171,8 @@ void finish_state(fs_state &st) {
     st.magic = state_magic;
 }
 
-int fill_state(fs_state &st) {
+int fill_state(fs_state &st)
+{
     std::memset(&st, 0, sizeof st);
     const char *text = std::getenv("TALMORA_DRIVES");
     std::string why;
@@ -170,9 +201,10 @@ int fill_state(fs_state &st) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int parse_drives(const char *text, fs_state &st, std::string &why) {
+int parse_drives(const char *text, fs_state &st, std::string &why)
+{
     std::string all = text ? text : "";
     size_t i = 0;
     while (i <= all.size()) {
@@ -210,13 +242,15 @@ int parse_drives(const char *text, fs_state &st, std::string &why) {
     return 0;
 }
 
-fs_state &state() {
+fs_state &state()
+{
     auto *st = reinterpret_cast<fs_state *>(machine::fs_area());
     if (st->magic != state_magic) fill_state(*st);
     return *st;
 }
 
-drive_entry *drive(int n) {
+drive_entry *drive(int n)
+{
     if (n < 0 || n >= 26) return nullptr;
     drive_entry &d = state().drives[n];
     if (!d.mapped) return nullptr;
@@ -230,7 +264,8 @@ drive_entry *drive(int n) {
     return &d;
 }
 
-int init_fresh_machine(const char *argv0_host) {
+int init_fresh_machine(const char *argv0_host)
+{
     started_from_host = true;
     auto &st = *reinterpret_cast<fs_state *>(machine::fs_area());
     int rc = fill_state(st);
@@ -255,7 +290,8 @@ int init_fresh_machine(const char *argv0_host) {
     return rc;
 }
 
-bool dos_path_of_host(const std::string &host_path, std::string &dos_path) {
+bool dos_path_of_host(const std::string &host_path, std::string &dos_path)
+{
     std::string path = normalise_host(host_path);
     std::string dir = path.substr(0, path.rfind('/'));
     char real[PATH_MAX];
@@ -269,9 +305,11 @@ bool dos_path_of_host(const std::string &host_path, std::string &dos_path) {
         if (!d.mapped || !d.root[0]) continue;
         size_t len = std::strlen(d.root);
         bool root_slash = len == 1;
-        bool inside = path == d.root ||
-                      (path.compare(0, len, d.root) == 0 && (root_slash || path[len] == '/'));
-        if (inside && (best < 0 || len > best_len)) { best = i; best_len = len; }
+        bool inside = path == d.root || (path.compare(0, len, d.root) == 0 && (root_slash || path[len] == '/'));
+        if (inside && (best < 0 || len > best_len)) {
+            best = i;
+            best_len = len;
+        }
     }
     if (best < 0) return false;
     std::string out = std::string(1, char('A' + best)) + ":";
@@ -294,4 +332,4 @@ bool dos_path_of_host(const std::string &host_path, std::string &dos_path) {
     return true;
 }
 
-}  // namespace fs
+} // namespace fs

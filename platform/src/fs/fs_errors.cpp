@@ -25,18 +25,17 @@ struct error_facts {
 
 // Class, suggested action and locus of the codes the file services raise.
 const error_facts facts[] = {
-    {0x01, 0x07, 0x04, 0x01}, {0x02, 0x08, 0x03, 0x02}, {0x03, 0x08, 0x03, 0x02},
-    {0x04, 0x01, 0x04, 0x01}, {0x05, 0x03, 0x03, 0x02}, {0x06, 0x07, 0x04, 0x01},
-    {0x08, 0x01, 0x04, 0x05}, {0x0C, 0x07, 0x04, 0x01}, {0x0F, 0x08, 0x03, 0x02},
-    {0x10, 0x03, 0x03, 0x02}, {0x11, 0x0D, 0x03, 0x02}, {0x12, 0x08, 0x03, 0x02},
-    {0x13, 0x0B, 0x07, 0x02}, {0x15, 0x0B, 0x07, 0x02}, {0x1F, 0x0D, 0x04, 0x01},
-    {0x27, 0x01, 0x04, 0x02}, {0x50, 0x0C, 0x03, 0x02}, {0x53, 0x0D, 0x04, 0x01},
-    {0x57, 0x07, 0x04, 0x01},
+    {0x01, 0x07, 0x04, 0x01}, {0x02, 0x08, 0x03, 0x02}, {0x03, 0x08, 0x03, 0x02}, {0x04, 0x01, 0x04, 0x01},
+    {0x05, 0x03, 0x03, 0x02}, {0x06, 0x07, 0x04, 0x01}, {0x08, 0x01, 0x04, 0x05}, {0x0C, 0x07, 0x04, 0x01},
+    {0x0F, 0x08, 0x03, 0x02}, {0x10, 0x03, 0x03, 0x02}, {0x11, 0x0D, 0x03, 0x02}, {0x12, 0x08, 0x03, 0x02},
+    {0x13, 0x0B, 0x07, 0x02}, {0x15, 0x0B, 0x07, 0x02}, {0x1F, 0x0D, 0x04, 0x01}, {0x27, 0x01, 0x04, 0x02},
+    {0x50, 0x0C, 0x03, 0x02}, {0x53, 0x0D, 0x04, 0x01}, {0x57, 0x07, 0x04, 0x01},
 };
 
-}  // namespace
+} // namespace
 
-void set_extended(dos::err code) {
+void set_extended(dos::err code)
+{
     last = dos::extended_error_info{};
     last.code = code;
     last.error_class = 0x0D;
@@ -52,7 +51,8 @@ void set_extended(dos::err code) {
     }
 }
 
-dos::err fail(dos::err code, std::initializer_list<dos::err> allowed) {
+dos::err fail(dos::err code, std::initializer_list<dos::err> allowed)
+{
     if (code == 0) return 0;
     set_extended(code);
     if (allowed.size() == 0) return code;
@@ -61,33 +61,42 @@ dos::err fail(dos::err code, std::initializer_list<dos::err> allowed) {
     return *(allowed.end() - 1);
 }
 
-dos::err host_error(int e) {
+dos::err host_error(int e)
+{
     switch (e) {
     case ENOENT: return 0x02;
     case ENOTDIR: return 0x03;
     case ENAMETOOLONG: return 0x03;
     case ELOOP: return 0x03;
-    case EMFILE: case ENFILE: return 0x04;
-    case EACCES: case EPERM: case EISDIR: case EROFS: case EEXIST: case ENOTEMPTY: case EBUSY:
-        return 0x05;
+    case EMFILE:
+    case ENFILE: return 0x04;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EBUSY: return 0x05;
     case EBADF: return 0x06;
     case ENOMEM: return 0x08;
     case EXDEV: return 0x11;
-    case ENOSPC: case EDQUOT: case EFBIG: return 0x27;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 0x27;
     case EIO: return 0x1F;
     default: return 0x1F;
     }
 }
 
-
 namespace {
 
 // What the program's handler answered: Retry, or Fail (recorded); Abort
 // ends the program, as 4Ch does, seen by its parent as termination type 2.
-int act_on(dos::regs &r, uint8_t code) {
+int act_on(dos::regs &r, uint8_t code)
+{
     set_extended(dos::err(code + 0x13));
     uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : 3;
-    if (answer == 0) answer = 3;    // Ignore is not offered: Fail
+    if (answer == 0) answer = 3; // Ignore is not offered: Fail
     if (answer == 1) return crit_retry;
     if (answer == 3) {
         set_extended(0x53);
@@ -101,7 +110,8 @@ int act_on(dos::regs &r, uint8_t code) {
 
 // A character device's header in the memory image, for BP:SI: attribute
 // word at +4 (bit 15: character device), the 8-byte name at +0Ah.
-mem::far_ptr device_header(const char *name) {
+mem::far_ptr device_header(const char *name)
+{
     static mem::far_ptr header;
     if (!header.seg) {
         uint16_t seg = 0, largest = 0;
@@ -115,11 +125,12 @@ mem::far_ptr device_header(const char *name) {
     return header;
 }
 
-}  // namespace
+} // namespace
 
 bool critical_errors_off = false;
 
-int critical_error(int drive, uint8_t code, bool writing, uint8_t area) {
+int critical_error(int drive, uint8_t code, bool writing, uint8_t area)
+{
     if (critical_errors_off) {
         set_extended(dos::err(code + 0x13));
         return crit_failed;
@@ -132,7 +143,8 @@ int critical_error(int drive, uint8_t code, bool writing, uint8_t area) {
     return act_on(r, code);
 }
 
-int device_error(const char *device, uint8_t code, bool writing) {
+int device_error(const char *device, uint8_t code, bool writing)
+{
     uint8_t ah = uint8_t(0x80 | 0x18 | (writing ? 1 : 0));
     dos::regs r;
     r.ax = uint16_t(ah << 8);
@@ -143,7 +155,8 @@ int device_error(const char *device, uint8_t code, bool writing) {
     return act_on(r, code);
 }
 
-int drive_ready(int n, bool writing) {
+int drive_ready(int n, bool writing)
+{
     for (;;) {
         drive_entry *d = drive(n);
         if (!d) return 0;
@@ -155,7 +168,8 @@ int drive_ready(int n, bool writing) {
     }
 }
 
-int drive_writable(int n) {
+int drive_writable(int n)
+{
     for (;;) {
         drive_entry *d = drive(n);
         if (!d || !d->read_only) return 0;
@@ -163,6 +177,6 @@ int drive_writable(int n) {
     }
 }
 
-}  // namespace fs
+} // namespace fs
 
 dos::extended_error_info dos::extended_error() { return fs::last; }

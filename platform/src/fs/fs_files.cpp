@@ -18,26 +18,35 @@ namespace fs {
 
 namespace {
 
-bool lfn_off_path(const char *path) {
+bool lfn_off_path(const char *path)
+{
     int n = drive_of_path(path);
     drive_entry *d = n >= 0 ? drive(n) : nullptr;
     return d && d->no_lfn;
 }
 
-dos::err get_attr_common(const char *path, bool lfn, uint16_t &attr) {
+dos::err get_attr_common(const char *path, bool lfn, uint16_t &attr)
+{
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     attr = 0;
     dos_target t;
     dos::err e = resolve(path, rf_none, t);
     if (e) return finish(e, {0x03, 0x02, 0x01, 0x05});
-    if (t.device) { attr = 0x40; return 0; }
+    if (t.device) {
+        attr = 0x40;
+        return 0;
+    }
     if (!t.exists) return fail(0x02);
-    if (t.is_root()) { attr = dos::attr_directory; return 0; }
+    if (t.is_root()) {
+        attr = dos::attr_directory;
+        return 0;
+    }
     attr = dos_attributes(t.open_path(), t.st, t.host_name);
     return 0;
 }
 
-dos::err set_attr_common(const char *path, bool lfn, uint16_t attr) {
+dos::err set_attr_common(const char *path, bool lfn, uint16_t attr)
+{
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing, t);
@@ -51,7 +60,8 @@ dos::err set_attr_common(const char *path, bool lfn, uint16_t attr) {
     return r ? fail(r, {0x03, 0x02, 0x01, 0x05}) : 0;
 }
 
-dos::err delete_common(const char *path, bool lfn) {
+dos::err delete_common(const char *path, bool lfn)
+{
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing, t);
@@ -62,13 +72,14 @@ dos::err delete_common(const char *path, bool lfn) {
     if (t.real.empty() && !(t.st.st_mode & S_IWUSR)) return fail(0x05);
     if (!t.real.empty() && !t.outside && !(t.st.st_mode & S_IWUSR)) return fail(0x05);
     if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
-    pin_aliases(t.dir_host);    // the others keep their aliases when this one goes
+    pin_aliases(t.dir_host); // the others keep their aliases when this one goes
     if (host::unlink(t.host().c_str()) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
     forget_dir(t.dir_host);
     return 0;
 }
 
-dos::err rename_common(const char *from, const char *to, bool lfn) {
+dos::err rename_common(const char *from, const char *to, bool lfn)
+{
     if (lfn && (lfn_off_path(from) || lfn_off_path(to))) return dos::lfn_unsupported;
     const std::initializer_list<dos::err> allowed = {0x11, 0x03, 0x02, 0x10, 0x05};
     dos_target a, b;
@@ -100,7 +111,8 @@ dos::err rename_common(const char *from, const char *to, bool lfn) {
 }
 
 // '*' as truename shows it: the rest of its field (8 name, 3 extension) as '?'.
-std::string expand_stars(const std::string &name) {
+std::string expand_stars(const std::string &name)
+{
     if (name.find('*') == std::string::npos) return name;
     size_t dot = name.rfind('.');
     auto field = [](const std::string &part, size_t width) {
@@ -116,7 +128,8 @@ std::string expand_stars(const std::string &name) {
 
 // The truename walk: canonical components, mapped to the entries that
 // exist, the rest as given. form 0 classic (upper case, short), 1 short, 2 long.
-dos::err true_name(const char *path, int form, std::string &out) {
+dos::err true_name(const char *path, int form, std::string &out)
+{
     if (!path || !*path) return 0x03;
     if (std::strlen(path) > 259) return 0x03;
     const char *p = path;
@@ -144,14 +157,16 @@ dos::err true_name(const char *path, int form, std::string &out) {
         const path_component &c = comps[k];
         std::string host_name;
         dir_entry e;
-        bool found = present && !has_wildcards(c.text) &&
-                     (c.host ? (host_name = c.text, true) : find_host_name(cur, c.text, host_name)) &&
-                     entry_of(cur, host_name, e);
+        bool found = present && !has_wildcards(c.text)
+            && (c.host ? (host_name = c.text, true) : find_host_name(cur, c.text, host_name))
+            && entry_of(cur, host_name, e);
         out += "\\";
         if (found) {
             // Form 0 keeps a relative path's own components as given.
-            if (form == 0 && !absolute && !c.host) out += cp_upper(c.text);
-            else out += form == 2 ? e.long_name : e.short_name;
+            if (form == 0 && !absolute && !c.host)
+                out += cp_upper(c.text);
+            else
+                out += form == 2 ? e.long_name : e.short_name;
             cur += (cur == "/" ? "" : "/") + host_name;
         } else {
             present = false;
@@ -164,9 +179,9 @@ dos::err true_name(const char *path, int form, std::string &out) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace fs
+} // namespace fs
 
 namespace dos {
 
@@ -177,7 +192,8 @@ err set_attributes(const char *path, uint16_t attr) { return set_attr_common(pat
 err lfn_get_attributes(const char *path, uint16_t &attr) { return get_attr_common(path, true, attr); }
 err lfn_set_attributes(const char *path, uint16_t attr) { return set_attr_common(path, true, attr); }
 
-err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t date) {
+err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t date)
+{
     if (lfn_off_path(path)) return lfn_unsupported;
     if (which != 3 && which != 5 && which != 7) return fail(0x01);
     dos_target t;
@@ -185,14 +201,20 @@ err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t d
     if (e) return finish(e, {0x03, 0x02, 0x01, 0x05});
     if (!t.exists) return fail(0x02);
     if (t.outside || t.is_root()) return fail(0x05);
-    if (which == 7) return 0;   // the host keeps no settable creation time
+    if (which == 7) return 0; // the host keeps no settable creation time
     if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x01, 0x05});
     struct timespec ts[2];
     ts[0].tv_nsec = UTIME_OMIT;
     ts[1].tv_nsec = UTIME_OMIT;
-    if (which == 3) { ts[1].tv_sec = unpack_time(time, date); ts[1].tv_nsec = 0; }
-    else { ts[0].tv_sec = unpack_time(0, date); ts[0].tv_nsec = 0; }
-    if (utimensat(AT_FDCWD, t.open_path().c_str(), ts, 0) != 0) return fail(host_error(errno), {0x03, 0x02, 0x01, 0x05});
+    if (which == 3) {
+        ts[1].tv_sec = unpack_time(time, date);
+        ts[1].tv_nsec = 0;
+    } else {
+        ts[0].tv_sec = unpack_time(0, date);
+        ts[0].tv_nsec = 0;
+    }
+    if (utimensat(AT_FDCWD, t.open_path().c_str(), ts, 0) != 0)
+        return fail(host_error(errno), {0x03, 0x02, 0x01, 0x05});
     return 0;
 }
 
@@ -201,19 +223,22 @@ err lfn_delete_file(const char *path) { return delete_common(path, true); }
 err rename(const char *from, const char *to) { return rename_common(from, to, false); }
 err lfn_rename(const char *from, const char *to) { return rename_common(from, to, true); }
 
-err truename(const char *path, std::string &out) {
+err truename(const char *path, std::string &out)
+{
     err e = true_name(path, 0, out);
     return e ? fail(e, {0x02, 0x03}) : 0;
 }
 
-err lfn_truename(const char *path, uint8_t form, std::string &out) {
+err lfn_truename(const char *path, uint8_t form, std::string &out)
+{
     if (lfn_off_path(path)) return lfn_unsupported;
     if (form > 2) return fail(0x01);
     err e = true_name(path, form, out);
     return e ? fail(e, {0x02, 0x03}) : 0;
 }
 
-bool same_file(const char *a, const char *b) {
+bool same_file(const char *a, const char *b)
+{
     dos_target x, y;
     if (resolve(a, rf_none, x) || resolve(b, rf_none, y)) return false;
     if (x.device || y.device) return x.device && x.device == y.device;
@@ -227,4 +252,4 @@ bool same_file(const char *a, const char *b) {
     return tx == ty;
 }
 
-}  // namespace dos
+} // namespace dos

@@ -31,28 +31,31 @@ bool fd_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
 
 // A terminal that hands over whole edited lines (a program reading keys
 // one by one puts it out of line mode).
-bool in_line_mode(int fd) {
+bool in_line_mode(int fd)
+{
     struct termios t;
     return tcgetattr(fd, &t) == 0 && (t.c_lflag & ICANON);
 }
 
-uint8_t device_of_fd(int fd) {
+uint8_t device_of_fd(int fd)
+{
     struct stat st, null_st;
     if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
     if (stat("/dev/null", &null_st) == 0 && st.st_rdev == null_st.st_rdev) return dev_nul;
     return dev_con;
 }
 
-void mirror_jft(int h) {
+void mirror_jft(int h)
+{
     uint16_t seg = machine::psp();
     if (!seg) return;
-    if (uint8_t *jft = mem::at(mem::make_far(seg, 0x18), max_handles))
-        jft[h] = table[h].used ? uint8_t(h) : 0xFF;
+    if (uint8_t *jft = mem::at(mem::make_far(seg, 0x18), max_handles)) jft[h] = table[h].used ? uint8_t(h) : 0xFF;
 }
 
 // Takes the DOS handles this process inherited: host descriptors 0-19 that
 // are open and not close-on-exec.
-void scan_inherited() {
+void scan_inherited()
+{
     if (scanned) return;
     scanned = true;
     for (int h = 0; h < max_handles; ++h) {
@@ -82,7 +85,8 @@ int host_flags(int access) { return access == 0 ? O_RDONLY : access == 1 ? O_WRO
 
 // The machine's clock stamps files that DOS programs write, so a fixed or
 // moved DOS clock gives stable file dates.
-void stamp_written(handle_rec &r, int fd) {
+void stamp_written(handle_rec &r, int fd)
+{
     if (r.time_set) {
         struct timespec ts[2];
         ts[0].tv_nsec = UTIME_OMIT;
@@ -108,12 +112,13 @@ struct open_request {
     bool inherit = true;
     bool lfn = false;
     uint16_t attr = 0;
-    uint16_t action = 0x01;     // 01h open, 02h truncate, 10h create
+    uint16_t action = 0x01; // 01h open, 02h truncate, 10h create
 };
 
 // The common road of 3Ch, 3Dh, 5Bh, 6C00h and 716Ch.
-dos::err do_open(const char *path, const open_request &q, std::initializer_list<dos::err> allowed,
-                 uint16_t &h, uint16_t &taken) {
+dos::err do_open(const char *path, const open_request &q, std::initializer_list<dos::err> allowed, uint16_t &h,
+                 uint16_t &taken)
+{
     scan_inherited();
     bool may_change = q.access != 0 || (q.action & 0x12);
     dos_target t;
@@ -181,21 +186,23 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     return finish(install(fd, rec, q.inherit, h), allowed);
 }
 
-}  // namespace
+} // namespace
 
 bool started_from_host = false;
 
-handle_rec *handle(uint16_t h) {
+handle_rec *handle(uint16_t h)
+{
     scan_inherited();
     if (h >= max_handles || !table[h].used) return nullptr;
     return &table[h];
 }
 
-dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h) {
+dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h)
+{
     scan_inherited();
     for (int n = 0; n < max_handles; ++n) {
         if (table[n].used) continue;
-        if (n != fd && fd_open(n)) continue;    // a host descriptor that is not a DOS handle
+        if (n != fd && fd_open(n)) continue; // a host descriptor that is not a DOS handle
         if (n != fd) {
             if (dup3(fd, n, inherit ? 0 : O_CLOEXEC) < 0) continue;
             host::close(fd);
@@ -212,7 +219,8 @@ dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h) {
     return 0x04;
 }
 
-int open_device(uint8_t id, int access) {
+int open_device(uint8_t id, int access)
+{
     int flags = host_flags(access) | O_CLOEXEC | O_NOCTTY;
     if (id == dev_con) {
         int fd = host::open("/dev/tty", flags);
@@ -227,7 +235,8 @@ int open_device(uint8_t id, int access) {
     return host::open("/dev/null", flags);
 }
 
-void init_process() {
+void init_process()
+{
     // The terminal the program started on, for CON when there is no /dev/tty.
     if (console_in < 0 && fd_open(0)) console_in = fcntl(0, F_DUPFD_CLOEXEC, max_handles);
     if (console_out < 0 && fd_open(1)) console_out = fcntl(1, F_DUPFD_CLOEXEC, max_handles);
@@ -254,13 +263,14 @@ void init_process() {
     }
 }
 
-}  // namespace fs
+} // namespace fs
 
 namespace dos {
 
 using namespace fs;
 
-err create(const char *path, uint16_t attr, uint16_t &handle) {
+err create(const char *path, uint16_t attr, uint16_t &handle)
+{
     open_request q;
     q.access = 2;
     q.attr = attr;
@@ -269,7 +279,8 @@ err create(const char *path, uint16_t attr, uint16_t &handle) {
     return do_open(path, q, {0x03, 0x02, 0x04, 0x05}, handle, taken);
 }
 
-err create_new(const char *path, uint16_t attr, uint16_t &handle) {
+err create_new(const char *path, uint16_t attr, uint16_t &handle)
+{
     open_request q;
     q.access = 2;
     q.attr = attr;
@@ -278,7 +289,8 @@ err create_new(const char *path, uint16_t attr, uint16_t &handle) {
     return do_open(path, q, {0x50, 0x03, 0x02, 0x04, 0x05}, handle, taken);
 }
 
-err open(const char *path, uint8_t mode, uint16_t &handle) {
+err open(const char *path, uint8_t mode, uint16_t &handle)
+{
     if ((mode & 7) > 2) return fail(0x0C);
     open_request q;
     q.access = mode & 7;
@@ -289,10 +301,11 @@ err open(const char *path, uint8_t mode, uint16_t &handle) {
 
 namespace {
 
-err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t action, bool lfn,
-                    uint16_t &handle, uint16_t &taken) {
+err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t action, bool lfn, uint16_t &handle,
+                    uint16_t &taken)
+{
     int access = mode & 7;
-    if (access == 4) access = 0;    // read-only without updating the access time
+    if (access == 4) access = 0; // read-only without updating the access time
     if (access > 2) return fail(0x0C);
     uint8_t exists = action & 0x0F, missing = action >> 4;
     if (exists > 2 || missing > 1 || (action & 0xFF00)) return fail(0x01);
@@ -309,19 +322,20 @@ err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t act
     return e;
 }
 
-}  // namespace
+} // namespace
 
-err ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle,
-             uint16_t &taken) {
+err ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle, uint16_t &taken)
+{
     return ext_open_common(path, mode, attr, action, false, handle, taken);
 }
 
-err lfn_ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle,
-                 uint16_t &taken) {
+err lfn_ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action, uint16_t &handle, uint16_t &taken)
+{
     return ext_open_common(path, mode, attr, action, true, handle, taken);
 }
 
-err close(uint16_t h) {
+err close(uint16_t h)
+{
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (!r->device) stamp_written(*r, h);
@@ -336,7 +350,8 @@ err close(uint16_t h) {
     return 0;
 }
 
-err read(uint16_t h, void *buf, uint16_t count, uint16_t &got) {
+err read(uint16_t h, void *buf, uint16_t count, uint16_t &got)
+{
     got = 0;
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
@@ -357,30 +372,42 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got) {
         if (errno != EINTR) return fail(host_error(errno), {0x06, 0x05});
         // A Ctrl-C that broke the wait reaches int 23h now, as DOS checks for
         // it while it reads the console; the read goes on when the handler does.
-        if (r->device == dev_con) machine::poll_break();
-        else machine::break_check_point();
+        if (r->device == dev_con)
+            machine::poll_break();
+        else
+            machine::break_check_point();
     }
     got = uint16_t(n);
     // The terminal's line mode gives "text\n"; DOS's console gives "text\r\n",
     // and a line that starts with Ctrl-Z is the end of input.
     if (r->device == dev_con && !r->raw && n > 0 && in_line_mode(h)) {
-        if (out[0] == 0x1A) { got = 0; return 0; }
+        if (out[0] == 0x1A) {
+            got = 0;
+            return 0;
+        }
         if (out[n - 1] == '\n' && (n == 1 || out[n - 2] != '\r')) {
             out[n - 1] = '\r';
-            if (n < count) { out[n] = '\n'; got = uint16_t(n + 1); }
-            else r->pending_lf = 1;
+            if (n < count) {
+                out[n] = '\n';
+                got = uint16_t(n + 1);
+            } else
+                r->pending_lf = 1;
         }
     }
     return 0;
 }
 
-err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
+err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
+{
     written = 0;
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (r->access == 0) return fail(0x05);
     if (r->device) {
-        if (r->device == dev_nul) { written = count; return 0; }
+        if (r->device == dev_nul) {
+            written = count;
+            return 0;
+        }
         while ((r->device == dev_prn || r->device == dev_lpt1) && count && state().printer_out_of_paper)
             if (device_error(device_name(r->device), 0x09, true) != crit_retry) return 0x05;
         size_t len = count;
@@ -397,7 +424,7 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
         }
         written = uint16_t(done);
         if (r->device == dev_con && done)
-            bios::note_console_output(static_cast<const uint8_t *>(buf), done);   // the cursor and screen mirror
+            bios::note_console_output(static_cast<const uint8_t *>(buf), done); // the cursor and screen mirror
         return 0;
     }
     drive_entry *d = drive(r->drive);
@@ -453,7 +480,8 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written) {
     return 0;
 }
 
-err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos) {
+err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos)
+{
     pos = 0;
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
@@ -466,7 +494,8 @@ err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos) {
     return 0;
 }
 
-err dup(uint16_t h, uint16_t &copy) {
+err dup(uint16_t h, uint16_t &copy)
+{
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     int fd = fcntl(h, F_DUPFD_CLOEXEC, max_handles);
@@ -475,11 +504,12 @@ err dup(uint16_t h, uint16_t &copy) {
     return fail(install(fd, rec, true, copy), {0x06, 0x04});
 }
 
-err force_dup(uint16_t h, uint16_t target) {
+err force_dup(uint16_t h, uint16_t target)
+{
     handle_rec *r = fs::handle(h);
     if (!r || target >= max_handles) return fail(0x06);
     if (target == h) return 0;
-    if (!table[target].used && fd_open(target)) return fail(0x04);  // not ours to replace
+    if (!table[target].used && fd_open(target)) return fail(0x04); // not ours to replace
     if (table[target].used) dos::close(target);
     if (dup2(h, target) < 0) return fail(0x04);
     table[target] = *r;
@@ -488,14 +518,16 @@ err force_dup(uint16_t h, uint16_t target) {
     return 0;
 }
 
-err commit(uint16_t h) {
+err commit(uint16_t h)
+{
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (!r->device) fsync(h);
     return 0;
 }
 
-err get_file_time(uint16_t h, uint16_t &time, uint16_t &date) {
+err get_file_time(uint16_t h, uint16_t &time, uint16_t &date)
+{
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (r->time_set) {
@@ -512,7 +544,8 @@ err get_file_time(uint16_t h, uint16_t &time, uint16_t &date) {
     return 0;
 }
 
-err set_file_time(uint16_t h, uint16_t time, uint16_t date) {
+err set_file_time(uint16_t h, uint16_t time, uint16_t date)
+{
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (r->device) return 0;
@@ -523,4 +556,4 @@ err set_file_time(uint16_t h, uint16_t time, uint16_t date) {
     return 0;
 }
 
-}  // namespace dos
+} // namespace dos

@@ -12,19 +12,22 @@ namespace fs {
 
 namespace {
 
-int drive_arg(uint8_t d) {
+int drive_arg(uint8_t d)
+{
     int n = d == 0 ? state().current_drive : d - 1;
     return drive(n) ? n : -1;
 }
 
-int drive_of_root(const char *root) {
+int drive_of_root(const char *root)
+{
     if (!root || !root[0] || root[1] != ':') return -1;
     int c = std::toupper(uint8_t(root[0]));
     if (c < 'A' || c > 'Z' || !drive(c - 'A')) return -1;
     return c - 'A';
 }
 
-void space_of(const drive_entry &d, uint64_t &free_bytes, uint64_t &total_bytes) {
+void space_of(const drive_entry &d, uint64_t &free_bytes, uint64_t &total_bytes)
+{
     if (d.has_space) {
         free_bytes = d.free_bytes;
         total_bytes = d.total_bytes ? d.total_bytes : d.free_bytes;
@@ -32,28 +35,33 @@ void space_of(const drive_entry &d, uint64_t &free_bytes, uint64_t &total_bytes)
         return;
     }
     struct statvfs v;
-    if (statvfs(d.root, &v) != 0) { free_bytes = total_bytes = 0; return; }
+    if (statvfs(d.root, &v) != 0) {
+        free_bytes = total_bytes = 0;
+        return;
+    }
     free_bytes = uint64_t(v.f_bavail) * v.f_frsize;
     total_bytes = uint64_t(v.f_blocks) * v.f_frsize;
     if (d.disk_full) free_bytes = 0;
 }
 
-uint32_t serial_of(const drive_entry &d) {
+uint32_t serial_of(const drive_entry &d)
+{
     if (d.has_serial) return d.serial;
-    uint32_t h = 2166136261u;   // FNV-1a of the host directory: stable per drive
+    uint32_t h = 2166136261u; // FNV-1a of the host directory: stable per drive
     for (const char *p = d.root; *p; ++p) h = (h ^ uint8_t(*p)) * 16777619u;
     return h;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace fs
+} // namespace fs
 
 namespace dos {
 
 using namespace fs;
 
-err ioctl_get_info(uint16_t h, uint16_t &info) {
+err ioctl_get_info(uint16_t h, uint16_t &info)
+{
     info = 0;
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
@@ -74,7 +82,8 @@ err ioctl_get_info(uint16_t h, uint16_t &info) {
     return 0;
 }
 
-err ioctl_set_info(uint16_t h, uint16_t info) {
+err ioctl_set_info(uint16_t h, uint16_t info)
+{
     handle_rec *r = fs::handle(h);
     if (!r) return fail(0x06);
     if (!r->device) return fail(0x0D, {0x01, 0x05, 0x06, 0x0D});
@@ -83,7 +92,8 @@ err ioctl_set_info(uint16_t h, uint16_t info) {
     return 0;
 }
 
-err ioctl_is_removable(uint8_t d, bool &removable) {
+err ioctl_is_removable(uint8_t d, bool &removable)
+{
     removable = false;
     int n = drive_arg(d);
     if (n < 0) return fail(0x0F);
@@ -93,7 +103,8 @@ err ioctl_is_removable(uint8_t d, bool &removable) {
     return 0;
 }
 
-err ioctl_is_remote(uint8_t d, uint16_t &dx) {
+err ioctl_is_remote(uint8_t d, uint16_t &dx)
+{
     dx = 0;
     int n = drive_arg(d);
     if (n < 0) return fail(0x0F);
@@ -104,19 +115,21 @@ err ioctl_is_remote(uint8_t d, uint16_t &dx) {
     return 0;
 }
 
-err ioctl_get_drive_map(uint8_t d, uint8_t &last) {
+err ioctl_get_drive_map(uint8_t d, uint8_t &last)
+{
     last = 0;
     int n = drive_arg(d);
     if (n < 0) return fail(0x0F);
     // A: and B: on one floppy drive: the same host directory.
     drive_entry *a = drive(0), *b = drive(1);
-    if ((n == 0 || n == 1) && a && b && a->kind == kind_floppy && b->kind == kind_floppy &&
-        std::strcmp(a->root, b->root) == 0)
+    if ((n == 0 || n == 1) && a && b && a->kind == kind_floppy && b->kind == kind_floppy
+        && std::strcmp(a->root, b->root) == 0)
         last = uint8_t(state().current_drive == 1 ? 2 : 1);
     return 0;
 }
 
-err free_space(uint8_t d, uint16_t &spc, uint16_t &free_clusters, uint16_t &bps, uint16_t &total_clusters) {
+err free_space(uint8_t d, uint16_t &spc, uint16_t &free_clusters, uint16_t &bps, uint16_t &total_clusters)
+{
     spc = free_clusters = bps = total_clusters = 0;
     int n = drive_arg(d);
     if (n < 0) return fail(0x0F);
@@ -134,7 +147,8 @@ err free_space(uint8_t d, uint16_t &spc, uint16_t &free_clusters, uint16_t &bps,
     return 0;
 }
 
-err lfn_free_space(const char *root, ext_free_space &out) {
+err lfn_free_space(const char *root, ext_free_space &out)
+{
     out = ext_free_space{};
     int n = drive_of_root(root);
     if (n < 0) return fail(0x0F);
@@ -148,7 +162,8 @@ err lfn_free_space(const char *root, ext_free_space &out) {
     return 0;
 }
 
-err lfn_volume_info(const char *root, volume_info &out) {
+err lfn_volume_info(const char *root, volume_info &out)
+{
     out = volume_info{};
     int n = drive_of_root(root);
     if (n < 0) return fail(0x03);
@@ -156,13 +171,14 @@ err lfn_volume_info(const char *root, volume_info &out) {
     if (d->no_lfn) return lfn_unsupported;
     if (drive_ready(n, false)) return finish(crit_fail, {0x03});
     out.fs_name = d->kind == kind_cdfs ? "CDFS" : "FAT";
-    out.flags = 0x4002;     // long-name services, case preserved
+    out.flags = 0x4002; // long-name services, case preserved
     out.max_name = 255;
     out.max_path = 260;
     return 0;
 }
 
-err get_media_info(uint8_t d, media_info &out) {
+err get_media_info(uint8_t d, media_info &out)
+{
     out = media_info{};
     int n = drive_arg(d);
     if (n < 0) return fail(0x0F);
@@ -179,4 +195,4 @@ err get_media_info(uint8_t d, media_info &out) {
     return 0;
 }
 
-}  // namespace dos
+} // namespace dos

@@ -19,25 +19,33 @@ namespace fs {
 
 namespace {
 
-bool short_char_ok(uint8_t c) {
+bool short_char_ok(uint8_t c)
+{
     if (c <= 0x20 || c == 0x7F) return false;
     return !std::strchr("\"*+,./:;<=>?[\\]|", c);
 }
 
 // A host name as code-page bytes whatever it holds: characters without a
 // code-page form (and broken UTF-8) become '_'.
-std::string lenient_cp(const std::string &host) {
+std::string lenient_cp(const std::string &host)
+{
     std::string cp;
     if (host_to_cp(host, cp)) return cp;
     cp.clear();
     for (size_t i = 0; i < host.size();) {
         uint8_t c = uint8_t(host[i]);
-        if (c < 0x80) { cp += char(c); ++i; continue; }
+        if (c < 0x80) {
+            cp += char(c);
+            ++i;
+            continue;
+        }
         size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
         if (i + len > host.size()) len = 1;
         std::string one;
-        if (len > 1 && host_to_cp(host.substr(i, len), one)) cp += one;
-        else cp += '_';
+        if (len > 1 && host_to_cp(host.substr(i, len), one))
+            cp += one;
+        else
+            cp += '_';
         i += len;
     }
     return cp;
@@ -45,7 +53,8 @@ std::string lenient_cp(const std::string &host) {
 
 // The NAME and EXT a short alias is built from: upper case, blanks and
 // inner dots dropped, characters a short name cannot hold as '_'.
-void alias_basis(const std::string &cp, std::string &name, std::string &ext) {
+void alias_basis(const std::string &cp, std::string &name, std::string &ext)
+{
     size_t start = 0;
     while (start < cp.size() && cp[start] == '.') ++start;
     std::string body = cp.substr(start);
@@ -67,7 +76,8 @@ void alias_basis(const std::string &cp, std::string &name, std::string &ext) {
     if (name.empty()) name = "_";
 }
 
-std::string make_alias(const std::string &name, const std::string &ext, int n) {
+std::string make_alias(const std::string &name, const std::string &ext, int n)
+{
     std::string tail = "~" + std::to_string(n);
     std::string base = name.substr(0, name.size() + tail.size() > 8 ? 8 - tail.size() : name.size());
     std::string out = base + tail;
@@ -75,21 +85,21 @@ std::string make_alias(const std::string &name, const std::string &ext, int n) {
     return out;
 }
 
-int64_t now_ns() {
+int64_t now_ns()
+{
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-std::string join(const std::string &dir, const std::string &name) {
-    return dir == "/" ? "/" + name : dir + "/" + name;
-}
+std::string join(const std::string &dir, const std::string &name) { return dir == "/" ? "/" + name : dir + "/" + name; }
 
 constexpr const char *alias_xattr = "user.talmora.alias";
 
 // The alias stored with an entry: "ALIAS\0host name", valid while the entry
 // still has that name.
-bool stored_alias(const std::string &path, const std::string &host_name, std::string &alias) {
+bool stored_alias(const std::string &path, const std::string &host_name, std::string &alias)
+{
     char buf[300];
     ssize_t n = lgetxattr(path.c_str(), alias_xattr, buf, sizeof buf);
     if (n <= 0) return false;
@@ -100,13 +110,15 @@ bool stored_alias(const std::string &path, const std::string &host_name, std::st
     return alias.find('~') != std::string::npos && is_valid_83(alias);
 }
 
-void store_alias(const std::string &path, const std::string &host_name, const std::string &alias) {
+void store_alias(const std::string &path, const std::string &host_name, const std::string &alias)
+{
     std::string v = alias + '\0' + host_name;
     if (v.size() <= 300) lsetxattr(path.c_str(), alias_xattr, v.data(), v.size(), 0);
 }
 
 // Aliases are remembered on drives DOS may write to.
-bool may_store_aliases(const std::string &host_dir) {
+bool may_store_aliases(const std::string &host_dir)
+{
     const fs_state &st = state();
     for (const auto &d : st.drives) {
         size_t len = std::strlen(d.root);
@@ -117,8 +129,8 @@ bool may_store_aliases(const std::string &host_dir) {
     return false;
 }
 
-std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st,
-                                       const dir_table *before) {
+std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st, const dir_table *before)
+{
     auto t = std::make_shared<dir_table>();
     t->dev = st.st_dev;
     t->ino = st.st_ino;
@@ -127,7 +139,10 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
     int fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     DIR *d = fdopendir(fd);
-    if (!d) { host::close(fd); return nullptr; }
+    if (!d) {
+        host::close(fd);
+        return nullptr;
+    }
     std::vector<std::string> names;
     while (dirent *e = readdir(d)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
@@ -148,11 +163,11 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         // DOS cannot hold a name it would read as another: one that names a
         // device (CON.TXT is the console), or ends in a dot or a blank that
         // lookups drop.
-        bool holdable = host_to_cp(e.host, cp) && is_holdable_long(cp) && !device_of(cp) &&
-                        cp.back() != '.' && cp.back() != ' ';
+        bool holdable =
+            host_to_cp(e.host, cp) && is_holdable_long(cp) && !device_of(cp) && cp.back() != '.' && cp.back() != ' ';
         if (holdable) {
             std::string up = cp_upper(cp);
-            holdable = t->by_long.emplace(up, int(i)).second;   // first in byte order keeps the name
+            holdable = t->by_long.emplace(up, int(i)).second; // first in byte order keeps the name
             if (holdable) {
                 e.long_name = cp;
                 if (is_valid_83(up) && t->by_short.emplace(up, int(i)).second) e.short_name = up;
@@ -186,14 +201,13 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         if (!e.short_name.empty()) continue;
         struct statx sx {};
         int64_t born = 0;
-        if (statx(AT_FDCWD, join(host_dir, e.host).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 &&
-            (sx.stx_mask & STATX_BTIME))
+        if (statx(AT_FDCWD, join(host_dir, e.host).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0
+            && (sx.stx_mask & STATX_BTIME))
             born = int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
         fresh.push_back({born, i});
     }
     // Files born in the same tick go by name (entries are in byte order).
-    std::stable_sort(fresh.begin(), fresh.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(fresh.begin(), fresh.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     // The next ~n to try per basis, so that many names sharing one basis
     // cost no more than one each.
     std::unordered_map<std::string, int> next_number;
@@ -207,7 +221,10 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         for (int n = first;; ++n) {
             first = n + 1;
             std::string a = make_alias(name, ext, n);
-            if (t->by_short.emplace(a, i).second) { e.short_name = a; break; }
+            if (t->by_short.emplace(a, i).second) {
+                e.short_name = a;
+                break;
+            }
         }
     }
     for (int i : need_alias) {
@@ -228,21 +245,25 @@ std::unordered_map<std::string, std::shared_ptr<dir_table>> cache;
 // made in the same tick as the build would otherwise go unseen.
 constexpr int64_t settle_ns = 50 * 1000000LL;
 
-}  // namespace
+} // namespace
 
-bool is_valid_83(const std::string &up) {
+bool is_valid_83(const std::string &up)
+{
     if (up.empty() || up == "." || up == "..") return false;
     size_t dot = up.find('.');
     std::string name = dot == std::string::npos ? up : up.substr(0, dot);
     std::string ext = dot == std::string::npos ? "" : up.substr(dot + 1);
     if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string::npos && ext.empty()) return false;
-    for (unsigned char c : name) if (!short_char_ok(c) || cp_upper(c) != c) return false;
-    for (unsigned char c : ext) if (!short_char_ok(c) || cp_upper(c) != c) return false;
+    for (unsigned char c : name)
+        if (!short_char_ok(c) || cp_upper(c) != c) return false;
+    for (unsigned char c : ext)
+        if (!short_char_ok(c) || cp_upper(c) != c) return false;
     return true;
 }
 
-bool is_holdable_long(const std::string &cp) {
+bool is_holdable_long(const std::string &cp)
+{
     if (cp.empty()) return false;
     for (unsigned char c : cp) {
         if (c < 0x20) return false;
@@ -251,36 +272,38 @@ bool is_holdable_long(const std::string &cp) {
     return true;
 }
 
-bool has_wildcards(const std::string &s) {
-    return s.find_first_of("*?") != std::string::npos;
-}
+bool has_wildcards(const std::string &s) { return s.find_first_of("*?") != std::string::npos; }
 
-bool is_creatable(const std::string &cp, bool classic) {
+bool is_creatable(const std::string &cp, bool classic)
+{
     if (cp.empty() || cp.size() > 255 || cp == "." || cp == "..") return false;
     if (!is_holdable_long(cp)) return false;
     if (classic) return is_valid_83(cp_upper(cp));
     return true;
 }
 
-uint8_t device_of(const std::string &cp_name) {
+uint8_t device_of(const std::string &cp_name)
+{
     std::string n = cp_upper(cp_name);
     if (!n.empty() && n.back() == ':') n.pop_back();
     size_t dot = n.find('.');
     if (dot != std::string::npos) n.resize(dot);
-    static const char *const names[] = {"NUL", "CON", "PRN", "AUX", "COM1", "COM2", "COM3",
-                                        "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    static const char *const names[] = {"NUL",  "CON",  "PRN",  "AUX",  "COM1", "COM2",
+                                        "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
     for (int i = 0; i < 12; ++i)
         if (n == names[i]) return uint8_t(i + 1);
     return dev_none;
 }
 
-const char *device_name(uint8_t id) {
-    static const char *const names[] = {"", "NUL", "CON", "PRN", "AUX", "COM1", "COM2", "COM3",
-                                        "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+const char *device_name(uint8_t id)
+{
+    static const char *const names[] = {"",     "NUL",  "CON",  "PRN",  "AUX",  "COM1",  "COM2",
+                                        "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
     return id <= dev_clock ? names[id] : "";
 }
 
-std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir) {
+std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir)
+{
     struct stat st;
     if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -290,8 +313,8 @@ std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir) {
         auto it = cache.find(host_dir);
         if (it != cache.end()) {
             const dir_table &t = *it->second;
-            if (!t.stale && t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime &&
-                mtime + settle_ns < t.built_ns)
+            if (!t.stale && t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime
+                && mtime + settle_ns < t.built_ns)
                 return it->second;
             if (t.dev == st.st_dev && t.ino == st.st_ino) before = it->second;
         }
@@ -304,20 +327,22 @@ std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir) {
     return t;
 }
 
-void forget_dir(const std::string &host_dir) {
+void forget_dir(const std::string &host_dir)
+{
     // Kept as the last table, whose aliases the next one takes over.
     std::lock_guard<std::mutex> g(cache_lock);
     auto it = cache.find(host_dir);
     if (it != cache.end()) it->second->stale = true;
 }
 
-bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name,
-                    struct stat *st_out, bool *have_st, bool *unreadable) {
+bool find_host_name(const std::string &host_dir, const std::string &cp, std::string &host_name, struct stat *st_out,
+                    bool *have_st, bool *unreadable)
+{
     std::string exact = cp_to_host(cp);
     struct stat st;
     if (have_st) *have_st = false;
-    if (fstatat(AT_FDCWD, (host_dir == "/" ? "/" + exact : host_dir + "/" + exact).c_str(), &st,
-                AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(AT_FDCWD, (host_dir == "/" ? "/" + exact : host_dir + "/" + exact).c_str(), &st, AT_SYMLINK_NOFOLLOW)
+        == 0) {
         host_name = exact;
         if (st_out) *st_out = st;
         if (have_st) *have_st = true;
@@ -341,7 +366,8 @@ bool find_host_name(const std::string &host_dir, const std::string &cp, std::str
     return true;
 }
 
-void pin_aliases(const std::string &host_dir, const std::string &only) {
+void pin_aliases(const std::string &host_dir, const std::string &only)
+{
     if (!may_store_aliases(host_dir)) return;
     auto t = dir_table_of(host_dir);
     if (!t) return;
@@ -354,12 +380,14 @@ void pin_aliases(const std::string &host_dir, const std::string &only) {
     }
 }
 
-void remember_new_alias(const std::string &host_dir, const std::string &cp_name) {
-    if (is_valid_83(cp_upper(cp_name))) return;     // its own short name
+void remember_new_alias(const std::string &host_dir, const std::string &cp_name)
+{
+    if (is_valid_83(cp_upper(cp_name))) return; // its own short name
     pin_aliases(host_dir, cp_to_host(cp_name));
 }
 
-bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out) {
+bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out)
+{
     auto t = dir_table_of(host_dir);
     if (!t) return false;
     auto it = t->by_host.find(host_name);
@@ -368,4 +396,4 @@ bool entry_of(const std::string &host_dir, const std::string &host_name, dir_ent
     return true;
 }
 
-}  // namespace fs
+} // namespace fs

@@ -18,11 +18,11 @@ namespace fs {
 bool host_to_cp(const std::string &host, std::string &cp);
 // Code-page bytes to host UTF-8 (always possible).
 std::string cp_to_host(const std::string &cp);
-uint8_t cp_upper(uint8_t c);            // file-name upper-case table
+uint8_t cp_upper(uint8_t c); // file-name upper-case table
 std::string cp_upper(const std::string &s);
 
 // ---- names --------------------------------------------------------------
-bool is_valid_83(const std::string &cp_upper_name);    // NAME.EXT, own short name
+bool is_valid_83(const std::string &cp_upper_name); // NAME.EXT, own short name
 // A long name DOS can hold: no control characters, none of \ / : * ? " < > |.
 bool is_holdable_long(const std::string &cp);
 bool has_wildcards(const std::string &s);
@@ -32,16 +32,29 @@ bool is_creatable(const std::string &cp, bool classic);
 
 // Device names (NUL, CON, ...), in any case, with any extension and an
 // optional trailing ':'; 0 when the name is not a device.
-enum device_id : uint8_t { dev_none = 0, dev_nul, dev_con, dev_prn, dev_aux, dev_com1, dev_com2,
-                           dev_com3, dev_com4, dev_lpt1, dev_lpt2, dev_lpt3, dev_clock };
+enum device_id : uint8_t {
+    dev_none = 0,
+    dev_nul,
+    dev_con,
+    dev_prn,
+    dev_aux,
+    dev_com1,
+    dev_com2,
+    dev_com3,
+    dev_com4,
+    dev_lpt1,
+    dev_lpt2,
+    dev_lpt3,
+    dev_clock
+};
 uint8_t device_of(const std::string &cp_name);
 const char *device_name(uint8_t id);
 
 // ---- directory tables ------------------------------------------------------
 struct dir_entry {
-    std::string host;           // the host's bytes
-    std::string long_name;      // what long-name services show (the alias when DOS cannot hold it)
-    std::string short_name;     // the 8.3 name, upper case
+    std::string host;       // the host's bytes
+    std::string long_name;  // what long-name services show (the alias when DOS cannot hold it)
+    std::string short_name; // the 8.3 name, upper case
 };
 
 struct dir_table {
@@ -49,17 +62,17 @@ struct dir_table {
     ino_t ino = 0;
     int64_t mtime_ns = 0;
     int64_t built_ns = 0;
-    bool stale = false;         // this process changed the directory since
-    std::vector<dir_entry> entries;                  // in host byte order
-    std::unordered_map<std::string, int> by_long;    // upper-cased long name -> entry
-    std::unordered_map<std::string, int> by_short;   // short name -> entry
-    std::unordered_map<std::string, int> by_host;    // host name -> entry
+    bool stale = false;                            // this process changed the directory since
+    std::vector<dir_entry> entries;                // in host byte order
+    std::unordered_map<std::string, int> by_long;  // upper-cased long name -> entry
+    std::unordered_map<std::string, int> by_short; // short name -> entry
+    std::unordered_map<std::string, int> by_host;  // host name -> entry
 };
 
 // The table of a host directory, built or taken from the cache; nullptr when
 // the directory cannot be read.
 std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir);
-void forget_dir(const std::string &host_dir);   // after this process changed it
+void forget_dir(const std::string &host_dir); // after this process changed it
 
 // Finds the host name of the DOS name component cp (code page) in host_dir:
 // the exact spelling first, then case-insensitively, then by alias.
@@ -80,4 +93,4 @@ void remember_new_alias(const std::string &host_dir, const std::string &cp_name)
 // The entry of host_name in its directory's table (for its short and long names).
 bool entry_of(const std::string &host_dir, const std::string &host_name, dir_entry &out);
 
-}  // namespace fs
+} // namespace fs

@@ -12,13 +12,15 @@ namespace fs {
 
 namespace {
 
-bool inside_root(const std::string &real, const char *root) {
+bool inside_root(const std::string &real, const char *root)
+{
     size_t len = std::strlen(root);
     if (len == 1) return real[0] == '/';
     return real == root || (real.compare(0, len, root) == 0 && real[len] == '/');
 }
 
-std::vector<std::string> split_rel(const std::string &rel) {
+std::vector<std::string> split_rel(const std::string &rel)
+{
     std::vector<std::string> out;
     size_t i = 0;
     while (i < rel.size()) {
@@ -30,20 +32,23 @@ std::vector<std::string> split_rel(const std::string &rel) {
     return out;
 }
 
-std::string join_host(const std::string &dir, const std::string &name) {
+std::string join_host(const std::string &dir, const std::string &name)
+{
     if (dir == "/") return "/" + name;
     return dir + "/" + name;
 }
 
-std::vector<std::string> rel_of(const std::string &real, const char *root) {
+std::vector<std::string> rel_of(const std::string &real, const char *root)
+{
     size_t len = std::strlen(root);
     return split_rel(len == 1 ? real : real.substr(len));
 }
 
-}  // namespace
+} // namespace
 
 dos::err path_components(const drive_entry &d, const char *p, bool (*accept)(const std::string &),
-                         std::vector<path_component> &out) {
+                         std::vector<path_component> &out)
+{
     out.clear();
     bool absolute = *p == '\\' || *p == '/';
     if (!absolute)
@@ -71,27 +76,32 @@ namespace {
 
 // A name DOS cannot hold never reaches the host, not even a host entry of
 // that very spelling: such entries answer to their alias.
-bool holdable_component(const std::string &c) {
+bool holdable_component(const std::string &c)
+{
     std::string plain = c;
-    for (auto &ch : plain) if (ch == '*' || ch == '?') ch = '_';
-    bool device_colon = plain.size() > 1 && plain.back() == ':' && device_of(plain);    // "NUL:"
+    for (auto &ch : plain)
+        if (ch == '*' || ch == '?') ch = '_';
+    bool device_colon = plain.size() > 1 && plain.back() == ':' && device_of(plain); // "NUL:"
     return is_holdable_long(plain) || device_colon;
 }
 
-}  // namespace
+} // namespace
 
-std::string dos_target::host() const {
+std::string dos_target::host() const
+{
     if (is_root() && !device) return dir_host;
     return join_host(dir_host, host_name);
 }
 
-dos::err finish(dos::err code, std::initializer_list<dos::err> allowed) {
+dos::err finish(dos::err code, std::initializer_list<dos::err> allowed)
+{
     if (code == 0) return 0;
     if (code == crit_fail) return allowed.size() ? *(allowed.end() - 1) : dos::err(0x53);
     return fail(code, allowed);
 }
 
-int drive_of_path(const char *p) {
+int drive_of_path(const char *p)
+{
     if (p && p[0] && p[1] == ':') {
         int c = std::toupper(uint8_t(p[0]));
         if (c < 'A' || c > 'Z') return -1;
@@ -100,7 +110,8 @@ int drive_of_path(const char *p) {
     return state().current_drive;
 }
 
-dos::err resolve(const char *dos_path, int flags, dos_target &out) {
+dos::err resolve(const char *dos_path, int flags, dos_target &out)
+{
     out = dos_target{};
     if (!dos_path || !*dos_path) return 0x03;
     size_t len = std::strlen(dos_path);
@@ -131,8 +142,10 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
         std::string host_name;
         struct stat st;
         bool have_st = false;
-        if (c.host) host_name = c.text;
-        else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name, &st, &have_st)) return 0x03;
+        if (c.host)
+            host_name = c.text;
+        else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name, &st, &have_st))
+            return 0x03;
         std::string next = join_host(cur, host_name);
         if (!have_st && lstat(next.c_str(), &st) != 0) return 0x03;
         if (S_ISLNK(st.st_mode)) {
@@ -174,8 +187,10 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     struct stat st;
     bool have_st = false;
     bool unreadable = false;
-    if (last.host) host_name = last.text;
-    else if (!find_host_name(cur, out.name, host_name, &st, &have_st, &unreadable)) host_name.clear();
+    if (last.host)
+        host_name = last.text;
+    else if (!find_host_name(cur, out.name, host_name, &st, &have_st, &unreadable))
+        host_name.clear();
     // A directory that cannot be read may hold the name in another case:
     // taking it as new would make a second entry beside the first.
     if (unreadable) return 0x05;
@@ -193,7 +208,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
     if (S_ISLNK(st.st_mode)) {
         char real[PATH_MAX];
         if (!realpath(full.c_str(), real) || stat(real, &st) != 0) {
-            out.exists = false;     // a dangling link: nothing DOS can use
+            out.exists = false; // a dangling link: nothing DOS can use
             return 0;
         }
         // Links out of the drive name host files (the programs of the DOS
@@ -213,28 +228,33 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out) {
 
 namespace {
 
-std::string dos_names(const std::string &root, const std::vector<std::string> &rel, bool long_names) {
+std::string dos_names(const std::string &root, const std::vector<std::string> &rel, bool long_names)
+{
     std::string out, cur = root;
     for (auto &c : rel) {
         dir_entry e;
         if (!out.empty()) out += "\\";
-        if (entry_of(cur, c, e)) out += long_names ? e.long_name : e.short_name;
-        else out += cp_upper(c);
+        if (entry_of(cur, c, e))
+            out += long_names ? e.long_name : e.short_name;
+        else
+            out += cp_upper(c);
         cur = join_host(cur, c);
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
-dos::err dos_cwd(int dn, bool long_names, std::string &out) {
+dos::err dos_cwd(int dn, bool long_names, std::string &out)
+{
     drive_entry *d = drive(dn);
     if (!d) return 0x0F;
     out = dos_names(d->root, split_rel(d->cwd), long_names);
     return 0;
 }
 
-bool beyond_classic_limit(const dos_target &t, bool dir_only) {
+bool beyond_classic_limit(const dos_target &t, bool dir_only)
+{
     size_t limit = dir_only ? 3 + 63 : 67;
     // Every short name is at most 12 characters: most paths need no lookup.
     size_t parts = t.dir_rel.size() + (t.is_root() ? 0 : 1);
@@ -242,7 +262,8 @@ bool beyond_classic_limit(const dos_target &t, bool dir_only) {
     return dos_form(t, false).size() > limit;
 }
 
-std::string dos_form(const dos_target &t, bool long_names) {
+std::string dos_form(const dos_target &t, bool long_names)
+{
     std::string out = std::string(1, char('A' + t.drive)) + ":\\";
     drive_entry *d = drive(t.drive);
     if (!d) return out;
@@ -253,10 +274,12 @@ std::string dos_form(const dos_target &t, bool long_names) {
     } else if (!t.is_root()) {
         if (out.back() != '\\') out += "\\";
         dir_entry e;
-        if (t.exists && entry_of(t.dir_host, t.host_name, e)) out += long_names ? e.long_name : e.short_name;
-        else out += long_names ? t.name : cp_upper(t.name);
+        if (t.exists && entry_of(t.dir_host, t.host_name, e))
+            out += long_names ? e.long_name : e.short_name;
+        else
+            out += long_names ? t.name : cp_upper(t.name);
     }
     return out;
 }
 
-}  // namespace fs
+} // namespace fs

@@ -22,32 +22,32 @@ constexpr dos::err crit_fail = 0xFFFF;
 dos::err finish(dos::err code, std::initializer_list<dos::err> allowed);
 
 struct dos_target {
-    int drive = 0;                 // 0 = A:
-    std::string dir_host;          // host directory that holds the last component
-    std::vector<std::string> dir_rel;   // its host components below the drive root
-    std::string name;              // last component as given (code page); empty for a root
-    std::string host_name;         // its host spelling when it exists, else as given
+    int drive = 0;                    // 0 = A:
+    std::string dir_host;             // host directory that holds the last component
+    std::vector<std::string> dir_rel; // its host components below the drive root
+    std::string name;                 // last component as given (code page); empty for a root
+    std::string host_name;            // its host spelling when it exists, else as given
     bool exists = false;
     bool is_dir = false;
-    bool outside = false;          // a link to a host file outside the drive: read only
-    std::string real;              // the link's target when the last component is a link
-    uint8_t device = 0;            // device_id when the last component is a device
+    bool outside = false; // a link to a host file outside the drive: read only
+    std::string real;     // the link's target when the last component is a link
+    uint8_t device = 0;   // device_id when the last component is a device
     struct stat st {};
-    std::string host() const;      // full host path of the last component (the link itself)
+    std::string host() const; // full host path of the last component (the link itself)
     std::string open_path() const { return real.empty() ? host() : real; }
     bool is_root() const { return name.empty() && !device; }
 };
 
 enum resolve_flags {
     rf_none = 0,
-    rf_writing = 1,         // the call will change the drive (read-only drives refuse)
-    rf_wildcards = 2,       // the last component may hold * and ?
-    rf_no_devices = 4,      // the last component is never a device
+    rf_writing = 1,    // the call will change the drive (read-only drives refuse)
+    rf_wildcards = 2,  // the last component may hold * and ?
+    rf_no_devices = 4, // the last component is never a device
 };
 
 struct path_component {
     std::string text;
-    bool host;      // already a host name (from the current directory)
+    bool host; // already a host name (from the current directory)
 };
 
 // The components of a DOS path below its drive's root (p after any drive
@@ -75,6 +75,6 @@ std::string dos_form(const dos_target &t, bool long_names);
 // dir_only checks the directory DOS would keep as a current directory (63).
 bool beyond_classic_limit(const dos_target &t, bool dir_only = false);
 
-int drive_of_path(const char *dos_path);   // the drive a path names (0 = A:), -1 when invalid
+int drive_of_path(const char *dos_path); // the drive a path names (0 = A:), -1 when invalid
 
-}  // namespace fs
+} // namespace fs

@@ -32,8 +32,8 @@ struct search {
 };
 
 constexpr size_t max_searches = 128;
-constexpr size_t max_held = 200000;      // names held by unfinished DTA searches
-std::deque<search> searches;       // DTA searches, oldest first
+constexpr size_t max_held = 200000; // names held by unfinished DTA searches
+std::deque<search> searches;        // DTA searches, oldest first
 uint32_t next_search_id = 1;
 std::map<uint16_t, search> lfn_searches;
 uint16_t next_lfn_handle = 1;
@@ -46,7 +46,8 @@ const uint8_t dta_magic[4] = {'T', 'F', 'S', 'D'};
 // ---- matching ---------------------------------------------------------------
 
 // A name in the 11-byte FCB form, or a pattern with '*' spread to '?'.
-void to_fcb(const std::string &name, bool pattern, char out[11]) {
+void to_fcb(const std::string &name, bool pattern, char out[11])
+{
     std::memset(out, ' ', 11);
     if (name == "." || name == "..") {
         std::memcpy(out, name.data(), name.size());
@@ -68,7 +69,8 @@ void to_fcb(const std::string &name, bool pattern, char out[11]) {
     fill(e, out + 8, 3);
 }
 
-bool fcb_match(const char pat[11], const std::string &short_name) {
+bool fcb_match(const char pat[11], const std::string &short_name)
+{
     char name[11];
     to_fcb(short_name, false, name);
     for (int i = 0; i < 11; ++i)
@@ -78,7 +80,8 @@ bool fcb_match(const char pat[11], const std::string &short_name) {
 
 // Long-name matching: '*' any run (dots included), '?' one character, case
 // ignored; "*.*" and a trailing ".*" also match names without a dot.
-bool glob(const char *p, const char *s) {
+bool glob(const char *p, const char *s)
+{
     for (; *p; ++p, ++s) {
         if (*p == '*') {
             while (p[1] == '*') ++p;
@@ -93,17 +96,18 @@ bool glob(const char *p, const char *s) {
     return !*s;
 }
 
-bool long_match(const std::string &pattern, const std::string &name) {
+bool long_match(const std::string &pattern, const std::string &name)
+{
     if (glob(pattern.c_str(), name.c_str())) return true;
-    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-        name.find('.') == std::string::npos)
+    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos)
         return glob(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str());
     return false;
 }
 
 // ---- snapshots ----------------------------------------------------------------
 
-void fill_times(found &f, const struct stat &st) {
+void fill_times(found &f, const struct stat &st)
+{
     f.size = S_ISDIR(st.st_mode) ? 0 : uint64_t(st.st_size);
     f.mtime_s = st.st_mtime;
     f.atime_s = st.st_atime;
@@ -114,7 +118,8 @@ void fill_times(found &f, const struct stat &st) {
     f.cdate = f.date;
 }
 
-found device_found(uint8_t id) {
+found device_found(uint8_t id)
+{
     found f{};
     f.attr = 0x40;
     time_t now = time_t(machine::clock_now());
@@ -126,7 +131,8 @@ found device_found(uint8_t id) {
     return f;
 }
 
-bool label_found(const drive_entry &d, found &f) {
+bool label_found(const drive_entry &d, found &f)
+{
     if (!d.has_label || !d.label[0]) return false;
     f = found{};
     f.attr = dos::attr_volume;
@@ -140,7 +146,8 @@ bool label_found(const drive_entry &d, found &f) {
 }
 
 // Entry of a directory snapshot; false for a dangling link.
-bool entry_found(const std::string &dir, const dir_entry &e, found &f) {
+bool entry_found(const std::string &dir, const dir_entry &e, found &f)
+{
     std::string path = dir == "/" ? "/" + e.host : dir + "/" + e.host;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
@@ -153,12 +160,14 @@ bool entry_found(const std::string &dir, const dir_entry &e, found &f) {
 }
 
 // The one entry a search without wildcards names.
-bool exact_entry(const dos_target &t, found &f) {
+bool exact_entry(const dos_target &t, found &f)
+{
     dir_entry e;
     return t.exists && !t.is_root() && entry_of(t.dir_host, t.host_name, e) && entry_found(t.dir_host, e, f);
 }
 
-bool dot_entries(const std::string &dir, bool is_root, std::vector<found> &out) {
+bool dot_entries(const std::string &dir, bool is_root, std::vector<found> &out)
+{
     if (is_root) return false;
     struct stat st;
     if (stat(dir.c_str(), &st) != 0) return false;
@@ -173,14 +182,16 @@ bool dot_entries(const std::string &dir, bool is_root, std::vector<found> &out) 
 }
 
 // The directory and the name pattern of a search path.
-dos::err target_of(const char *spec, dos_target &t) {
+dos::err target_of(const char *spec, dos_target &t)
+{
     dos::err e = resolve(spec, rf_wildcards, t);
     if (e) return e;
-    if (t.is_root() && t.exists) return 0x03;   // "C:\" names no files
+    if (t.is_root() && t.exists) return 0x03; // "C:\" names no files
     return 0;
 }
 
-void write_dta(const search &s, const found &f, int drive) {
+void write_dta(const search &s, const found &f, int drive)
+{
     dos::dta_record rec{};
     rec.reserved[0] = uint8_t(drive + 1);
     std::memcpy(rec.reserved + 1, dta_magic, 4);
@@ -193,7 +204,8 @@ void write_dta(const search &s, const found &f, int drive) {
     if (uint8_t *p = mem::at(dos::get_dta(), sizeof rec)) std::memcpy(p, &rec, sizeof rec);
 }
 
-void fill_find_data(const found &f, uint16_t format, dos::lfn_find_data &out) {
+void fill_find_data(const found &f, uint16_t format, dos::lfn_find_data &out)
+{
     out = dos::lfn_find_data{};
     out.attr = f.attr;
     auto stamp = [format](uint16_t time, uint16_t date, int64_t secs) -> uint64_t {
@@ -207,11 +219,11 @@ void fill_find_data(const found &f, uint16_t format, dos::lfn_find_data &out) {
     out.size_high = uint32_t(f.size >> 32);
     out.size_low = uint32_t(f.size);
     std::snprintf(out.long_name, sizeof out.long_name, "%s", f.long_name.c_str());
-    if (f.long_name != f.short_name)
-        std::snprintf(out.short_name, sizeof out.short_name, "%s", f.short_name.c_str());
+    if (f.long_name != f.short_name) std::snprintf(out.short_name, sizeof out.short_name, "%s", f.short_name.c_str());
 }
 
-search *dta_search() {
+search *dta_search()
+{
     uint8_t *p = mem::at(dos::get_dta(), sizeof(dos::dta_record));
     if (!p || std::memcmp(p + 1, dta_magic, 4) != 0) return nullptr;
     uint32_t id;
@@ -221,25 +233,31 @@ search *dta_search() {
     return nullptr;
 }
 
-void drop_search(uint32_t id) {
+void drop_search(uint32_t id)
+{
     for (auto it = searches.begin(); it != searches.end(); ++it)
-        if (it->id == id) { searches.erase(it); return; }
+        if (it->id == id) {
+            searches.erase(it);
+            return;
+        }
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace fs
+} // namespace fs
 
 namespace dos {
 
 using namespace fs;
 
-void set_dta(mem::far_ptr dta) {
+void set_dta(mem::far_ptr dta)
+{
     dta_ptr = dta;
     dta_set = true;
 }
 
-mem::far_ptr get_dta() {
+mem::far_ptr get_dta()
+{
     if (!dta_set) {
         // At program start the DTA is PSP:80h; a process without a PSP gets
         // a small block of its own.
@@ -255,7 +273,8 @@ mem::far_ptr get_dta() {
     return dta_ptr;
 }
 
-err find_first(const char *spec, uint16_t attr) {
+err find_first(const char *spec, uint16_t attr)
+{
     dos_target t;
     err e = target_of(spec, t);
     if (e) return finish(e, {0x03, 0x02, 0x12});
@@ -278,7 +297,7 @@ err find_first(const char *spec, uint16_t attr) {
         } else {
             char pat[11];
             to_fcb(t.name, true, pat);
-            bool exact = !has_wildcards(t.name);    // one lookup, not a walk
+            bool exact = !has_wildcards(t.name); // one lookup, not a walk
             const uint8_t hsd = attr_hidden | attr_system | attr_directory;
             std::vector<found> dots;
             if ((mask & attr_directory) && dot_entries(t.dir_host, t.dir_rel.empty(), dots))
@@ -312,7 +331,8 @@ err find_first(const char *spec, uint16_t attr) {
     return 0;
 }
 
-err find_next() {
+err find_next()
+{
     search *s = dta_search();
     if (!s || s->next >= s->results.size()) {
         if (s) drop_search(s->id);
@@ -324,8 +344,9 @@ err find_next() {
     return 0;
 }
 
-err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t date_format,
-                   lfn_find_data &found_out, uint16_t &search_handle) {
+err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t date_format, lfn_find_data &found_out,
+                   uint16_t &search_handle)
+{
     int dn = drive_of_path(spec);
     if (dn >= 0 && drive(dn)->no_lfn) return lfn_unsupported;
     dos_target t;
@@ -333,12 +354,10 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
     if (e) return finish(e, {0x03, 0x02, 0x12});
     search s;
     const uint8_t ignored = attr_readonly | attr_archive;
-    auto wanted = [&](uint8_t a) {
-        return (a & ~allowed & ~ignored & 0x5E) == 0 && (a & required) == required;
-    };
+    auto wanted = [&](uint8_t a) { return (a & ~allowed & ~ignored & 0x5E) == 0 && (a & required) == required; };
     found f;
-    if ((allowed & attr_volume) && t.dir_rel.empty() && label_found(*drive(t.drive), f) &&
-        wanted(f.attr) && long_match(t.name, f.long_name))
+    if ((allowed & attr_volume) && t.dir_rel.empty() && label_found(*drive(t.drive), f) && wanted(f.attr)
+        && long_match(t.name, f.long_name))
         s.results.push_back(f);
     if (t.device) {
         s.results.push_back(device_found(t.device));
@@ -367,7 +386,8 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
     return 0;
 }
 
-err lfn_find_next(uint16_t search_handle, uint16_t date_format, lfn_find_data &found_out) {
+err lfn_find_next(uint16_t search_handle, uint16_t date_format, lfn_find_data &found_out)
+{
     auto it = lfn_searches.find(search_handle);
     if (it == lfn_searches.end()) return fail(0x06);
     search &s = it->second;
@@ -376,9 +396,10 @@ err lfn_find_next(uint16_t search_handle, uint16_t date_format, lfn_find_data &f
     return 0;
 }
 
-err lfn_find_close(uint16_t search_handle) {
+err lfn_find_close(uint16_t search_handle)
+{
     if (!lfn_searches.erase(search_handle)) return fail(0x06);
     return 0;
 }
 
-}  // namespace dos
+} // namespace dos

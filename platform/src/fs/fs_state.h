@@ -9,8 +9,8 @@
 
 namespace fs {
 
-constexpr unsigned host_path_max = 512;    // a drive's host directory
-constexpr unsigned cwd_max = 512;          // a drive's current directory, host-relative
+constexpr unsigned host_path_max = 512; // a drive's host directory
+constexpr unsigned cwd_max = 512;       // a drive's current directory, host-relative
 
 enum drive_kind : uint8_t { kind_fixed = 0, kind_floppy, kind_cdfs, kind_remote, kind_ramdisk };
 
@@ -24,7 +24,7 @@ struct drive_entry {
     uint8_t not_ready;
     uint8_t no_lfn;
     uint8_t has_label, has_serial, has_space, disk_full;
-    uint8_t root_real;          // root has been through realpath
+    uint8_t root_real; // root has been through realpath
     char label[12];
     uint32_t serial;
     uint64_t free_bytes, total_bytes;
@@ -42,17 +42,17 @@ constexpr unsigned attr_notes = 1024;
 
 struct fs_state {
     uint32_t magic;
-    uint8_t current_drive;      // 0 = A:
-    uint8_t boot_drive;         // 0 = A:
-    uint8_t last_drive;         // number of drive letters (0Eh)
+    uint8_t current_drive; // 0 = A:
+    uint8_t boot_drive;    // 0 = A:
+    uint8_t last_drive;    // number of drive letters (0Eh)
     drive_entry drives[26];
     uint8_t printer_out_of_paper;
-    char printer_file[host_path_max];   // host file PRN writes go to; empty: discarded
-    uint16_t next_note;         // the note replaced when all are used
+    char printer_file[host_path_max]; // host file PRN writes go to; empty: discarded
+    uint16_t next_note;               // the note replaced when all are used
     attr_note notes[attr_notes];
 };
 
-constexpr uint32_t state_magic = 0x54534631;   // "TSF1"
+constexpr uint32_t state_magic = 0x54534631; // "TSF1"
 
 // The state in the machine; sets itself up from TALMORA_DRIVES on first use
 // when no machine has done so.
@@ -60,14 +60,14 @@ fs_state &state();
 // Parses a TALMORA_DRIVES value into st; 0, or -1 with the reason in why.
 int parse_drives(const char *text, fs_state &st, std::string &why);
 
-drive_entry *drive(int n);      // 0 = A:; nullptr when not mapped
+drive_entry *drive(int n); // 0 = A:; nullptr when not mapped
 
 // ---- errors --------------------------------------------------------------
 // Records code as the extended error (59h) of this call and returns what AX
 // gets: code itself when it is in the call's list, else the list's last entry.
 dos::err fail(dos::err code, std::initializer_list<dos::err> allowed = {});
 void set_extended(dos::err code);
-dos::err host_error(int errno_value);   // errno -> DOS code
+dos::err host_error(int errno_value); // errno -> DOS code
 
 // Critical error (int 24h) for a drive: code 0 write-protected, 2 not ready.
 // Returns 0 to retry the operation, or the DOS error the call fails with
@@ -87,4 +87,4 @@ int drive_ready(int drive, bool writing);
 // Same for a write to a read-only drive: 0 when writable.
 int drive_writable(int drive);
 
-}  // namespace fs
+} // namespace fs

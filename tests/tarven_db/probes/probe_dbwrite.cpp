@@ -8,8 +8,7 @@
 
 int main(int argc, char **argv)
 {
-    if (machine::start(argc, argv) < 0)
-        return 1;
+    if (machine::start(argc, argv) < 0) return 1;
     pkgdb *db = pkgdb_new();
     crt::printf("index %d\n", pkgdb_load_index(db, "C:\\PKGS\\INDEX", 0));
     crt::printf("save %d\n", pkgdb_save_cache(db, "D:\\TARVEN.DB", 1));

@@ -29,7 +29,9 @@ std::string strings_of(unsigned count)
     return r + index + texts;
 }
 
-const std::string image = std::string("\x7f" "ELF") + std::string(1000, 'i');
+const std::string image = std::string("\x7f"
+                                      "ELF")
+    + std::string(1000, 'i');
 const std::string critical = std::string(26, '\0') + "\x1E" + '\0' + "\xF9\xCB\xB0\x03\xCF" + "texts";
 
 TEST(ResourceChain, AppendedChainWalksBackInTheOrderWritten)
@@ -40,16 +42,16 @@ TEST(ResourceChain, AppendedChainWalksBackInTheOrderWritten)
     chain_walk(file, items, end);
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(end, image.size());
-    const unsigned want[4][3] = {{0, 3, unsigned(strings_of(254).size())}, {1, 3, unsigned(critical.size())},
-                                 {1, 0, 33}, {2, 0, 16}};
+    const unsigned want[4][3] = {
+        {0, 3, unsigned(strings_of(254).size())}, {1, 3, unsigned(critical.size())}, {1, 0, 33}, {2, 0, 16}};
     for (int k = 0; k < 4; k++) {
         EXPECT_EQ(items[k].type, want[k][0]);
         EXPECT_EQ(items[k].version, want[k][1]);
         EXPECT_EQ(items[k].length, want[k][2]);
     }
     EXPECT_EQ(file.substr(items[3].offset, 16),
-              std::string("\x01\x02\xCE\x01\x02\x04", 6) + std::string("\xEE\x03\x00\x00", 4) +
-                  std::string("\x06\x02\x00\x01\x00\x00", 6));
+              std::string("\x01\x02\xCE\x01\x02\x04", 6) + std::string("\xEE\x03\x00\x00", 4)
+                  + std::string("\x06\x02\x00\x01\x00\x00", 6));
     EXPECT_TRUE(chain_check(file).empty());
 }
 
@@ -66,7 +68,7 @@ TEST(ResourceChain, WalkStopsAtADamagedTrailer)
     EXPECT_FALSE(chain_check(bad_magic).empty());
 
     std::string too_long = good;
-    too_long[too_long.size() - 16 + 3] = '\x7f';    // length beyond the file's start
+    too_long[too_long.size() - 16 + 3] = '\x7f'; // length beyond the file's start
     chain_walk(too_long, items, end);
     EXPECT_TRUE(items.empty());
 
@@ -90,9 +92,19 @@ TEST(ResourceChain, CheckFindsWhatTheShellWouldRefuse)
         {"too few messages", strings_of(200), "not 254"},
         {"header claims more than the length", res.substr(0, res.size() - 3), "its header says"},
         {"bad magic", "Talmora STRINGS v2" + res.substr(18), "no valid header"},
-        {"entry outside the texts", [&] { std::string s = res; s[26 + 4 * 10 + 1] = '\x70'; return s; }(),
+        {"entry outside the texts",
+         [&] {
+             std::string s = res;
+             s[26 + 4 * 10 + 1] = '\x70';
+             return s;
+         }(),
          "outside the texts"},
-        {"entry without its NUL", [&] { std::string s = res; s[26 + 4 * 10 + 2] = 2; return s; }(),
+        {"entry without its NUL",
+         [&] {
+             std::string s = res;
+             s[26 + 4 * 10 + 2] = 2;
+             return s;
+         }(),
          "outside the texts"},
     };
     for (const auto &k : cases) {
@@ -110,14 +122,13 @@ TEST(ResourceChain, IndexCheckTable)
         uint8_t index[8];
         int result;
     } cases[] = {
-        {{0, 0, 3, 0, 3, 0, 2, 0}, 0},
-        {{0, 0, 0, 0, 9, 9, 0, 0}, 0},      // empty entries may point anywhere
-        {{0, 0, 2, 0, 3, 0, 2, 0}, -1},     // not ending in NUL
-        {{0, 0, 3, 0, 4, 0, 2, 0}, -1},     // past the end
-        {{0, 0, 3, 0, 6, 0, 1, 0}, -1},     // offset past the end
+        {{0, 0, 3, 0, 3, 0, 2, 0}, 0},        {{0, 0, 0, 0, 9, 9, 0, 0}, 0}, // empty entries may point anywhere
+        {{0, 0, 2, 0, 3, 0, 2, 0}, -1},                                      // not ending in NUL
+        {{0, 0, 3, 0, 4, 0, 2, 0}, -1},                                      // past the end
+        {{0, 0, 3, 0, 6, 0, 1, 0}, -1},                                      // offset past the end
         {{0, 0, 3, 0, 0xFF, 0xFF, 2, 0}, -1},
     };
     for (const auto &k : cases) EXPECT_EQ(strings_index_check(k.index, 2, texts, sizeof texts), k.result);
 }
 
-}  // namespace
+} // namespace

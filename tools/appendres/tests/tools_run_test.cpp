@@ -37,18 +37,22 @@ protected:
 
 TEST_F(tools_run, master_compiles_and_the_chain_is_appended_once)
 {
-    ASSERT_EQ(run(tools + "mkstrings --strings " + dir + "/s.res --critical " + dir + "/c.res --builtin " + dir +
-                  "/b.cpp " + master), 0) << read_host(dir + "/err.txt");
+    ASSERT_EQ(run(tools + "mkstrings --strings " + dir + "/s.res --critical " + dir + "/c.res --builtin " + dir
+                  + "/b.cpp " + master),
+              0)
+        << read_host(dir + "/err.txt");
     std::string exe = dir + "/prog";
-    std::ofstream(exe, std::ios::binary) << std::string("\x7f" "ELF") + std::string(5000, 'p');
+    std::ofstream(exe, std::ios::binary) << std::string("\x7f"
+                                                        "ELF")
+            + std::string(5000, 'p');
     chmod(exe.c_str(), 0755);
     std::string append = tools + "appendres --strings " + dir + "/s.res --critical " + dir + "/c.res " + exe;
     ASSERT_EQ(run(append), 0);
     std::string once = read_host(exe);
     EXPECT_EQ(run(tools + "checkres " + exe + " >/dev/null"), 0) << read_host(dir + "/err.txt");
     ASSERT_EQ(run(append), 0);
-    EXPECT_EQ(read_host(exe), once);    // a second run replaces the chain, never stacks another
-    EXPECT_EQ(access(exe.c_str(), X_OK), 0);    // the mode survives the rewrite
+    EXPECT_EQ(read_host(exe), once);         // a second run replaces the chain, never stacks another
+    EXPECT_EQ(access(exe.c_str(), X_OK), 0); // the mode survives the rewrite
 
     std::string damaged = once;
     damaged[damaged.size() - 3] = '!';
@@ -69,4 +73,4 @@ TEST_F(tools_run, a_faulty_translation_writes_nothing)
     EXPECT_NE(access((dir + "/s.res").c_str(), F_OK), 0);
 }
 
-}  // namespace
+} // namespace

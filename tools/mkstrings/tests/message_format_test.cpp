@@ -20,13 +20,12 @@ TEST(MessageFormat, SignatureNamesEachArgument)
         {"%-8s %-3s ", "ss"},
         {"%*d and %.*s", "ddds"},
         {"invalid switch - /%c", "c"},
-        {"50% off", "u"},                // "% o" is the blank flag and conversion 'o'
-        {"%COMSPEC% seems", "s"},        // "%C" is no conversion; "% s" is one
+        {"50% off", "u"},         // "% o" is the blank flag and conversion 'o'
+        {"%COMSPEC% seems", "s"}, // "%C" is no conversion; "% s" is one
         {"trailing %", ""},
         {"%y unknown", ""},
     };
-    for (const auto &k : cases)
-        EXPECT_EQ(format_signature(k.text), k.sig) << k.text;
+    for (const auto &k : cases) EXPECT_EQ(format_signature(k.text), k.sig) << k.text;
 }
 
 msg_arg S(const char *s) { return msg_arg_of(s); }
@@ -51,8 +50,7 @@ TEST(MessageFormat, FormatsWithTheArgumentsGiven)
         {"%%d %d", {I(5)}, "%d 5"},
         {"100%", {}, "100%"},
     };
-    for (const auto &k : cases)
-        EXPECT_EQ(format_message(k.text, k.args.data(), k.args.size()), k.out) << k.text;
+    for (const auto &k : cases) EXPECT_EQ(format_message(k.text, k.args.data(), k.args.size()), k.out) << k.text;
 }
 
 TEST(MessageFormat, NeverReadsPastOrMisreadsItsArguments)
@@ -64,18 +62,20 @@ TEST(MessageFormat, NeverReadsPastOrMisreadsItsArguments)
     } cases[] = {
         {"%s and %s", {S("one")}, "one and ?"},
         {"%d %u %c %s %p", {}, "? ? ? ? ?"},
-        {"%s", {I(12)}, "12"},                  // a number where a string is asked for
+        {"%s", {I(12)}, "12"},                   // a number where a string is asked for
         {"%u files", {S("many")}, "many files"}, // a string where a number is asked for
         {"%s", {msg_arg{msg_arg::str, 0, nullptr}}, "(null)"},
         {"%*s|", {I(-4), S("a")}, "a   |"},
-        {"%*d", {I(1000000), I(1)}, nullptr},   // width is capped
-        {"%c", {I(0)}, ""},                      // a NUL never enters the output
+        {"%*d", {I(1000000), I(1)}, nullptr}, // width is capped
+        {"%c", {I(0)}, ""},                   // a NUL never enters the output
     };
     for (const auto &k : cases) {
         std::string out = format_message(k.text, k.args.data(), k.args.size());
-        if (k.out) EXPECT_EQ(out, k.out) << k.text;
-        else EXPECT_LE(out.size(), 1001u) << k.text;
+        if (k.out)
+            EXPECT_EQ(out, k.out) << k.text;
+        else
+            EXPECT_LE(out.size(), 1001u) << k.text;
     }
 }
 
-}  // namespace
+} // namespace

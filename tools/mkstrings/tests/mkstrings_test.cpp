@@ -18,10 +18,14 @@ std::string master_source()
     std::string s = "@codepage 437\n:terminating\n\"Terminating now.\\n\"\n";
     for (unsigned id = 0; id < required_message_count; id++) {
         s += ":" + std::to_string(id) + "\n";
-        if (id == 114) s += "keys \"Yy\" yes \"Nn\\r\\n\\x03\" no\n\"Delete all in %s (Y/N)? \"\n";
-        else if (id == 13) s += "\"File not found - '%s'\\n\"\n";
-        else if (id == 74) s += "\"%u items shown\\n\"\n";
-        else s += "\"text " + std::to_string(id) + "\\n\"\n";
+        if (id == 114)
+            s += "keys \"Yy\" yes \"Nn\\r\\n\\x03\" no\n\"Delete all in %s (Y/N)? \"\n";
+        else if (id == 13)
+            s += "\"File not found - '%s'\\n\"\n";
+        else if (id == 74)
+            s += "\"%u items shown\\n\"\n";
+        else
+            s += "\"text " + std::to_string(id) + "\\n\"\n";
     }
     for (unsigned k = 0; k < critical_text_count; k++) {
         s += ":critical " + std::to_string(k) + "\n";
@@ -72,8 +76,10 @@ TEST(MessageCompiler, MasterCompilesToTheResourceLayout)
     // the prompt: key count, keys, answers, question, NUL
     size_t texts = 26 + 4 * required_message_count;
     std::string stored = res.substr(texts + u16(26 + 4 * 114), u16(26 + 4 * 114 + 2));
-    EXPECT_EQ(stored, std::string("\x07YyNn\r\n\x03\x01\x01\x02\x02\x02\x02\x02"
-                                  "Delete all in %s (Y/N)? ") + '\0');
+    EXPECT_EQ(stored,
+              std::string("\x07YyNn\r\n\x03\x01\x01\x02\x02\x02\x02\x02"
+                          "Delete all in %s (Y/N)? ")
+                  + '\0');
     std::string t0 = res.substr(texts + u16(26), u16(28));
     EXPECT_EQ(t0, std::string("text 0\n") + '\0');
 }
@@ -95,8 +101,9 @@ TEST(MessageCompiler, RefusesFilesThatBreakTheRules)
         {"keys where the master has none", with_entry(m, ":3", "keys \"Yy\" yes\n\"q\""), "no prompt in the master"},
         {"prompt without question", with_entry(m, ":114", "keys \"Yy\" yes \"Nn\" no"), "needs its question"},
         {"key given twice", with_entry(m, ":114", "keys \"Yy\" yes \"Ny\" no\n\"%s?\""), "a key appears twice"},
-        {"too many keys", with_entry(m, ":114", "keys \"" + std::string(200, 'a') + "\" yes \"" +
-                                                    std::string(60, 'b') + "\" no\n\"%s?\""),
+        {"too many keys",
+         with_entry(m, ":114",
+                    "keys \"" + std::string(200, 'a') + "\" yes \"" + std::string(60, 'b') + "\" no\n\"%s?\""),
          "more than 255 keys"},
         {"answer out of range", with_entry(m, ":114", "keys \"Yy\" maybe\n\"%s?\""), "bad answer 'maybe'"},
         {"duplicate id", m + ":7\n\"again\"\n", "appears twice"},
@@ -118,8 +125,8 @@ TEST(MessageCompiler, RefusesFilesThatBreakTheRules)
 
 TEST(MessageCompiler, TranslationMayReorderFlagsAndWidthsButNotTypes)
 {
-    compiled c = compile(with_entry(with_entry(master_source(), ":13", "\"Datei '%-20s' fehlt\\n\""), ":74",
-                                    "\"%5X Dinge\\n\""));
+    compiled c = compile(
+        with_entry(with_entry(master_source(), ":13", "\"Datei '%-20s' fehlt\\n\""), ":74", "\"%5X Dinge\\n\""));
     EXPECT_TRUE(c.errors.empty()) << c.errors[0];
 }
 
@@ -178,8 +185,8 @@ TEST(CodePages, RefuseWhatThePageLacks)
         const char *page;
         const char *utf8;
     } cases[] = {
-        {"437", "ł"}, {"850", "Ї"}, {"852", "ñ"}, {"1125", "é"}, {"8859-1", "€"}, {"mazovia", "ő"},
-        {"437", "\xC3"}, {"437", "\xC0\xAF"}, {"437", "\xED\xA0\x80"},
+        {"437", "ł"},     {"850", "Ї"},    {"852", "ñ"},        {"1125", "é"},           {"8859-1", "€"},
+        {"mazovia", "ő"}, {"437", "\xC3"}, {"437", "\xC0\xAF"}, {"437", "\xED\xA0\x80"},
     };
     for (const auto &k : cases) {
         std::string out, bad;
@@ -188,4 +195,4 @@ TEST(CodePages, RefuseWhatThePageLacks)
     }
 }
 
-}  // namespace
+} // namespace

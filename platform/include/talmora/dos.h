@@ -23,6 +23,59 @@
 namespace dos {
 
 using err = uint16_t;
+
+// The DOS error codes a service may leave in AX (carry set).
+enum : err {
+    error_invalid_function = 0x01,
+    error_file_not_found = 0x02,
+    error_path_not_found = 0x03,
+    error_too_many_open_files = 0x04,
+    error_access_denied = 0x05,
+    error_invalid_handle = 0x06,
+    error_arena_trashed = 0x07, // memory control blocks destroyed
+    error_not_enough_memory = 0x08,
+    error_invalid_block = 0x09,
+    error_bad_environment = 0x0A,
+    error_bad_format = 0x0B,
+    error_invalid_access = 0x0C,
+    error_invalid_data = 0x0D,
+    error_invalid_drive = 0x0F,
+    error_current_directory = 0x10, // attempt to remove the current directory
+    error_not_same_device = 0x11,
+    error_no_more_files = 0x12,
+    error_write_protect = 0x13,
+    error_bad_unit = 0x14,
+    error_not_ready = 0x15,
+    error_bad_command = 0x16,
+    error_crc = 0x17,
+    error_bad_length = 0x18,
+    error_seek = 0x19,
+    error_not_dos_disk = 0x1A,
+    error_sector_not_found = 0x1B,
+    error_out_of_paper = 0x1C,
+    error_write_fault = 0x1D,
+    error_read_fault = 0x1E,
+    error_gen_failure = 0x1F,
+    error_sharing_violation = 0x20,
+    error_lock_violation = 0x21,
+    error_wrong_disk = 0x22,
+    error_fcb_unavailable = 0x23,
+    error_sharing_buffer_exceeded = 0x24,
+    error_code_page_mismatch = 0x25,
+    error_handle_eof = 0x26, // cannot complete file operation (out of input)
+    error_handle_disk_full = 0x27,
+    error_file_exists = 0x50,
+    error_cannot_make = 0x52,
+    error_fail_i24 = 0x53, // fail on int 24h
+    error_out_of_structures = 0x54,
+    error_already_assigned = 0x55,
+    error_invalid_password = 0x56,
+    error_invalid_parameter = 0x57,
+    error_net_write_fault = 0x58,
+    error_sys_comp_not_loaded = 0x5A,
+};
+
+// AX = 7100h: a long-name function the volume does not support.
 constexpr err lfn_unsupported = 0x7100;
 
 // Attribute bits.

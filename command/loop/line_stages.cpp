@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "alias_expansion.h"
 #include "input_loop.h"
 #include "message_errors.h"
 #include "shell.h"
@@ -16,6 +17,11 @@ int expand_line(const char *line, std::string &out)
     return 0;
 }
 
-void execute_line(const char *line, bool) { dispatch_command(line); }
+void execute_line(const char *line, bool)
+{
+    std::string expanded = line;
+    expand_aliases(expanded, 256);
+    dispatch_command(expanded.c_str());
+}
 
 int batch_next_line(std::string &, bool &) { return -1; }

@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include "context_commands.h"
-#include "context_env.h"
 #include "context_store.h"
 #include "environment.h"
 #include "memory_blocks.h"

@@ -1,11 +1,10 @@
 // Creating the context store at start-up: its size from the tags' limits,
 // its DOS block and the header entries.
-#include "context_env.h"
+#include "environment.h"
 #include "context_store.h"
 #include "loop_state.h"
 #include "message_errors.h"
 #include "shell.h"
-#include "strings_resource.h"
 
 namespace {
 
@@ -32,8 +31,11 @@ uint32_t context_block_size()
 
 void context_alloc(uint32_t bytes)
 {
-    uint16_t mode = block_last_fit | (keep_data_low ? 0 : block_upper_first);
-    context_segment = context_env_alloc(bytes, mode);
+    // last fit, upper memory first (env_alloc keeps to conventional memory under /LOW)
+    uint16_t saved = block_alloc_flags;
+    block_alloc_flags = uint16_t((saved & ~(env_first_fit | env_last_fit)) | env_last_fit | env_upper_first);
+    context_segment = env_alloc(bytes);
+    block_alloc_flags = saved;
     if (context_segment) return;
     report_dos_alloc_failed();
     shell_fatal(4);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "context_env.h"
+#include "environment.h"
 #include "context_near_copy.h"
 #include "message_errors.h"
 #include "talmora/crt.h"
@@ -25,9 +25,10 @@ constexpr unsigned highest_number = 0xFFFF;
 
 bool is_context_tag(uint8_t tag) { return tag >= first_tag && tag <= last_tag; }
 
-const char *string_at(uint16_t segment, uint16_t offset)
+// The string at offset, which the walk over the block has found whole.
+const char *string_at(uint16_t segment, uint32_t offset)
 {
-    return reinterpret_cast<const char *>(mem::at(mem::make_far(segment, offset), 1));
+    return reinterpret_cast<const char *>(mem::at(mem::make_far(segment, uint16_t(offset)), 1));
 }
 
 // A numbered entry of tag: its first byte is the tag, its second no '='.
@@ -42,7 +43,7 @@ struct key_search {
     long offset = -1;
 };
 
-int match_key(void *arg, uint16_t segment, uint16_t offset)
+int match_key(void *arg, uint16_t segment, uint32_t offset)
 {
     auto *k = static_cast<key_search *>(arg);
     const char *s = string_at(segment, offset);
@@ -55,7 +56,7 @@ int match_key(void *arg, uint16_t segment, uint16_t offset)
 long find_key(const char *key)
 {
     key_search k{key, std::strlen(key)};
-    context_env_for_each(context_segment, match_key, &k);
+    env_for_each(context_segment, match_key, &k);
     return k.offset;
 }
 
@@ -68,8 +69,8 @@ void subtract_used(uint8_t tag, unsigned bytes)
 // Deletes the string at offset from the block and from the tag's bytes.
 void delete_string(uint8_t tag, const char *key, long offset)
 {
-    unsigned size = unsigned(std::strlen(string_at(context_segment, uint16_t(offset))) + 1);
-    if (context_env_set(context_segment, key, nullptr) == 1) subtract_used(tag, size);
+    unsigned size = unsigned(env_string_size(context_segment, uint32_t(offset)));
+    if (env_set(context_segment, key, nullptr) == 1) subtract_used(tag, size);
 }
 
 bool holds_entries(const context_tag_counters &c) { return c.highest > c.last_removed; }
@@ -104,7 +105,7 @@ struct entry_walk {
     long offset = -1;
 };
 
-int first_entry(void *arg, uint16_t segment, uint16_t offset)
+int first_entry(void *arg, uint16_t segment, uint32_t offset)
 {
     auto *w = static_cast<entry_walk *>(arg);
     if (!is_numbered_entry(string_at(segment, offset), w->tag)) return 0;
@@ -139,7 +140,7 @@ long bytes_needed(const char *key, const char *value)
 {
     long need = value ? long(std::strlen(key) + std::strlen(value) + 2) : 0;
     long existing = find_key(key);
-    if (existing >= 0) need -= long(std::strlen(string_at(context_segment, uint16_t(existing))) + 1);
+    if (existing >= 0) need -= long(std::strlen(string_at(context_segment, uint32_t(existing))) + 1);
     return need;
 }
 
@@ -156,7 +157,7 @@ int context_store(uint8_t tag, const char *key, const char *value)
                 report_alias_space_exhausted();
                 return context_no_room;
             }
-            if (long(context_env_free_bytes(context_segment)) < need) {
+            if (long(env_free_bytes(context_segment)) < need) {
                 int victim = eviction_candidate();
                 if (!victim) {
                     report_context_out_of_memory();
@@ -166,7 +167,7 @@ int context_store(uint8_t tag, const char *key, const char *value)
                 continue;
             }
         }
-        int r = context_env_set(context_segment, key, value);
+        int r = env_set(context_segment, key, value);
         if (r == 0) {
             // the block wants more than the free bytes: one more old entry, if any
             int victim = eviction_candidate();
@@ -212,7 +213,7 @@ int context_take(bool remove, uint8_t tag, unsigned number, std::string *out)
     long offset = find_key(key.c_str());
     if (offset < 0) return 1;
     // The copy comes first: an entry is only removed once its text is safe.
-    if (out && !context_near_copy(*out, string_at(context_segment, uint16_t(offset)) + key.size() + 1)) return 2;
+    if (out && !context_near_copy(*out, string_at(context_segment, uint32_t(offset)) + key.size() + 1)) return 2;
     if (remove) delete_string(tag, key.c_str(), offset);
     return 0;
 }
@@ -259,14 +260,14 @@ struct renumber_walk {
     uint16_t next = 0;
 };
 
-int context_renumber_entry(void *arg, uint16_t segment, uint16_t offset)
+int context_renumber_entry(void *arg, uint16_t segment, uint32_t offset)
 {
     auto *w = static_cast<renumber_walk *>(arg);
     if (!is_numbered_entry(string_at(segment, offset), w->tag)) return 0;
     w->next++;
     // the key keeps its length, so it is rewritten where it stands
     std::string key = context_key(w->tag, w->next);
-    mem::write_bytes(mem::make_far(segment, offset), key.data(), key.size());
+    mem::write_bytes(mem::make_far(segment, uint16_t(offset)), key.data(), key.size());
     return 0;
 }
 
@@ -275,7 +276,7 @@ struct list_walk {
     unsigned shown = 0;
 };
 
-int context_list_entry(void *arg, uint16_t segment, uint16_t offset)
+int context_list_entry(void *arg, uint16_t segment, uint32_t offset)
 {
     auto *w = static_cast<list_walk *>(arg);
     const char *s = string_at(segment, offset);
@@ -286,7 +287,7 @@ int context_list_entry(void *arg, uint16_t segment, uint16_t offset)
     return 0;
 }
 
-int count_entry(void *arg, uint16_t segment, uint16_t offset)
+int count_entry(void *arg, uint16_t segment, uint32_t offset)
 {
     auto *w = static_cast<entry_walk *>(arg);
     const char *s = string_at(segment, offset);
@@ -300,7 +301,7 @@ void context_renumber(uint8_t tag)
 {
     context_tag_counters &c = context_counters[tag];
     renumber_walk w{tag};
-    context_env_for_each(context_segment, context_renumber_entry, &w);
+    env_for_each(context_segment, context_renumber_entry, &w);
     c.highest = w.next;
     c.last_removed = 0;
 }
@@ -312,17 +313,17 @@ void context_clear_tag(uint8_t tag)
     // context_drop_tag_entries: one at a time, since each deletion moves the rest
     for (;;) {
         entry_walk w{tag};
-        context_env_for_each(context_segment, first_entry, &w);
+        env_for_each(context_segment, first_entry, &w);
         if (w.offset < 0) break;
-        std::string key(string_at(context_segment, uint16_t(w.offset)), 5);
-        if (context_env_set(context_segment, key.c_str(), nullptr) != 1) break;
+        std::string key(string_at(context_segment, uint32_t(w.offset)), 5);
+        if (env_set(context_segment, key.c_str(), nullptr) != 1) break;
     }
 }
 
 void context_list(uint8_t tag, unsigned empty_message)
 {
     list_walk w{tag};
-    context_env_for_each(context_segment, context_list_entry, &w);
+    env_for_each(context_segment, context_list_entry, &w);
     if (w.shown)
         show_message(74, w.shown);
     else
@@ -333,7 +334,7 @@ unsigned context_entries(uint8_t tag)
 {
     if (tag == tag_alias) {
         entry_walk w{tag};
-        context_env_for_each(context_segment, count_entry, &w);
+        env_for_each(context_segment, count_entry, &w);
         return w.count;
     }
     const context_tag_counters &c = context_counters[tag];
@@ -347,7 +348,7 @@ struct alias_walk {
     void *arg;
 };
 
-int each_alias(void *arg, uint16_t segment, uint16_t offset)
+int each_alias(void *arg, uint16_t segment, uint32_t offset)
 {
     auto *w = static_cast<alias_walk *>(arg);
     const char *s = string_at(segment, offset);
@@ -359,7 +360,7 @@ int each_alias(void *arg, uint16_t segment, uint16_t offset)
 int context_for_each_alias(int (*callback)(void *arg, uint16_t offset, const char *text), void *arg)
 {
     alias_walk w{callback, arg};
-    return context_env_for_each(context_segment, each_alias, &w);
+    return env_for_each(context_segment, each_alias, &w);
 }
 
 namespace {

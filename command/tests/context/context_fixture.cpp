@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "context_env.h"
+#include "environment.h"
 #include "context_store.h"
 #include "memory_blocks.h"
 #include "shell.h"
@@ -61,7 +61,7 @@ void context_test::store_of(uint32_t bytes)
     drop_store();
     for (uint8_t tag = first_tag; tag <= last_tag; tag++)
         context_counters[tag].used = context_counters[tag].highest = context_counters[tag].last_removed = 0;
-    context_segment = context_env_alloc(bytes, block_last_fit);
+    context_segment = env_alloc(bytes);
     ASSERT_NE(context_segment, 0);
     for (uint8_t tag : {tag_batch, tag_alias, tag_history, tag_dir_stack}) ASSERT_EQ(context_put_header(tag), 0);
 }

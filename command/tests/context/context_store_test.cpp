@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "context_env.h"
+#include "environment.h"
 #include "context_fixture.h"
 #include "context_near_copy.h"
 #include "context_store.h"
@@ -27,7 +27,7 @@ std::string listing(uint8_t tag)
 // A history line that takes exactly bytes in the block (key, '=', text, NUL).
 std::string history_line(size_t bytes, char c) { return text_of(bytes - 7, c); }
 
-uint32_t free_bytes() { return context_env_free_bytes(context_segment); }
+uint32_t free_bytes() { return env_free_bytes(context_segment); }
 
 using store_test = context_test;
 

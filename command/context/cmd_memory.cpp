@@ -15,8 +15,7 @@ namespace {
 void show_block(unsigned id, uint16_t segment)
 {
     unsigned size = segment ? block_bytes(segment) : 0;
-    unsigned free =
-        segment ? unsigned(segment == context_segment ? context_env_free_bytes(segment) : env_free_bytes(segment)) : 0;
+    unsigned free = segment ? unsigned(env_free_bytes(segment)) : 0;
     show_message(id, size, free);
 }
 

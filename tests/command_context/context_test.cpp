@@ -211,6 +211,42 @@ TEST(memory_command, new_alias_evicts_the_oldest_history_line)
     EXPECT_EQ(r.err, "");
 }
 
+// History and directory stack both far over their limits, the block nearly
+// full: the next line drops the oldest entry of the tag with the larger
+// ratio of used bytes to limit, and of the history on a tie.
+TEST(memory_command, eviction_takes_the_larger_ratio_and_history_on_a_tie)
+{
+    const std::string deep = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD";
+    struct {
+        size_t last_rem; // its length sets the history's bytes
+        bool history_loses;
+    } cases[] = {
+        {31, true},  // both tags at 1130 bytes, 31 bytes free
+        {30, false}, // the history one byte shorter
+    };
+    for (const auto &c : cases) {
+        shell_drive drive;
+        std::filesystem::create_directories(drive.root + "/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD");
+        // history: 261 bytes, 25 lines of 12, then REM lines up to 1130 bytes;
+        // directory stack: 25 times the deep path (45 bytes each)
+        std::vector<std::string> input = {"REM " + std::string(250, 'a')};
+        for (int i = 0; i < 25; i++) input.push_back("PUSHD");
+        input.push_back("REM " + std::string(250, 'b'));
+        input.push_back("REM " + std::string(250, 'c'));
+        input.push_back("REM " + std::string(c.last_rem, 'd'));
+        input.push_back("REM " + std::string(29, 'e')); // 40 bytes: no room without an eviction
+        input.push_back("HISTORY");
+        input.push_back("DIRS");
+        shell_result r = run_shell(drive, {}, typed(input), {}, "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD");
+        bool first_line_kept = r.out.find("0001=REM aaaa") != std::string::npos;
+        bool first_dir_kept = r.out.find("0001=C:\\" + deep + "\r\n") != std::string::npos;
+        EXPECT_EQ(first_line_kept, !c.history_loses) << c.last_rem;
+        EXPECT_EQ(first_dir_kept, c.history_loses) << c.last_rem;
+        EXPECT_NE(r.out.find(c.history_loses ? "25 items shown." : "24 items shown."), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // No memory for the store: message 18, then the shell ends through its
 // normal exit (code 0). An outer shell's large environment takes half of
 // 64 KB of conventional memory; an inner shell sizes its own environment

@@ -1,5 +1,4 @@
 // DIRS, PUSHD and POPD: the directory stack.
-#include <cctype>
 #include <string>
 
 #include "arguments.h"

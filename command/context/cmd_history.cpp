@@ -1,5 +1,4 @@
 // HISTORY lists the command history; DOSKEY says its work is built in.
-#include <cstdlib>
 #include <string>
 
 #include "arguments.h"

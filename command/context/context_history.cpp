@@ -1,5 +1,4 @@
 // The history and the last directory: what the line editor and CD/CDD use.
-#include "context_near_copy.h"
 #include "context_store.h"
 #include "message_errors.h"
 #include "path_reports.h"

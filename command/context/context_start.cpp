@@ -1,7 +1,7 @@
 // Creating the context store at start-up: its size from the tags' limits,
 // its DOS block and the header entries.
-#include "environment.h"
 #include "context_store.h"
+#include "environment.h"
 #include "loop_state.h"
 #include "message_errors.h"
 #include "shell.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "environment.h"
 #include "context_near_copy.h"
+#include "environment.h"
 #include "message_errors.h"
 #include "talmora/crt.h"
 #include "talmora/memory.h"

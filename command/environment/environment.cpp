@@ -162,3 +162,12 @@ int env_resize_to(uint16_t segment, uint32_t bytes)
     if (paragraphs * 16 > size) return env_grow(seg, paragraphs * 16 - size);
     return block_resize(seg, uint16_t(paragraphs));
 }
+
+int env_clear_tail(uint16_t segment)
+{
+    uint16_t seg = segment ? segment : env_current();
+    env_image img;
+    if (!seg || !read_image(seg, img)) return 1;
+    img.tail = std::string(2, '\0');
+    return write_image(seg, img) ? 0 : 1;
+}

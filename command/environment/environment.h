@@ -26,3 +26,7 @@ int env_grow(uint16_t segment, uint32_t bytes);
 
 // Makes the block bytes long (in paragraphs), never smaller than its strings: 0, or 1.
 int env_resize_to(uint16_t segment, uint32_t bytes);
+
+// Sets the count of the strings behind the variables (the program name) to
+// 0, dropping them: 0, or 1 when there is no block.
+int env_clear_tail(uint16_t segment);

@@ -237,6 +237,36 @@ mem::far_ptr list_of_lists();        // 52h (ES:BX); the first MCB segment is th
 uint16_t get_psp();                  // 62h
 void set_psp(uint16_t segment);      // 50h
 
+// ---- file control blocks -----------------------------------------------------
+#pragma pack(push, 1)
+struct fcb_record { // a file control block (37 bytes); an unopened one uses the first 12
+    uint8_t drive;  // 0 = the default drive, 1 = A:
+    char name[8];   // blank-padded, upper case
+    char ext[3];
+    uint16_t current_block;
+    uint16_t record_size;
+    uint32_t file_size;
+    uint16_t date, time;
+    uint8_t reserved[8];
+    uint8_t current_record;
+    uint32_t random_record;
+};
+#pragma pack(pop)
+static_assert(sizeof(fcb_record) == 37);
+
+// 29h options (AL).
+enum : uint8_t {
+    parse_skip_separators = 0x01, // blanks, at most one separator, blanks again
+    parse_keep_drive = 0x02,      // no drive in the text: the drive byte stays
+    parse_keep_name = 0x04,       // no name in the text: the name stays
+    parse_keep_ext = 0x08,        // no extension in the text: the extension stays
+};
+// 29h AL results.
+enum : uint8_t { parse_plain = 0x00, parse_wildcards = 0x01, parse_bad_drive = 0xFF };
+// 29h: parses a file name at text into the FCB's drive, name and extension
+// ('*' becomes '?'s); consumed = the characters taken (SI moved on).
+uint8_t parse_filename(const char *text, uint8_t options, fcb_record &fcb, size_t &consumed);
+
 // ---- processes ---------------------------------------------------------------
 #pragma pack(push, 1)
 struct exec_block {    // 4B00h parameter block

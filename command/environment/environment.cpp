@@ -35,6 +35,7 @@ bool read_image(uint16_t seg, env_image &img)
         i++;
     }
     i++; // the empty string
+    if (img.vars.empty()) i++; // an empty environment is two NULs
     if (i + 2 > img.size) return true;
     uint32_t tail_start = i;
     uint16_t count = uint16_t(p[i] | p[i + 1] << 8);

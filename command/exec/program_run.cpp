@@ -39,18 +39,6 @@ std::string extension_of(const std::string &name)
     return ext;
 }
 
-// Sets CMDLINE, reporting a failure as setting any variable does: 0 when set.
-int set_command_line(const std::string &text)
-{
-    int r = env_set(0, "CMDLINE", text.c_str());
-    if (r > 0) return 0;
-    if (r == 4)
-        report_no_environment();
-    else
-        report_environment_full("CMDLINE");
-    return 1;
-}
-
 // The vectors a program runs with: Ctrl-Break ends it; a permanent shell
 // hooks int 2Eh once when nothing else has.
 mem::far_ptr hook_vectors()
@@ -64,7 +52,7 @@ mem::far_ptr hook_vectors()
 
 void run_found_program(const std::string &program, const std::string &typed, const char *tail)
 {
-    if (std::strlen(tail) > max_plain_tail && set_command_line(typed + tail) != 0) return;
+    if (std::strlen(tail) > max_plain_tail && env_set_report("CMDLINE", (typed + tail).c_str()) != 0) return;
     if (!keep_messages) strings_release();
     mem::far_ptr counting_handler = hook_vectors();
     dos::err result = exec_program(program, tail, 0);

@@ -5,12 +5,14 @@
 //   fcb1 D NNNNNNNN EEE    the unopened FCBs at PSP:5Ch and PSP:6Ch
 //   fcb2 D NNNNNNNN EEE
 //   env NAME=value         each string of the environment block
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
 
@@ -28,14 +30,15 @@ int main(int argc, char **argv)
     if (machine::start(argc, argv) != 0) return 1;
     for (int i = 1; i < argc; i++) std::printf("argv %d [%s]\n", i, argv[i]);
     uint16_t psp = dos::get_psp();
-    unsigned len = mem::peek8(mem::make_far(psp, 0x80));
-    std::string tail;
-    for (unsigned i = 0; i < len && i < 127; i++) tail += char(mem::peek8(mem::make_far(psp, uint16_t(0x81 + i))));
-    bool cr = len < 127 && mem::peek8(mem::make_far(psp, uint16_t(0x81 + len))) == 0x0D;
+    psp::layout record;
+    mem::read_bytes(mem::make_far(psp, 0), &record, sizeof record);
+    unsigned len = record.tail_length;
+    std::string tail(record.tail, std::min<size_t>(len, sizeof record.tail));
+    bool cr = len < sizeof record.tail && record.tail[len] == '\r';
     std::printf("tail %u [%s] %s\n", len, tail.c_str(), cr ? "CR" : "noCR");
-    print_fcb("fcb1", psp, 0x5C);
-    print_fcb("fcb2", psp, 0x6C);
-    uint16_t env = mem::peek16(mem::make_far(psp, 0x2C));
+    print_fcb("fcb1", psp, psp::fcb1_at);
+    print_fcb("fcb2", psp, psp::fcb2_at);
+    uint16_t env = record.env;
     for (unsigned off = 0; off < 0x8000 && mem::peek8(mem::make_far(env, uint16_t(off)));) {
         std::string var;
         for (uint8_t c; off < 0x8000 && (c = mem::peek8(mem::make_far(env, uint16_t(off++)))) != 0;) var += char(c);

@@ -2,6 +2,7 @@
 #include "command_table.h"
 
 #include "context_commands.h"
+#include "env_commands.h"
 #include "message_errors.h"
 #include "shell.h"
 
@@ -44,9 +45,9 @@ const command_entry command_table[] = {
     {"MEMORY", follow_delimited, builtin_memory, 237},
     {"MD", follow_path, NOT_BUILT, 216},
     {"MKDIR", follow_path, NOT_BUILT, 216},
-    {"PATH", follow_anything, NOT_BUILT, 217},
+    {"PATH", follow_anything, builtin_path, 217},
     {"PAUSE", follow_delimited, NOT_BUILT, 218},
-    {"PROMPT", follow_delimited, NOT_BUILT, 219},
+    {"PROMPT", follow_delimited, builtin_prompt, 219},
     {"PUSHD", follow_path, builtin_pushd, 220},
     {"POPD", follow_delimited, builtin_popd, 221},
     {"RD", follow_path, NOT_BUILT, 223},
@@ -54,7 +55,7 @@ const command_entry command_table[] = {
     {"REN", follow_path, NOT_BUILT, 225},
     {"RENAME", follow_path, NOT_BUILT, 225},
     {"RMDIR", follow_path, NOT_BUILT, 223},
-    {"SET", follow_delimited, NOT_BUILT, 226},
+    {"SET", follow_delimited, builtin_set, 226},
     {"SHIFT", follow_delimited, NOT_BUILT, 227},
     {"TIME", follow_delimited, NOT_BUILT, 228},
     {"TRUENAME", follow_path, NOT_BUILT, 229},

@@ -247,6 +247,27 @@ TEST(memory_command, eviction_takes_the_larger_ratio_and_history_on_a_tie)
     }
 }
 
+// A program runs while the store's block is put aside; afterwards every
+// alias, line and directory is back.
+TEST(context_park, the_store_survives_a_program)
+{
+    shell_drive drive;
+    drive.write("HI.COM", "#!/bin/sh\necho ran\n");
+    std::vector<step> steps = {
+        {"ALIAS X=ECHO y", ""},
+        {"PUSHD", ""},
+        {"HI", "ran\n"},
+        {"ALIAS", "X=ECHO y\r\n"},
+        {"DIRS", "0001=C:\\\r\n1 items shown.\r\n"},
+        {"HISTORY",
+         "0001=ALIAS X=ECHO y\r\n0002=PUSHD\r\n0003=HI\r\n0004=ALIAS\r\n0005=DIRS\r\n0006=HISTORY\r\n"
+         "6 items shown.\r\n"},
+    };
+    shell_result r = run_shell(drive, {}, typed(lines_of(steps)));
+    EXPECT_EQ(after_banner(r.out), transcript(steps));
+    EXPECT_EQ(r.err, "");
+}
+
 // No memory for the store: message 18, then the shell ends through its
 // normal exit (code 0). An outer shell's large environment takes half of
 // 64 KB of conventional memory; an inner shell sizes its own environment

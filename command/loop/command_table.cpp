@@ -2,6 +2,7 @@
 #include "command_table.h"
 
 #include "env_commands.h"
+#include "context_commands.h"
 #include "message_errors.h"
 #include "shell.h"
 
@@ -14,7 +15,7 @@ int builtin_not_built(const char *)
 #define NOT_BUILT builtin_not_built
 
 const command_entry command_table[] = {
-    {"ALIAS", follow_delimited, NOT_BUILT, 191},
+    {"ALIAS", follow_delimited, builtin_alias, 191},
     {"BEEP", follow_delimited, NOT_BUILT, 192},
     {"BREAK", follow_delimited, NOT_BUILT, 193},
     {"CALL", follow_path, NOT_BUILT, 194},
@@ -28,27 +29,27 @@ const command_entry command_table[] = {
     {"DATE", follow_delimited, NOT_BUILT, 202},
     {"DEL", follow_path, NOT_BUILT, 203},
     {"DIR", follow_path, NOT_BUILT, 204},
-    {"DIRS", follow_delimited, NOT_BUILT, 222},
-    {"DOSKEY", follow_delimited, NOT_BUILT, 205},
+    {"DIRS", follow_delimited, builtin_dirs, 222},
+    {"DOSKEY", follow_delimited, builtin_doskey, 205},
     {"ECHO", follow_anything, builtin_echo, 207},
     {"ERASE", follow_path, NOT_BUILT, 203},
     {"EXIT", follow_delimited, builtin_exit, 208},
     {"FOR", follow_delimited, NOT_BUILT, 209},
     {"GOTO", follow_delimited, NOT_BUILT, 210},
-    {"HISTORY", follow_delimited, NOT_BUILT, 211},
+    {"HISTORY", follow_delimited, builtin_history, 211},
     {"IF", follow_delimited, NOT_BUILT, 212},
     {"LFNFOR", follow_delimited, NOT_BUILT, 213},
     {"LH", follow_path, NOT_BUILT, 214},
     {"LOADHIGH", follow_path, NOT_BUILT, 214},
     {"LOADFIX", follow_path, NOT_BUILT, 215},
-    {"MEMORY", follow_delimited, NOT_BUILT, 237},
+    {"MEMORY", follow_delimited, builtin_memory, 237},
     {"MD", follow_path, NOT_BUILT, 216},
     {"MKDIR", follow_path, NOT_BUILT, 216},
     {"PATH", follow_anything, builtin_path, 217},
     {"PAUSE", follow_delimited, NOT_BUILT, 218},
     {"PROMPT", follow_delimited, builtin_prompt, 219},
-    {"PUSHD", follow_path, NOT_BUILT, 220},
-    {"POPD", follow_delimited, NOT_BUILT, 221},
+    {"PUSHD", follow_path, builtin_pushd, 220},
+    {"POPD", follow_delimited, builtin_popd, 221},
     {"RD", follow_path, NOT_BUILT, 223},
     {"REM", follow_delimited, builtin_rem, 224},
     {"REN", follow_path, NOT_BUILT, 225},

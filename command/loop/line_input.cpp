@@ -61,9 +61,14 @@ bool stdin_is_nul()
     return dos::ioctl_get_info(0, info) == 0 && (info & 0x84) == 0x84;
 }
 
+int read_input_line(std::string &line, unsigned max)
+{
+    crt::fflush(crt::c_stdout);
+    return stdin_is_console() ? read_console(line, max) : read_stream(line, max);
+}
+
 int read_line(std::string &line, unsigned max)
 {
     if (echo_on) show_prompt();
-    crt::fflush(crt::c_stdout);
-    return stdin_is_console() ? read_console(line, max) : read_stream(line, max);
+    return read_input_line(line, max);
 }

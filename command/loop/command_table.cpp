@@ -22,7 +22,7 @@ const command_entry command_table[] = {
     {"CDD", follow_path, NOT_BUILT, 196},
     {"CHCP", follow_delimited, NOT_BUILT, 197},
     {"CLS", follow_delimited, builtin_cls, 198},
-    {"COPY", follow_path, NOT_BUILT, 200},
+    {"COPY", follow_path, builtin_copy, 200},
     {"CTTY", follow_delimited, NOT_BUILT, 201},
     {"DATE", follow_delimited, builtin_date, 202},
     {"DEL", follow_path, NOT_BUILT, 203},

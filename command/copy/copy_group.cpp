@@ -122,7 +122,8 @@ int copy_text(uint16_t destination, uint16_t source)
             after_cr = c == '\r';
         }
         uint16_t written = 0;
-        if (!out.empty() && (dos::write(destination, out.data(), uint16_t(out.size()), written) || written != out.size()))
+        if (!out.empty()
+            && (dos::write(destination, out.data(), uint16_t(out.size()), written) || written != out.size()))
             return 2;
         if (end) return 0;
         if (check_ctrl_break(0)) return 3;

@@ -7,6 +7,7 @@
 #include "full_paths.h"
 #include "message_errors.h"
 #include "messages.h"
+#include "path_names.h"
 #include "path_reports.h"
 #include "shell.h"
 #include "talmora/crt.h"
@@ -73,6 +74,16 @@ int change_dir_command(const char *arguments, bool change_drive_too, const char 
 }
 
 } // namespace
+
+std::string short_parent_name(const std::string &path)
+{
+    const char *name = file_name_part(path.c_str());
+    std::string dir(path.c_str(), name);
+    if (dir.empty() || dir.back() == ':') return path;
+    std::string head = dir.substr(0, dir.size() - 1); // without its separator
+    if (head.empty() || head.back() == ':') return path;
+    return short_name(head) + "\\" + name;
+}
 
 void trim_trailing_backslashes(std::string &path)
 {

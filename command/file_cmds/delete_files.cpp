@@ -42,20 +42,6 @@ bool deletes_everything(const std::string &name)
     return dot == std::string::npos || (dot + 1 < name.size() && name[dot + 1] == '*');
 }
 
-// The short form of the argument's directory with its name part as typed:
-// the short form of a whole pattern would spell "*" as "?"s, which hides a
-// "*.*" from the question before deleting everything.
-std::string short_pattern(const std::string &arg)
-{
-    const char *name = file_name_part(arg.c_str());
-    if (!std::strpbrk(name, "*?")) return short_name(arg);
-    std::string dir(arg.c_str(), name);
-    if (dir.empty() || dir.back() == ':') return arg;
-    std::string head = dir.substr(0, dir.size() - 1); // without its separator
-    if (head.empty() || head.back() == ':') return arg;
-    return short_name(head) + "\\" + name;
-}
-
 struct del_run {
     del_options options;
     unsigned long count = 0;
@@ -64,7 +50,8 @@ struct del_run {
 // Deletes what one argument matches: status_done to go on with the next.
 int delete_matches(del_run &run, const std::string &arg)
 {
-    std::string path = full_path_or_report(short_pattern(arg));
+    std::string path =
+        full_path_or_report(std::strpbrk(file_name_part(arg.c_str()), "*?") ? short_parent_name(arg) : short_name(arg));
     if (path.empty()) return status_failed;
     if (path.size() >= too_long_path) {
         report_name_too_long(path.c_str());

@@ -20,7 +20,8 @@ int mkdir_rmdir_command(const char *arguments, uint16_t function, const char *co
     }
     std::string arg = words[0];
     trim_trailing_backslashes(arg);
-    if (dir_function_lfn(short_name(arg), function)) {
+    std::string target = function == classic_remove_dir ? short_name(arg) : short_parent_name(arg);
+    if (dir_function_lfn(target, function)) {
         report_command_failed_for(command, arg.c_str());
         return status_usage;
     }

@@ -8,10 +8,9 @@
 #include "shell.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
-
-constexpr uint16_t psp_env_offset = 0x2C;
 
 // The block's variables, its trailing part (count word and strings) and its size.
 struct env_image {
@@ -74,7 +73,7 @@ bool same_name_nocase(const std::string &var, const char *name, size_t len)
 
 } // namespace
 
-uint16_t env_current() { return mem::peek16(mem::make_far(dos::get_psp(), psp_env_offset)); }
+uint16_t env_current() { return psp::env(dos::get_psp()); }
 
 bool env_get(const char *name, std::string &value)
 {
@@ -146,7 +145,7 @@ int env_grow(uint16_t segment, uint32_t bytes)
     }
     std::memset(to, 0, paragraphs * 16);
     std::memcpy(to, from, size);
-    if (seg == env_current()) mem::poke16(mem::make_far(dos::get_psp(), psp_env_offset), moved);
+    if (seg == env_current()) psp::set_env(dos::get_psp(), moved);
     dos::free(seg);
     return 0;
 }

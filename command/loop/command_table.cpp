@@ -1,6 +1,7 @@
 // The internal command table.
 #include "command_table.h"
 
+#include "dir_commands.h"
 #include "file_commands.h"
 #include "message_errors.h"
 #include "shell.h"
@@ -28,7 +29,7 @@ const command_entry command_table[] = {
     {"CTTY", follow_delimited, builtin_ctty, 201},
     {"DATE", follow_delimited, NOT_BUILT, 202},
     {"DEL", follow_path, builtin_del, 203},
-    {"DIR", follow_path, NOT_BUILT, 204},
+    {"DIR", follow_path, builtin_dir, 204},
     {"DIRS", follow_delimited, NOT_BUILT, 222},
     {"DOSKEY", follow_delimited, NOT_BUILT, 205},
     {"ECHO", follow_anything, builtin_echo, 207},
@@ -62,7 +63,7 @@ const command_entry command_table[] = {
     {"TYPE", follow_path, builtin_type, 230},
     {"VER", follow_delimited, builtin_ver, 231},
     {"VERIFY", follow_delimited, builtin_verify, 232},
-    {"VOL", follow_delimited, NOT_BUILT, 234},
+    {"VOL", follow_delimited, builtin_vol, 234},
     {"?", follow_delimited, builtin_list_commands, 235},
     {"WHICH", follow_delimited, builtin_which, 236},
     {nullptr, 0, nullptr, 0},

@@ -81,8 +81,16 @@ void show_header(const std::string &dir)
     dir_count_line();
 }
 
-// The entries of this directory: 0, 3 interrupted.
-int list_entries(const std::string &dir, const std::string &pattern, dir_counts &own, bool &any)
+bool is_subdirectory(const dos::dta_record &e)
+{
+    return (e.attr & dos::attr_directory) && std::strcmp(e.name, ".") && std::strcmp(e.name, "..");
+}
+
+// The entries of this directory: 0, 3 interrupted. When the search was the
+// one /S makes for the subdirectories ("*.*", directories included), their
+// names are kept in subdirs, so the directory is read once.
+int list_entries(const std::string &dir, const std::string &pattern, dir_counts &own, bool &any,
+                 std::vector<std::string> *subdirs)
 {
     sort_memory sort;
     bool sorting = sort.take();
@@ -92,6 +100,7 @@ int list_entries(const std::string &dir, const std::string &pattern, dir_counts 
     int result = status_done;
     dos::dta_record e;
     for (int r = dir_find_first(dir + pattern, dir_opts.search_attr, e); r == 0; r = dir_find_next(e)) {
+        if (subdirs && is_subdirectory(e)) subdirs->push_back(e.name);
         if (!passes_filter(e)) continue;
         if (!any) show_header(dir);
         any = true;
@@ -128,7 +137,9 @@ int dir_list_directory(const std::string &dir, const std::string &pattern, dir_c
 {
     dir_counts own;
     bool any = false;
-    int result = list_entries(dir, pattern, own, any);
+    std::vector<std::string> subdirs;
+    bool one_search = dir_opts.subdirs && pattern == "*.*" && (dir_opts.search_attr & dos::attr_directory);
+    int result = list_entries(dir, pattern, own, any, one_search ? &subdirs : nullptr);
     if (result == status_done) {
         if (any)
             dir_file_totals(own.files, own.bytes);
@@ -138,11 +149,14 @@ int dir_list_directory(const std::string &dir, const std::string &pattern, dir_c
         }
     }
     if (result == status_done && dir_opts.subdirs) {
-        dos::dta_record e;
-        for (int r = dir_find_first(dir + "*.*", uint8_t(dir_opts.search_attr | dos::attr_directory), e);
-             r == 0 && result == status_done; r = dir_find_next(e)) {
-            if (!(e.attr & dos::attr_directory) || !std::strcmp(e.name, ".") || !std::strcmp(e.name, "..")) continue;
-            std::string name = e.name;
+        if (!one_search) {
+            dos::dta_record e;
+            for (int r = dir_find_first(dir + "*.*", uint8_t(dir_opts.search_attr | dos::attr_directory), e); r == 0;
+                 r = dir_find_next(e))
+                if (is_subdirectory(e)) subdirs.push_back(e.name);
+        }
+        for (std::string &name : subdirs) {
+            if (result != status_done) break;
             if (dir_opts.lower)
                 for (char &c : name)
                     if (c >= 'A' && c <= 'Z') c = char(c + 32);

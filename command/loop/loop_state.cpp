@@ -16,6 +16,5 @@ uint16_t batch_cancel_all = 0;
 volatile uint16_t ctrl_c_count = 0;
 uint8_t lfnfor_flag = 0;
 uint8_t lfn_complete_flag = 0;
-int saved_stdin = -1, saved_stdout = -1;
 
 [[noreturn]] void shell_fatal(int code) { throw fatal_jump{code}; }

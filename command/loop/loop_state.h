@@ -17,9 +17,6 @@ extern uint16_t batch_cancel_all;      // "all" answered at the Ctrl-Break quest
 extern volatile uint16_t ctrl_c_count; // counted by the int 23h handler
 extern uint8_t lfnfor_flag;            // long names in FOR sets (LFNFOR)
 extern uint8_t lfn_complete_flag;      // long names in completion (LFNFOR COMPLETE)
-// Handles that become standard input and output when the running line
-// ends (set by CTTY); -1 when none.
-extern int saved_stdin, saved_stdout;
 
 // Ends the shell from anywhere with code 4 (no context store) or 5 (the
 // shell's memory broken): start-up and the loop are left, shell_main ends.

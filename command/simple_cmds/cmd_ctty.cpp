@@ -1,6 +1,7 @@
 // CTTY: makes a character device the console from the next command on.
 #include "arguments.h"
 #include "file_services.h"
+#include "line_execution.h"
 #include "loop_state.h"
 #include "message_errors.h"
 #include "messages.h"

@@ -114,6 +114,18 @@ TEST(dir_sorting, a_large_directory_sorts_in_runs_of_1489)
     EXPECT_NE(totals.out.find("     2,000 file(s)          2,000 bytes\r\n"), std::string::npos);
 }
 
+TEST(dir_sorting, without_memory_for_sorting_the_listing_goes_on_unsorted)
+{
+    dir_drive d;
+    small_fixture(d);
+    d.file("SUB/Z.TXT", 1, utc(2026, 1, 1, 0, 0));
+    d.file("SUB/Y.TXT", 1, utc(2026, 1, 1, 0, 0));
+    // 64 KB of conventional memory leave no 64 KB block; the message comes once per DIR
+    shell_result r = run_shell(d.c, c_args("DIR /B /S /O-N"), "", d.env({{"TALMORA_MEMORY", "64"}}));
+    EXPECT_EQ(r.err, "Allocation of DOS memory failed.\r\n");
+    EXPECT_EQ(r.out, "C:\\A.TXT\r\nC:\\B.TXT\r\nC:\\SUB\r\nC:\\SUB\\Y.TXT\r\nC:\\SUB\\Z.TXT\r\n");
+}
+
 TEST(dir_free_space, beyond_2_gb_in_megabytes)
 {
     struct {

@@ -115,6 +115,9 @@ TEST(cls, redirected_writes_only_a_form_feed)
     shell_result r = run_shell(c, {"/C", "CLS"});
     EXPECT_EQ(r.out, "\f");
     EXPECT_EQ(r.err, "");
+    r = run_shell(c, {"/C", "CLS", ">", "F.TXT"});
+    EXPECT_EQ(host_read(c, "F.TXT"), "\f");
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(ctty, refuses_what_is_no_console)

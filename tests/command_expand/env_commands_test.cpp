@@ -79,6 +79,12 @@ TEST(set, values_from_a_commands_first_line)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(tree_of(drive.root + "/TEMP"), std::vector<std::string>{"KEEP"});
 
+    // a first line past 254 characters gives its first 254
+    write_script(drive, "LONGLINE.COM", "printf '%0300d\\r\\nnext\\r\\n' 0");
+    r = run_shell(drive, {"/E:2048"}, "SET /E X=LONGLINE\nSET X\n", env);
+    EXPECT_NE(r.out.find("\r\n" + std::string(254, '0') + "\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+
     // a command that fails still leaves no temporary file behind
     r = run_shell(drive, {}, "SET /E X=NOSUCH\nSET X\n", env);
     EXPECT_EQ(r.err, "Bad command or file name - \"NOSUCH\"\r\n" + not_found_x);

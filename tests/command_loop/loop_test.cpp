@@ -145,10 +145,10 @@ TEST(dispatch, words_and_flags)
         {"ECHO,x", "x\r\n", ""},
         {"REM anything at all", "", ""},
         {"CLS", "\f", ""},
-        {"DIR/W", "", not_built},
-        {"CD\\", "", not_built},
-        {"CD..", "", not_built},
-        {"MD\\NEW", "", not_built},
+        {"DIR/B", "", "File not found.\r\n"}, // the drive is empty
+        {"CD\\", "", ""},
+        {"CD..", "", ""},
+        {"MD\\NEW", "", ""},
         {"SET.X", "", "Syntax error.\r\n"},
         {"VER.", "", "Syntax error.\r\n"},
         {"ECHOX", "", ""}, // an external name (checked below)

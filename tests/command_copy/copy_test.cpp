@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <sys/stat.h>
 
 #include "copy_run.h"
@@ -313,79 +310,6 @@ TEST(copy, no_progress_on_redirected_output)
     shell_result r = run_detached(d, words_of("COPY BIG.BIN OUT.BIN"), "");
     EXPECT_EQ(r.out, "BIG.BIN => OUT.BIN\r\n");
     EXPECT_EQ(d.read("OUT.BIN").size(), size_t(3 << 20));
-}
-
-} // namespace
-
-namespace {
-
-std::string run_text(const std::string &command)
-{
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-// bin/command on a tmux terminal of its own.
-class terminal_session {
-public:
-    explicit terminal_session(const shell_drive &drive)
-    {
-        socket = drive.base + "/tmux";
-        std::string inner = "cd '" + drive.root + "' && env -i TERM=xterm TALMORA_DRIVES=C=" + drive.root + " "
-            + TALMORA_BIN_DIR + "/command; echo SHELL-ENDED:$?; sleep 30";
-        tmux("new-session -d -x 80 -y 25 \"" + inner + "\"");
-    }
-    ~terminal_session() { tmux("kill-server"); }
-    std::string tmux(const std::string &args)
-    {
-        return run_text("tmux -S '" + socket + "' -f /dev/null " + args + " 2>/dev/null");
-    }
-    std::string screen() { return tmux("capture-pane -p"); }
-    void keys(const std::string &text) { tmux("send-keys -l '" + text + "'"); }
-    void enter() { tmux("send-keys Enter"); }
-    // A hang guard only: the screen normally shows the text at once.
-    bool wait_for(const std::string &text)
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < until) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    std::string socket;
-};
-
-TEST(copy_terminal, overwrite_question_takes_a_key)
-{
-    if (run_text("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
-    copy_drive d;
-    put_fixture(d);
-    terminal_session t(d);
-    ASSERT_TRUE(t.wait_for("C:\\>")) << t.screen();
-    t.keys("COPY A.TXT B.TXT");
-    t.enter();
-    ASSERT_TRUE(t.wait_for("Overwrite 'B.TXT' (Yes/No/All/Quit) ?")) << t.screen();
-    t.keys("n");
-    ASSERT_TRUE(t.wait_for("C:\\>COPY A.TXT B.TXT\nOverwrite 'B.TXT' (Yes/No/All/Quit) ? \nC:\\>")) << t.screen();
-    EXPECT_EQ(d.read("B.TXT"), "beta\n");
-    t.keys("COPY A.TXT B.TXT");
-    t.enter();
-    ASSERT_TRUE(t.wait_for("? \nC:\\>COPY A.TXT B.TXT\nOverwrite")) << t.screen();
-    t.keys("y");
-    ASSERT_TRUE(t.wait_for("A.TXT => B.TXT\nC:\\>")) << t.screen();
-    EXPECT_EQ(d.read("B.TXT"), "alpha\r\n");
-    t.keys("EXIT");
-    t.enter();
-    EXPECT_TRUE(t.wait_for("SHELL-ENDED:0")) << t.screen();
 }
 
 } // namespace

@@ -249,14 +249,21 @@ int copy_pass(const std::string &destination, const std::vector<std::string> &na
         return fail(true);
     }
     if (target == destination) return pass_done;
-    // The copy is whole: it takes the destination's place.
+    // The copy is whole: it takes the destination's place, under the name
+    // the destination has on the disk (its long name where there is one, so
+    // a copy onto LONGNA~1.TXT keeps "Long name.txt").
+    std::string final_name = destination;
+    std::string long_form;
+    if (replacing && dos::lfn_truename(short_name(destination).c_str(), 2, long_form) == 0) final_name = long_form;
     if (replacing && dos::delete_file(short_name(destination).c_str())) {
         show_error(62, destination);
         return fail(true);
     }
-    if (rename_lfn(short_name(target), destination)) {
+    const std::string temp = short_name(target);
+    if (dos::lfn_rename(temp.c_str(), final_name.c_str()) && rename_lfn(temp, destination)) {
+        // The old destination is gone: the new file stays, under its own name.
         show_error(62, destination);
-        return fail(true);
+        return pass_failed;
     }
     return pass_done;
 }

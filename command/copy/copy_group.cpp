@@ -141,7 +141,8 @@ bool room_for(const std::string &destination, uint32_t size)
     uint16_t spc = 0, free_clusters = 0, bps = 0, total = 0;
     uint8_t drive = uint8_t((full[0] & ~0x20) - 'A' + 1);
     if (dos::free_space(drive, spc, free_clusters, bps, total) != 0) return true;
-    return uint64_t(spc) * bps * free_clusters >= size;
+    // 36h's counts stop at FFFFh: a clamped count says nothing about the room.
+    return free_clusters == 0xFFFF || uint64_t(spc) * bps * free_clusters >= size;
 }
 
 enum pass_result { pass_failed = 0, pass_done = 1 };

@@ -29,37 +29,107 @@ struct seq_case {
 // Every key of the programs' key tables that a terminal can send, in the forms xterm and tmux send it.
 const seq_case sequences[] = {
     // F1-F12, plain and with Shift, Ctrl, Alt
-    {"\x1bOP", 0x3B00},      {"\x1bOQ", 0x3C00},      {"\x1bOR", 0x3D00},      {"\x1bOS", 0x3E00},
-    {"\x1b[11~", 0x3B00},    {"\x1b[15~", 0x3F00},    {"\x1b[17~", 0x4000},    {"\x1b[21~", 0x4400},
-    {"\x1b[23~", 0x8500},    {"\x1b[24~", 0x8600},    {"\x1b[1;2P", 0x5400},   {"\x1b[1;5P", 0x5E00},
-    {"\x1b[1;3P", 0x6800},   {"\x1b[15;2~", 0x5800},  {"\x1b[21;5~", 0x6700},  {"\x1b[21;3~", 0x7100},
-    {"\x1b[23;2~", 0x8700},  {"\x1b[24;2~", 0x8800},  {"\x1b[23;5~", 0x8900},  {"\x1b[24;3~", 0x8C00},
-    {"\x1b[1;2S", 0x5700},   {"\x1b[1;6P", 0x5E00},
+    {"\x1bOP", 0x3B00},
+    {"\x1bOQ", 0x3C00},
+    {"\x1bOR", 0x3D00},
+    {"\x1bOS", 0x3E00},
+    {"\x1b[11~", 0x3B00},
+    {"\x1b[15~", 0x3F00},
+    {"\x1b[17~", 0x4000},
+    {"\x1b[21~", 0x4400},
+    {"\x1b[23~", 0x8500},
+    {"\x1b[24~", 0x8600},
+    {"\x1b[1;2P", 0x5400},
+    {"\x1b[1;5P", 0x5E00},
+    {"\x1b[1;3P", 0x6800},
+    {"\x1b[15;2~", 0x5800},
+    {"\x1b[21;5~", 0x6700},
+    {"\x1b[21;3~", 0x7100},
+    {"\x1b[23;2~", 0x8700},
+    {"\x1b[24;2~", 0x8800},
+    {"\x1b[23;5~", 0x8900},
+    {"\x1b[24;3~", 0x8C00},
+    {"\x1b[1;2S", 0x5700},
+    {"\x1b[1;6P", 0x5E00},
     // the grey block, plain, Ctrl, Alt, Shift (tmux sends the CSI forms, xterm also SS3)
-    {"\x1b[A", 0x48E0},      {"\x1bOA", 0x48E0},      {"\x1b[B", 0x50E0},      {"\x1b[C", 0x4DE0},
-    {"\x1b[D", 0x4BE0},      {"\x1b[H", 0x47E0},      {"\x1bOH", 0x47E0},      {"\x1b[1~", 0x47E0},
-    {"\x1b[7~", 0x47E0},     {"\x1b[F", 0x4FE0},      {"\x1b[4~", 0x4FE0},     {"\x1b[8~", 0x4FE0},
-    {"\x1b[5~", 0x49E0},     {"\x1b[6~", 0x51E0},     {"\x1b[2~", 0x52E0},     {"\x1b[3~", 0x53E0},
-    {"\x1b[1;5D", 0x73E0},   {"\x1b[1;5C", 0x74E0},   {"\x1b[1;5A", 0x8DE0},   {"\x1b[1;5H", 0x77E0},
-    {"\x1b[1;5F", 0x75E0},   {"\x1b[5;5~", 0x84E0},   {"\x1b[6;5~", 0x76E0},   {"\x1b[2;5~", 0x92E0},
-    {"\x1b[3;5~", 0x93E0},   {"\x1b[1;3A", 0x9800},   {"\x1b[1;3B", 0xA000},   {"\x1b[1;3D", 0x9B00},
-    {"\x1b[3;3~", 0xA300},   {"\x1b[1;2A", 0x48E0},   {"\x1b[Z", 0x0F00},
+    {"\x1b[A", 0x48E0},
+    {"\x1bOA", 0x48E0},
+    {"\x1b[B", 0x50E0},
+    {"\x1b[C", 0x4DE0},
+    {"\x1b[D", 0x4BE0},
+    {"\x1b[H", 0x47E0},
+    {"\x1bOH", 0x47E0},
+    {"\x1b[1~", 0x47E0},
+    {"\x1b[7~", 0x47E0},
+    {"\x1b[F", 0x4FE0},
+    {"\x1b[4~", 0x4FE0},
+    {"\x1b[8~", 0x4FE0},
+    {"\x1b[5~", 0x49E0},
+    {"\x1b[6~", 0x51E0},
+    {"\x1b[2~", 0x52E0},
+    {"\x1b[3~", 0x53E0},
+    {"\x1b[1;5D", 0x73E0},
+    {"\x1b[1;5C", 0x74E0},
+    {"\x1b[1;5A", 0x8DE0},
+    {"\x1b[1;5H", 0x77E0},
+    {"\x1b[1;5F", 0x75E0},
+    {"\x1b[5;5~", 0x84E0},
+    {"\x1b[6;5~", 0x76E0},
+    {"\x1b[2;5~", 0x92E0},
+    {"\x1b[3;5~", 0x93E0},
+    {"\x1b[1;3A", 0x9800},
+    {"\x1b[1;3B", 0xA000},
+    {"\x1b[1;3D", 0x9B00},
+    {"\x1b[3;3~", 0xA300},
+    {"\x1b[1;2A", 0x48E0},
+    {"\x1b[Z", 0x0F00},
     // the keypad in application mode
-    {"\x1bOk", 0x4E2B},      {"\x1bOm", 0x4A2D},      {"\x1bOj", 0x372A},      {"\x1bOM", 0xE00D},
-    {"\x1bOo", 0xE02F},      {"\x1bOp", 0x5230},      {"\x1bOy", 0x4939},
+    {"\x1bOk", 0x4E2B},
+    {"\x1bOm", 0x4A2D},
+    {"\x1bOj", 0x372A},
+    {"\x1bOM", 0xE00D},
+    {"\x1bOo", 0xE02F},
+    {"\x1bOp", 0x5230},
+    {"\x1bOy", 0x4939},
     // Alt as an ESC prefix
-    {"\x1bx", 0x2D00},       {"\x1b" "1", 0x7800},    {"\x1b" "0", 0x8100},    {"\x1b-", 0x8200},
-    {"\x1bX", 0x2D00},       {"\x1b\x7f", 0x0E00},    {"\x1b\r", 0x1C00},      {"\x1b[", 0x1A00},
+    {"\x1bx", 0x2D00},
+    {"\x1b"
+     "1",
+     0x7800},
+    {"\x1b"
+     "0",
+     0x8100},
+    {"\x1b-", 0x8200},
+    {"\x1bX", 0x2D00},
+    {"\x1b\x7f", 0x0E00},
+    {"\x1b\r", 0x1C00},
+    {"\x1b[", 0x1A00},
     {"\x1bO", 0x1800},
     // modifyOtherKeys and CSI u
-    {"\x1b[27;5;109~", 0x320D}, {"\x1b[27;5;13~", 0x1C0A}, {"\x1b[27;3;97~", 0x1E00}, {"\x1b[27;2;9~", 0x0F00},
-    {"\x1b[109;5u", 0x320D},  {"\x1b[13;5u", 0x1C0A},   {"\x1b[97;3u", 0x1E00},   {"\x1b[27u", 0x011B},
-    {"\x1b[127;5u", 0x0E7F},  {"\x1b[9;5u", 0x9400},
+    {"\x1b[27;5;109~", 0x320D},
+    {"\x1b[27;5;13~", 0x1C0A},
+    {"\x1b[27;3;97~", 0x1E00},
+    {"\x1b[27;2;9~", 0x0F00},
+    {"\x1b[109;5u", 0x320D},
+    {"\x1b[13;5u", 0x1C0A},
+    {"\x1b[97;3u", 0x1E00},
+    {"\x1b[27u", 0x011B},
+    {"\x1b[127;5u", 0x0E7F},
+    {"\x1b[9;5u", 0x9400},
     // plain keys
-    {"\x1b", 0x011B},        {"\x7f", 0x0E08},        {"\x08", 0x2308},        {"\r", 0x1C0D},
-    {"\x01", 0x1E01},        {"\x1a", 0x2C1A},        {"\xc3\xa9", 0x0082},    {"\xe2\x96\x91", 0x00B0},
+    {"\x1b", 0x011B},
+    {"\x7f", 0x0E08},
+    {"\x08", 0x2308},
+    {"\r", 0x1C0D},
+    {"\x01", 0x1E01},
+    {"\x1a", 0x2C1A},
+    {"\xc3\xa9", 0x0082},
+    {"\xe2\x96\x91", 0x00B0},
     // what gives no key: unknown sequences are swallowed whole, unmappable characters dropped
-    {"\x1b[99~", 0},         {"\x1b[?1;2c", 0},       {"\xe2\x82\xac", 0},     {"\x1b[<0;5;5M", 0},
+    {"\x1b[99~", 0},
+    {"\x1b[?1;2c", 0},
+    {"\xe2\x82\xac", 0},
+    {"\x1b[<0;5;5M", 0},
 };
 
 TEST(keys, decoder_table_of_xterm_and_tmux_sequences)
@@ -112,7 +182,8 @@ TEST(keys, sgr_mouse_reports)
 {
     keys::decoder d;
     std::vector<keys::event> out;
-    for (const char *s : {"\x1b[<0;11;6M", "\x1b[<32;12;6M", "\x1b[<0;12;6m", "\x1b[<2;1;1M", "\x1b[<64;1;1M", "\x1b[O"})
+    for (const char *s :
+         {"\x1b[<0;11;6M", "\x1b[<32;12;6M", "\x1b[<0;12;6m", "\x1b[<2;1;1M", "\x1b[<64;1;1M", "\x1b[O"})
         for (const char *p = s; *p; p++) keys::feed(d, uint8_t(*p), out);
     ASSERT_EQ(out.size(), 5u); // the wheel is not reported
     EXPECT_TRUE(out[0].kind == keys::event::mouse && out[0].press && out[0].button == 0);
@@ -140,9 +211,9 @@ TEST(keys, key_names_of_scripts)
     struct {
         const char *name;
         uint16_t key;
-    } cases[] = {{"Enter", 0x1C0D}, {"F1", 0x3B00},       {"Shift+F1", 0x5400}, {"Alt+F12", 0x8C00},
+    } cases[] = {{"Enter", 0x1C0D},     {"F1", 0x3B00},    {"Shift+F1", 0x5400}, {"Alt+F12", 0x8C00},
                  {"Ctrl+Left", 0x73E0}, {"Alt+x", 0x2D00}, {"Ctrl+C", 0x2E03},   {"BS", 0x0E08},
-                 {"3B00", 0x3B00},  {"Esc", 0x011B},      {"Bogus", 0},         {"Hyper+a", 0}};
+                 {"3B00", 0x3B00},      {"Esc", 0x011B},   {"Bogus", 0},         {"Hyper+a", 0}};
     for (auto c : cases) EXPECT_EQ(keys::key_of_name(c.name), c.key) << c.name;
 }
 

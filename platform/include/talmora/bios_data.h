@@ -13,40 +13,40 @@ constexpr uint16_t data_seg = 0x0040;
 
 #pragma pack(push, 1)
 struct data_area {
-    uint16_t com_ports[4];       // 00h
-    uint16_t lpt_ports[3];       // 08h
-    uint16_t ebda_seg;           // 0Eh
-    uint16_t equipment;          // 10h
-    uint8_t reserved_12;         // 12h
-    uint16_t memory_kb;          // 13h conventional memory in KB (int 12h)
-    uint8_t reserved_15[2];      // 15h
-    uint8_t shift_flags;         // 17h shift_* bits
-    uint8_t shift_flags2;        // 18h keys held
-    uint8_t alt_keypad;          // 19h
-    uint16_t key_head;           // 1Ah keyboard buffer head (offset in 0040h)
-    uint16_t key_tail;           // 1Ch
-    uint16_t key_buffer[16];     // 1Eh
-    uint8_t floppy[11];          // 3Eh
-    uint8_t video_mode;          // 49h
-    uint16_t columns;            // 4Ah
-    uint16_t page_size;          // 4Ch bytes of one page
-    uint16_t page_offset;        // 4Eh offset of the active page
-    uint16_t cursor[8];          // 50h per page: column low, row high
-    uint16_t cursor_shape;       // 60h start line high, end line low
-    uint8_t active_page;         // 62h
-    uint16_t crtc_port;          // 63h crtc_colour or crtc_mono
-    uint8_t mode_select;         // 65h
-    uint8_t cga_palette;         // 66h
-    uint8_t reserved_67[5];      // 67h
-    uint32_t ticks;              // 6Ch timer ticks since midnight
-    uint8_t midnight;            // 70h midnight passed (cleared by int 1Ah)
-    uint8_t break_flag;          // 71h break_pressed
-    uint8_t reserved_72[0x12];   // 72h
-    uint8_t last_row;            // 84h rows - 1
-    uint16_t char_height;        // 85h scan lines per character
-    uint8_t ega_control;         // 87h ega_kept_memory
-    uint8_t ega_switches;        // 88h
-    uint8_t vga_flags;           // 89h
+    uint16_t com_ports[4];     // 00h
+    uint16_t lpt_ports[3];     // 08h
+    uint16_t ebda_seg;         // 0Eh
+    uint16_t equipment;        // 10h
+    uint8_t reserved_12;       // 12h
+    uint16_t memory_kb;        // 13h conventional memory in KB (int 12h)
+    uint8_t reserved_15[2];    // 15h
+    uint8_t shift_flags;       // 17h shift_* bits
+    uint8_t shift_flags2;      // 18h keys held
+    uint8_t alt_keypad;        // 19h
+    uint16_t key_head;         // 1Ah keyboard buffer head (offset in 0040h)
+    uint16_t key_tail;         // 1Ch
+    uint16_t key_buffer[16];   // 1Eh
+    uint8_t floppy[11];        // 3Eh
+    uint8_t video_mode;        // 49h
+    uint16_t columns;          // 4Ah
+    uint16_t page_size;        // 4Ch bytes of one page
+    uint16_t page_offset;      // 4Eh offset of the active page
+    uint16_t cursor[8];        // 50h per page: column low, row high
+    uint16_t cursor_shape;     // 60h start line high, end line low
+    uint8_t active_page;       // 62h
+    uint16_t crtc_port;        // 63h crtc_colour or crtc_mono
+    uint8_t mode_select;       // 65h
+    uint8_t cga_palette;       // 66h
+    uint8_t reserved_67[5];    // 67h
+    uint32_t ticks;            // 6Ch timer ticks since midnight
+    uint8_t midnight;          // 70h midnight passed (cleared by int 1Ah)
+    uint8_t break_flag;        // 71h break_pressed
+    uint8_t reserved_72[0x12]; // 72h
+    uint8_t last_row;          // 84h rows - 1
+    uint16_t char_height;      // 85h scan lines per character
+    uint8_t ega_control;       // 87h ega_kept_memory
+    uint8_t ega_switches;      // 88h
+    uint8_t vga_flags;         // 89h
 };
 #pragma pack(pop)
 

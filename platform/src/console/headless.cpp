@@ -168,8 +168,8 @@ void headless_dump(const char *why)
     const unsigned cols = screen_columns(), rows = screen_rows();
     const bios::cell *s = screen();
     uint16_t pos = d.cursor[d.active_page & 7];
-    std::fprintf(f, "--- screen %ux%u cursor %u,%u shape %04X (%s)\n", cols, rows, pos >> 8, pos & 0xFF,
-                 d.cursor_shape, why);
+    std::fprintf(f, "--- screen %ux%u cursor %u,%u shape %04X (%s)\n", cols, rows, pos >> 8, pos & 0xFF, d.cursor_shape,
+                 why);
     for (unsigned r = 0; r < rows; r++) {
         std::string line;
         for (unsigned c = 0; c < cols; c++) {

@@ -199,9 +199,18 @@ uint16_t key_of_final(uint8_t final, const params &p, bool ss3)
     case 8: return grey(grey_end, mods);
     case 5: return grey(grey_pgup, mods);
     case 6: return grey(grey_pgdn, mods);
-    case 11: case 12: case 13: case 14: case 15: return function_key(n - 10, mods);
-    case 17: case 18: case 19: case 20: case 21: return function_key(n - 11, mods);
-    case 23: case 24: return function_key(n - 12, mods);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return function_key(n - 10, mods);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return function_key(n - 11, mods);
+    case 23:
+    case 24: return function_key(n - 12, mods);
     default: return 0;
     }
 }
@@ -351,9 +360,9 @@ uint16_t key_of_name(const std::string &name)
     static const struct {
         const char *name;
         const grey_key *g;
-    } greys[] = {{"Home", &grey_home}, {"Up", &grey_up},     {"PgUp", &grey_pgup}, {"Left", &grey_left},
+    } greys[] = {{"Home", &grey_home},   {"Up", &grey_up},   {"PgUp", &grey_pgup}, {"Left", &grey_left},
                  {"Right", &grey_right}, {"End", &grey_end}, {"Down", &grey_down}, {"PgDn", &grey_pgdn},
-                 {"Ins", &grey_ins},   {"Del", &grey_del}};
+                 {"Ins", &grey_ins},     {"Del", &grey_del}};
     for (const auto &g : greys)
         if (rest == g.name) return grey(*g.g, mods);
     if (rest.size() >= 2 && rest[0] == 'F' && rest[1] >= '1' && rest[1] <= '9')
@@ -385,9 +394,16 @@ uint16_t classic_key(uint16_t key)
     }
     // Alt and Ctrl combinations the classic keyboard did not have.
     switch (key) {
-    case 0x0100: case 0x0E00: case 0x1C00: case 0x9400: case 0xA500:
-    case 0x4C00: case 0x8F00: case 0x3700: case 0x4A00: case 0x4E00:
-        return 0;
+    case 0x0100:
+    case 0x0E00:
+    case 0x1C00:
+    case 0x9400:
+    case 0xA500:
+    case 0x4C00:
+    case 0x8F00:
+    case 0x3700:
+    case 0x4A00:
+    case 0x4E00: return 0;
     default: return key;
     }
 }

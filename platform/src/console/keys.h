@@ -23,8 +23,8 @@ struct event {
 
 struct decoder {
     uint8_t seq[40];
-    size_t n = 0;           // bytes of an escape sequence so far (ESC included)
-    int utf8_left = 0;      // continuation bytes still to come
+    size_t n = 0;      // bytes of an escape sequence so far (ESC included)
+    int utf8_left = 0; // continuation bytes still to come
     uint32_t code_point = 0;
 };
 

@@ -27,10 +27,10 @@ namespace console {
 
 namespace {
 
-int out_fd = -1;           // the terminal, or -1
-bool full_screen = false;  // this process holds the alternate screen
+int out_fd = -1;            // the terminal, or -1
+bool full_screen = false;   // this process holds the alternate screen
 bool shape_changed = false; // the cursor shape was sent (reset at exit)
-term_view view;            // what the terminal shows
+term_view view;             // what the terminal shows
 volatile sig_atomic_t resized = 0;
 uint16_t sent_shape = 0xFFFF;
 int sent_visible = -1;

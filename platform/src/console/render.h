@@ -30,8 +30,8 @@ struct term_view {
 // Appends the bytes that bring the terminal (of view.columns x view.rows
 // cells) to the screen (columns x rows cells; what lies outside the
 // terminal is not drawn) and updates the view. Returns the cells sent.
-unsigned render(const bios::cell *screen, unsigned columns, unsigned rows, term_view &view,
-                const render_options &o, std::string &out);
+unsigned render(const bios::cell *screen, unsigned columns, unsigned rows, term_view &view, const render_options &o,
+                std::string &out);
 
 // The SGR sequence for an attribute.
 void attribute_sgr(uint8_t attr, const render_options &o, std::string &out);

@@ -161,6 +161,12 @@ int headless_pump()
     return 1;
 }
 
+bool headless_used_up()
+{
+    load();
+    return rec().script_next >= events.size();
+}
+
 void headless_dump(const char *why)
 {
     FILE *f = dump_file();

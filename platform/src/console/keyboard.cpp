@@ -136,12 +136,14 @@ void keyboard_feed_events(const std::vector<keys::event> &events) { take(events)
 bool keyboard_next(uint16_t &key, bool wait, bool remove)
 {
     if (rec().back_end == back_headless) {
+        // A poll takes one event of the script, so a program sees each mouse
+        // state and each wait; a waiting read takes them until a key comes.
         while (queue.empty()) {
             int got = headless_pump();
-            if (got > 0) continue;
             if (got < 0 && (wait || ++rec().empty_polls > 1000000)) headless_exhausted();
-            if (!wait) return false;
+            if (!wait) break;
         }
+        if (queue.empty()) return false;
     } else {
         if (queue.empty()) {
             if (wait) present();
@@ -184,7 +186,7 @@ void keyboard_idle(unsigned ms)
 {
     if (rec().back_end == back_headless) {
         rec().virtual_ms += ms;
-        if (queue.empty() && headless_pump() < 0 && ++rec().empty_polls > 1000) headless_exhausted();
+        if (queue.empty() && headless_used_up() && ++rec().empty_polls > 1000) headless_exhausted();
         return;
     }
     present();

@@ -33,6 +33,7 @@ bool input_raw(); // a raw_input is alive: the terminal's modes are ours
 // Headless: applies the script's next event; 1 one was applied, 0 none
 // ready now, -1 the script is used up.
 int headless_pump();
+bool headless_used_up(); // no event is left
 
 // The terminal's modes are kept before a first change (console_state).
 void save_terminal_modes();

@@ -180,3 +180,33 @@ TEST(screen_probe_crash, a_crash_leaves_the_terminal_as_it_was)
 }
 
 } // namespace
+
+namespace {
+
+// A full-screen child killed outright cannot put the terminal back; its
+// parent does when EXEC returns.
+TEST(screen_probe_crash, a_killed_child_leaves_the_terminal_to_its_parent)
+{
+    if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
+    scratch s;
+    std::filesystem::create_symlink(probe(), s.dir + "/GLYPHS.EXE");
+    std::string parent = probe().substr(0, probe().find_last_of('/') + 1) + "probe_exec";
+    tmux_session t(parent + " run 'C:\\GLYPHS.EXE' glyphs", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}});
+    ASSERT_TRUE(t.wait_for("GLYPHS READY")) << t.capture();
+    ASSERT_TRUE(t.wait_reading());
+    std::string pgrep = "pgrep -P " + std::to_string(t.pid()) + " | head -1"; // the child of the EXEC probe
+    int child = 0;
+    if (FILE *p = popen(pgrep.c_str(), "r")) {
+        if (std::fscanf(p, "%d", &child) != 1) child = 0;
+        pclose(p);
+    }
+    ASSERT_GT(child, 0);
+    kill(child, SIGKILL);
+    EXPECT_EQ(t.exit_status(), 0);
+    EXPECT_EQ(t.stty_after(), t.stty_before());
+    std::string screen = t.capture();
+    EXPECT_EQ(screen.find("GLYPHS READY"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("EXEC 0"), std::string::npos) << screen;
+}
+
+} // namespace

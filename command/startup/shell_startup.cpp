@@ -20,7 +20,9 @@
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
 
@@ -230,14 +232,14 @@ int initialize()
 
     // an environment pointer that leads to no memory block is none
     uint16_t env = env_current();
-    if (env && !mcb_is_block(uint16_t(env - 1))) mem::poke16(mem::make_far(machine::psp(), 0x2C), 0);
+    if (env && !mcb_is_block(mcb::header_of(env))) psp::set_env(machine::psp(), 0);
 
     trace_mode = 0;
     strings_location.clear();
     set_comspec(false, machine::program_name().c_str());
 
     std::string tail = machine::command_tail();
-    if (mem::peek8(mem::make_far(machine::psp(), 0x80)) > max_tail) {
+    if (psp::tail_length(machine::psp()) > max_tail) {
         report_corrupt_command_line();
         tail.clear();
     }

@@ -33,6 +33,7 @@
 #include <string>
 
 #include "talmora/bios.h"
+#include "talmora/bios_data.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
             for (int k = 0; k < n; k++) std::printf("KEY %04X\n", bios::read_key());
             for (int k = 0; k < n; k++) std::printf("CHAR %02X\n", dos::read_char_raw());
         } else if (cmd == "ctrlbreak") {
-            std::printf("CTRLBREAK %u\n", mem::peek8(mem::make_far(0x40, 0x71)) >> 7);
+            std::printf("CTRLBREAK %u\n", (bios::data().break_flag & bios::break_pressed) ? 1 : 0);
         } else if (cmd == "cursor" && i < argc) {
             std::string text = std::string(argv[i++]) + "$";
             dos::put_string(text.c_str());

@@ -146,7 +146,7 @@ bool keyboard_next(uint16_t &key, bool wait, bool remove)
         if (queue.empty()) return false;
     } else {
         if (queue.empty()) {
-            if (wait) present();
+            present(); // every empty poll is a flush point: a full-screen program's drawing shows
             fill(wait);
         }
         if (queue.empty()) return false;

@@ -7,6 +7,7 @@
 //            (and "KEY xxxx" for keys) until Esc, releasing the time slice while idle
 //   beep     sounds the speaker (tone 10 for 9 ms) through the timer and port 61h
 //   wait     waits for one key with int 16h 00h
+//   where    prints "AT row column" of the BIOS cursor as it found it
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,6 +64,9 @@ int main(int argc, char **argv)
         if (cmd == "glyphs") {
             draw_glyphs();
             call(0x16, 0x0000);
+        } else if (cmd == "where") {
+            std::snprintf(line, sizeof line, "AT %u %u", bios::cursor_row(), bios::cursor_column());
+            say(line);
         } else if (cmd == "wait") {
             call(0x16, 0x0000);
         } else if (cmd == "keys") {

@@ -210,3 +210,21 @@ TEST(screen_probe_crash, a_killed_child_leaves_the_terminal_to_its_parent)
 }
 
 } // namespace
+
+namespace {
+
+// The machine's cursor starts where the terminal's is (asked with DSR), so
+// the BIOS cursor and the text written at it agree with the screen.
+TEST(terminal_cursor, the_bios_cursor_starts_at_the_terminals)
+{
+    if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
+    scratch s;
+    std::string script = "printf 'one\\ntwo\\nthree'; exec " + probe() + " where wait";
+    tmux_session t("sh -c \"" + script + "\"", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}});
+    ASSERT_TRUE(t.wait_for("AT ")) << t.capture();
+    EXPECT_NE(t.capture().find("one\ntwo\nthreeAT 2 5\n"), std::string::npos) << t.capture();
+    t.send_keys("Enter");
+    EXPECT_EQ(t.exit_status(), 0);
+}
+
+} // namespace

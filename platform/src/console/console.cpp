@@ -19,8 +19,10 @@ data_area &data() { return *reinterpret_cast<data_area *>(mem::at(mem::make_far(
 namespace console {
 
 namespace {
-bool top_program = false; // this program made the machine
+bool top_program_flag = false; // this program made the machine
 }
+
+bool top_program() { return top_program_flag; }
 
 record &rec() { return *reinterpret_cast<record *>(machine::console_area()); }
 
@@ -55,7 +57,7 @@ void init_record()
 int read_settings()
 {
     record &r = rec();
-    top_program = true;
+    top_program_flag = true;
     if (const char *v = std::getenv("TALMORA_CONSOLE"); v && *v) {
         if (std::strcmp(v, "headless") == 0)
             r.back_end = back_headless;
@@ -103,7 +105,7 @@ static void final_dump()
 void init_process()
 {
     if (rec().back_end == back_headless) {
-        if (top_program) std::atexit(final_dump);
+        if (top_program_flag) std::atexit(final_dump);
         return;
     }
     presenter_start();

@@ -63,6 +63,7 @@ unsigned screen_rows();
 void init_record();
 int read_settings(); // the TALMORA_CONSOLE... settings of a fresh machine; -1 (printed) on a bad value
 void init_process(); // this program's side: the presenter, the restore at exit
+bool top_program();  // this program made the machine
 
 // The terminal presenter (presenter.cpp).
 void presenter_start();                      // standard output is a terminal: present on it

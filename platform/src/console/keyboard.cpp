@@ -34,6 +34,11 @@ void take(const std::vector<keys::event> &events)
             if (queue.size() < queue_limit) queue.push_back(e.code);
         } else if (e.kind == keys::event::mouse) {
             mouse_report(e);
+        } else if (e.kind == keys::event::cursor_report) {
+            bios::data_area &d = bios::data();
+            unsigned row = e.row < screen_rows() ? e.row : screen_rows() - 1;
+            unsigned col = e.column < screen_columns() ? e.column : screen_columns() - 1;
+            d.cursor[d.active_page & 7] = uint16_t(row << 8 | col);
         } else {
             mouse_focus_lost();
         }
@@ -168,6 +173,34 @@ void keyboard_flush()
     queue.clear();
     dec = keys::decoder{};
     if (rec().back_end == back_terminal && isatty(0)) tcflush(0, TCIFLUSH);
+}
+
+void keyboard_sync_cursor()
+{
+    if (!isatty(0) || !isatty(1)) return;
+    raw_input raw;
+    if (!raw.active) return;
+    dec.report_due = true;
+    static const char ask[] = "\x1b[6n";
+    if (::write(1, ask, sizeof ask - 1) != ssize_t(sizeof ask - 1)) return;
+    // Keys typed meanwhile are kept; a report that comes too late is still not taken for a key.
+    const int64_t until = now_ms() + 1000;
+    std::vector<keys::event> events;
+    while (dec.report_due && !input_ended) {
+        int64_t left = until - now_ms();
+        if (left <= 0) break;
+        int pending = keys::wait_ms(dec);
+        int c = next_byte(pending >= 0 && pending < left ? pending : int(left));
+        if (c == -2) {
+            input_ended = true;
+        } else if (c == -1) {
+            if (pending >= 0) keys::timeout(dec, events);
+        } else {
+            keys::feed(dec, uint8_t(c), events);
+        }
+        take(events);
+        events.clear();
+    }
 }
 
 void keyboard_poll()

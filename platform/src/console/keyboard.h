@@ -14,7 +14,9 @@ bool keyboard_push(uint16_t key); // int 16h 05h; false when the buffer is full
 void keyboard_flush();            // type-ahead dropped
 bool keyboard_ended();            // standard input has ended and nothing is queued
 void keyboard_idle(unsigned ms);
-void keyboard_poll(); // takes in what input there is, without waiting  // int 2Fh 1680h: waits for input at most ms
+void keyboard_poll();
+// Asks the terminal where its cursor is (DSR) and puts the BIOS cursor there.
+void keyboard_sync_cursor(); // takes in what input there is, without waiting  // int 2Fh 1680h: waits for input at most ms
 void keyboard_feed_events(const std::vector<keys::event> &events);
 
 // Raw input on the terminal (when standard input is one) for the life of

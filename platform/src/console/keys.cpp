@@ -235,6 +235,15 @@ void finish_sequence(decoder &d, std::vector<event> &out)
         out.push_back(e);
         return;
     }
+    if (!ss3 && final == 'R' && p.count == 2 && !p.prefix && d.report_due) {
+        d.report_due = false;
+        event e;
+        e.kind = event::cursor_report;
+        e.row = uint16_t(p.get(0, 1) - 1);
+        e.column = uint16_t(p.get(1, 1) - 1);
+        out.push_back(e);
+        return;
+    }
     if (!ss3 && p.count == 0 && final == 'O') {
         event e;
         e.kind = event::focus_out;

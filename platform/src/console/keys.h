@@ -13,12 +13,12 @@ namespace keys {
 uint16_t key_of_byte(uint8_t c);
 
 struct event {
-    enum kind_t : uint8_t { key, mouse, focus_out } kind = key;
+    enum kind_t : uint8_t { key, mouse, focus_out, cursor_report } kind = key;
     uint16_t code = 0; // key
     // mouse: button 0 left, 1 middle, 2 right; 3 none (a release or plain motion)
     uint8_t button = 3;
     bool press = false, motion = false;
-    uint16_t column = 0, row = 0; // cells from 0
+    uint16_t column = 0, row = 0; // cells from 0 (mouse, cursor_report)
 };
 
 struct decoder {
@@ -26,6 +26,9 @@ struct decoder {
     size_t n = 0;      // bytes of an escape sequence so far (ESC included)
     int utf8_left = 0; // continuation bytes still to come
     uint32_t code_point = 0;
+    // A cursor position report (CSI row;col R) is awaited: it is not taken
+    // for a modified F3, which has the same form.
+    bool report_due = false;
 };
 
 // One byte of input; finished keys and reports are appended to out.

@@ -192,6 +192,7 @@ void presenter_start()
         if (old.sa_handler == SIG_DFL) sigaction(sig, &sa, nullptr);
     }
     std::atexit(restore_terminal);
+    if (top_program()) keyboard_sync_cursor(); // the machine's cursor starts where the terminal's is
 }
 
 void present()
@@ -363,8 +364,10 @@ void after_child()
         if (tcgetattr(0, &t) == 0 && !(t.c_lflag & ICANON)) put_back_tty(); // killed during a raw read
     }
     if (out_fd >= 0 && !full_screen) {
-        // What the child drew is what the terminal shows now.
+        // What the child drew is what the terminal shows now; a host program
+        // may have written past the machine, so the cursor is asked for.
         sync_all();
+        keyboard_sync_cursor();
     }
 }
 

@@ -2,6 +2,7 @@
 //   glyphs   draws the 256 glyphs (rows 0-15, columns 0-15) and the 16 x 8
 //            colour pairs (rows 0-7 from column 20) straight into video
 //            memory, "GLYPHS READY" on row 17, and waits for a key
+//   draw     the same without waiting
 //   keys     reads keys with int 16h 10h until Esc, printing "KEY xxxx" for each on CON
 //   mouse    resets the mouse and reports "MOUSE buttons column row" on every change
 //            (and "KEY xxxx" for keys) until Esc, releasing the time slice while idle
@@ -61,9 +62,9 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; i++) {
         std::string cmd = argv[i];
         char line[64];
-        if (cmd == "glyphs") {
+        if (cmd == "glyphs" || cmd == "draw") {
             draw_glyphs();
-            call(0x16, 0x0000);
+            if (cmd == "glyphs") call(0x16, 0x0000);
         } else if (cmd == "where") {
             std::snprintf(line, sizeof line, "AT %u %u", bios::cursor_row(), bios::cursor_column());
             say(line);

@@ -228,3 +228,25 @@ TEST(terminal_cursor, the_bios_cursor_starts_at_the_terminals)
 }
 
 } // namespace
+
+namespace {
+
+// A full-screen program's mouse: the terminal's SGR reports reach int 33h
+// as pixels, and Esc ends the probe with the terminal put back.
+TEST(terminal_mouse, sgr_reports_reach_int_33h)
+{
+    if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
+    scratch s;
+    tmux_session t(probe() + " draw mouse", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}});
+    ASSERT_TRUE(t.wait_for("GLYPHS READY")) << t.capture();
+    ASSERT_TRUE(t.wait_for("MOUSE 0 ")) << t.capture(); // the first state, with reports switched on
+    t.send_bytes("1b 5b 3c 30 3b 31 31 3b 36 4d");      // left button down at column 10, row 5
+    ASSERT_TRUE(t.wait_for("MOUSE 1 10 5")) << t.capture();
+    t.send_bytes("1b 5b 3c 30 3b 31 31 3b 36 6d");
+    ASSERT_TRUE(t.wait_for("MOUSE 0 10 5")) << t.capture();
+    t.send_keys("Escape");
+    EXPECT_EQ(t.exit_status(), 0);
+    EXPECT_EQ(t.stty_after(), t.stty_before());
+}
+
+} // namespace

@@ -77,6 +77,7 @@ void terminal_write(int fd, const char *bytes, size_t n); // teletype text for t
 void terminal_cursor();                                   // the terminal cursor to the BIOS cursor, with its shape
 void terminal_clear();                                    // the whole screen cleared
 void terminal_scroll_up(unsigned lines);                  // the whole screen scrolled
+void presenter_mouse();                                   // a full-screen program uses the mouse: reports on
 void palette_repaint();                                   // every colour may have moved
 void terminal_bell();
 void restore_terminal(); // every way out

@@ -87,6 +87,7 @@ bool mouse_service(dos::regs &r)
         r.ax = 0xFFFF;
         r.bx = 3;
         present();
+        presenter_mouse();
         return true;
     case 0x01:
         if (s.hide_count < 0) s.hide_count++;

@@ -58,7 +58,10 @@ render_options options()
 }
 
 const char enter_full[] = "\x1b[?1049h\x1b[H\x1b[2J\x1b=\x1b[>4;1m";
-const char leave_full[] = "\x1b[>4m\x1b>\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l";
+const char leave_full[] =
+    "\x1b[>4m\x1b>\x1b[?1004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l";
+const char mouse_on[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1004h";
+bool mouse_sent = false;
 
 void save_tty_modes()
 {
@@ -120,7 +123,8 @@ void enter_full_screen()
     full_screen = true;
     rec().alt_pid = getpid();
     send(enter_full, sizeof enter_full - 1);
-    if (rec().mouse.reset) send("\x1b[?1000h\x1b[?1002h\x1b[?1006h");
+    mouse_sent = false;
+    if (rec().mouse.reset) presenter_mouse();
     unsigned cols, rows;
     terminal_size(cols, rows);
     view.reset(cols, rows);
@@ -147,6 +151,13 @@ bool screen_differs()
 } // namespace
 
 void save_terminal_modes() { save_tty_modes(); }
+
+void presenter_mouse()
+{
+    if (out_fd < 0 || !full_screen || mouse_sent) return;
+    send(mouse_on, sizeof mouse_on - 1);
+    mouse_sent = true;
+}
 
 bool terminal_out() { return out_fd >= 0; }
 
@@ -273,6 +284,7 @@ void terminal_cursor()
     }
     if (int(visible) != sent_visible) {
         out += visible ? "\x1b[?25h" : "\x1b[?25l";
+        if (!visible) shape_changed = true; // shown again at the end
         sent_visible = visible;
     }
     if (visible && shape != sent_shape) {

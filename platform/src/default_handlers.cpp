@@ -17,6 +17,7 @@ static void set_lo(uint16_t &v, uint8_t b) { v = uint16_t((v & 0xFF00) | b); }
 
 static bool multiplex(dos::regs &r)
 {
+    if (hi(r.ax) == 0x17) return bios::clipboard_service(r);
     switch (r.ax) {
     case 0x4300: set_lo(r.ax, xms::installed() ? 0x80 : 0); return true;
     case 0x4310: // the entry point: the xms:: calls stand for it
@@ -31,8 +32,6 @@ static bool multiplex(dos::regs &r)
     case 0xAE00: // no resident program takes the command
     case 0xB700: // no APPEND
         set_lo(r.ax, 0);
-        return true;
-    case 0x1700: // no clipboard: AX stays
         return true;
     default: return false;
     }

@@ -56,6 +56,8 @@ bool peek_key_enhanced(uint16_t &key);
 bool video_service(dos::regs &r);
 bool keyboard_service(dos::regs &r);
 bool mouse_service(dos::regs &r);
+// int 2Fh 1700h-1709h: the clipboard over the TALMORA_CLIPBOARD file (unset: AX stays, nothing installed).
+bool clipboard_service(dos::regs &r);
 // int 2Fh 1680h: gives the time slice back, waiting in poll for input.
 void idle_release();
 

@@ -90,6 +90,13 @@ int read_settings()
             }
             std::strcpy(p.into, v);
         }
+    if (const char *v = std::getenv("TALMORA_CLIPBOARD"); v && *v) {
+        if (std::strlen(v) >= sizeof r.clipboard) {
+            std::fprintf(stderr, "TALMORA_CLIPBOARD: the path is too long\n");
+            return -1;
+        }
+        std::strcpy(r.clipboard, v);
+    }
     if (r.back_end == back_headless && *r.script && access(r.script, R_OK) != 0) {
         std::fprintf(stderr, "TALMORA_KEYS=%s: the key script cannot be read\n", r.script);
         return -1;

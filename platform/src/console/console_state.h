@@ -8,6 +8,10 @@
 #include "talmora/bios_data.h"
 #include "talmora/machine.h"
 
+namespace dos {
+struct regs;
+}
+
 namespace console {
 
 // The exit status of a headless run whose key script is used up or wrong.
@@ -48,6 +52,8 @@ struct record {
     uint8_t saved_tty[64]; // the terminal's modes before anyone changed them
     char script[512];      // headless: the key script
     char dump[512];        // headless: where dumps and the speaker log go (empty: standard error)
+    char clipboard[512]; // the host file behind int 2Fh 17xxh (empty: no clipboard)
+    uint8_t clipboard_open;
     mouse_record mouse;
 };
 static_assert(sizeof(record) <= machine::console_area_size);
@@ -95,6 +101,9 @@ void headless_log(const char *line);
 // Ports 40h-43h and 61h (timer.cpp).
 uint8_t timer_port_in(uint16_t port);
 void timer_port_out(uint16_t port, uint8_t value);
+
+// int 2Fh 17xxh (clipboard.cpp).
+bool clipboard_service(dos::regs &r);
 
 // The machine's millisecond clock: monotonic host time, or the virtual clock headless.
 int64_t now_ms();

@@ -105,6 +105,22 @@ void fill(bool wait)
 
 volatile sig_atomic_t raw_depth = 0; // raw_input objects alive
 
+unsigned empty_polls = 0; // polls in a row that found nothing
+
+// A program that polls in a loop (keys, the mouse) is given a moment's
+// wait for input after a hundred empty polls in a row, so it does not take
+// the processor; the user sees nothing of it.
+void quiet_poll()
+{
+    if (!queue.empty()) {
+        empty_polls = 0;
+        return;
+    }
+    if (++empty_polls < 100 || input_ended) return;
+    struct pollfd p = {0, POLLIN, 0};
+    poll(&p, 1, 1);
+}
+
 } // namespace
 
 raw_input::raw_input()
@@ -153,6 +169,7 @@ bool keyboard_next(uint16_t &key, bool wait, bool remove)
         if (queue.empty()) {
             present(); // every empty poll is a flush point: a full-screen program's drawing shows
             fill(wait);
+            if (!wait) quiet_poll();
         }
         if (queue.empty()) return false;
     }
@@ -209,7 +226,11 @@ void keyboard_poll()
         if (queue.empty()) headless_pump();
         return;
     }
-    if (queue.empty()) fill(false);
+    if (queue.empty()) {
+        present();
+        fill(false);
+        quiet_poll();
+    }
 }
 
 bool keyboard_ended() { return queue.empty() && input_ended; }

@@ -21,8 +21,9 @@ TEST(startup, initialisers_run_in_priority_order_once)
 {
     // The library's ten entries in its table order, with their priorities.
     init_entry table[] = {
-        {mark<'h'>, 1},  {mark<'l'>, 4}, {mark<'a'>, 3}, {mark<'c'>, 5}, {mark<'m'>, 10},
-        {mark<'d'>, 11}, {mark<'t'>, 9}, {mark<'k'>, 7}, {mark<'e'>, 6}, {mark<'p'>, 12},
+        {mark<'h'>, 1, nullptr},  {mark<'l'>, 4, nullptr},  {mark<'a'>, 3, nullptr}, {mark<'c'>, 5, nullptr},
+        {mark<'m'>, 10, nullptr}, {mark<'d'>, 11, nullptr}, {mark<'t'>, 9, nullptr}, {mark<'k'>, 7, nullptr},
+        {mark<'e'>, 6, nullptr},  {mark<'p'>, 12, nullptr},
     };
     ran.clear();
     run_priority_table(std::begin(table), std::end(table));
@@ -30,7 +31,11 @@ TEST(startup, initialisers_run_in_priority_order_once)
               "halcektmdp"); // handles, arguments, long names, console, EMS, keyboard, timer, mouse, drives, clipboard
     run_priority_table(std::begin(table), std::end(table));
     EXPECT_EQ(ran, "halcektmdp"); // a second run runs nothing
-    init_entry ties[] = {{mark<'1'>, 5}, {mark<'2'>, 5}, {mark<'3'>, 256}, {mark<'4'>, 257}, {mark<'5'>, 0xFFFF}};
+    init_entry ties[] = {{mark<'1'>, 5, nullptr},
+                         {mark<'2'>, 5, nullptr},
+                         {mark<'3'>, 256, nullptr},
+                         {mark<'4'>, 257, nullptr},
+                         {mark<'5'>, 0xFFFF, nullptr}};
     ran.clear();
     run_priority_table(std::begin(ties), std::end(ties));
     EXPECT_EQ(ran, "213"); // equal priorities in reverse table order; above 256 never

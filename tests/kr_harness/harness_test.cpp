@@ -97,6 +97,21 @@ TEST(kr_harness, the_start_up_report_from_an_exact_tail)
     EXPECT_NE(out.find("LFN 00\r\n"), std::string::npos) << out;
 }
 
+TEST(kr_harness, too_little_memory_is_an_abnormal_termination)
+{
+    drive d;
+    int status;
+    std::string out = run("cd " + d.dir + " && env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("probe_exec") +
+                              " leave 12 run 'C:\\KRH.EXE' startup",
+                          status);
+    EXPECT_NE(out.find("Abnormal program termination\r\nEXEC 0 TYPE 0 CODE 3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("INIT"), std::string::npos) << out;
+    out = run("cd " + d.dir + " && env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("probe_exec") +
+                  " leave 40 run 'C:\\KRH.EXE' startup",
+              status);
+    EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
+}
+
 TEST(kr_harness, a_drive_error_is_failed_at_once_and_shown_only_when_asked)
 {
     drive d;

@@ -106,17 +106,22 @@ void fill(bool wait)
 volatile sig_atomic_t raw_depth = 0; // raw_input objects alive
 
 unsigned empty_polls = 0; // polls in a row that found nothing
+int64_t polls_since = 0;  // when the last hundred of them began
 
-// A program that polls in a loop (keys, the mouse) is given a moment's
-// wait for input after a hundred empty polls in a row, so it does not take
-// the processor; the user sees nothing of it.
+// A program that polls in a tight loop (keys, the mouse) is given a
+// moment's wait for input once a hundred empty polls come within 10 ms, so
+// it does not take the processor; a loop that polls now and then (between
+// blocks of a download) never waits. The user sees nothing of it.
 void quiet_poll()
 {
-    if (!queue.empty()) {
+    if (!queue.empty() || input_ended) {
         empty_polls = 0;
         return;
     }
-    if (++empty_polls < 100 || input_ended) return;
+    if (empty_polls++ == 0) polls_since = now_ms();
+    if (empty_polls < 100) return;
+    empty_polls = 0;
+    if (now_ms() - polls_since >= 10) return;
     struct pollfd p = {0, POLLIN, 0};
     poll(&p, 1, 1);
 }

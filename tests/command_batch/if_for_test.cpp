@@ -71,8 +71,9 @@ TEST(for_command, elements_and_wildcard_matches_with_their_directory)
     shell_drive drive;
     for (const char *name : {"ONE.TXT", "TWO.TXT", "SUB/S.TXT", "SUB/T.DOC", ".hidden.txt"}) drive.write(name, "");
     std::filesystem::create_directories(drive.root + "/DIR.TXT");
-    drive.write("F.BAT", crlf({"@ECHO OFF", "FOR %%F IN (*.TXT A.DOC) DO ECHO [%%F]", "FOR %%F IN (SUB\\*.TXT) DO ECHO %%F",
-                               "FOR %%F IN (NONE*.X, \"q r\";last) DO ECHO (%%F)"}));
+    drive.write("F.BAT",
+                crlf({"@ECHO OFF", "FOR %%F IN (*.TXT A.DOC) DO ECHO [%%F]", "FOR %%F IN (SUB\\*.TXT) DO ECHO %%F",
+                      "FOR %%F IN (NONE*.X, \"q r\";last) DO ECHO (%%F)"}));
     shell_result r = run_c(drive, "F");
     // matches in directory order, then the plain element; directories and hidden files never match
     std::string first = r.out.substr(0, r.out.find("[A.DOC]"));
@@ -85,8 +86,9 @@ TEST(for_command, at_the_prompt_with_one_percent_and_echoed_body_lines)
 {
     shell_drive drive;
     shell_result r = run_shell(drive, {}, "FOR %v IN (a b) DO ECHO %v%SUFFIX%\n", {{"SUFFIX", "!"}});
-    EXPECT_EQ(after_banner(r.out), "C:\\>FOR %v IN (a b) DO ECHO %v%SUFFIX%\r\nC:\\>ECHO a!\r\na!\r\nC:\\>ECHO b!\r\nb!\r\n"
-                                   "C:\\>")
+    EXPECT_EQ(after_banner(r.out),
+              "C:\\>FOR %v IN (a b) DO ECHO %v%SUFFIX%\r\nC:\\>ECHO a!\r\na!\r\nC:\\>ECHO b!\r\nb!\r\n"
+              "C:\\>")
         << r.out;
     EXPECT_EQ(r.err, "");
 }
@@ -115,14 +117,17 @@ TEST(for_command, syntax_errors_run_nothing)
 TEST(for_command, goto_leaves_the_loop_and_body_lines_redirect)
 {
     shell_drive drive;
-    drive.write("G.BAT", crlf({"@ECHO OFF", "FOR %%F IN (a b) DO GOTO L%%F", ":La", "ECHO at a", "GOTO end", ":Lb",
-                               "ECHO at b", ":end"}));
+    drive.write("G.BAT",
+                crlf({"@ECHO OFF", "FOR %%F IN (a b) DO GOTO L%%F", ":La", "ECHO at a", "GOTO end", ":Lb", "ECHO at b",
+                      ":end"}));
     EXPECT_EQ(run_c(drive, "G").out, "at a\r\n");
     drive.write("R.BAT", crlf({"@ECHO OFF", "FOR %%F IN (a b) DO ECHO %%F>>OUT.TXT", "TYPE OUT.TXT"}));
     EXPECT_EQ(run_c(drive, "R").out, "a\r\nb\r\n");
-    // a FOR under IF and CALL runs too, with the loop ended by the file's end
-    drive.write("I.BAT", crlf({"@ECHO OFF", "IF 1==1 FOR %%F IN (x y) DO ECHO %%F", "CALL FOR %%F IN (z) DO ECHO %%F"}));
-    EXPECT_EQ(run_c(drive, "I").out, "x\r\ny\r\nz\r\n");
+    // a FOR under IF and CALL runs too, with the loop ended by the file's end; %1 is the batch file's
+    drive.write("I.BAT",
+                crlf({"@ECHO OFF", "IF 1==1 FOR %%F IN (x y) DO ECHO %%F", "CALL FOR %%F IN (z) DO ECHO %%F",
+                      "FOR %%F IN (%1 q) DO ECHO %%F-%1"}));
+    EXPECT_EQ(run_c(drive, "I p").out, "x\r\ny\r\nz\r\np-p\r\nq-p\r\n");
 }
 
 TEST(for_command, a_body_line_too_long_skips_that_element)
@@ -140,8 +145,9 @@ TEST(for_command, lfnfor_gives_long_names)
 {
     shell_drive drive;
     drive.write("Long name file.txt", "");
-    drive.write("F.BAT", crlf({"@ECHO OFF", "FOR %%F IN (*.TXT) DO ECHO [%%F]", "LFNFOR ON",
-                               "FOR %%F IN (*.TXT) DO ECHO [%%F]"}));
+    drive.write(
+        "F.BAT",
+        crlf({"@ECHO OFF", "FOR %%F IN (*.TXT) DO ECHO [%%F]", "LFNFOR ON", "FOR %%F IN (*.TXT) DO ECHO [%%F]"}));
     shell_result r = run_c(drive, "F");
     EXPECT_EQ(r.out, "[LONGNA~1.TXT]\r\n[Long name file.txt]\r\n");
     EXPECT_EQ(r.err, "");

@@ -152,6 +152,18 @@ TEST(MessageCompiler, BuiltinSourceCarriesTheFallbackTable)
     EXPECT_TRUE(t17 < t60 && t60 < t244 && t244 < t24 && t24 < src.find("{0xFFFF"));
     EXPECT_NE(src.find("builtin_terminating[] = \"Terminating now.\\n\""), std::string::npos);
     EXPECT_NE(src.find("builtin_codepage = 437"), std::string::npos);
+
+    // the number the program carries is the machine's 16-bit page number
+    const struct {
+        const char *name, *number;
+    } pages[] = {{"8859-1", "= 819;"}, {"mazovia", "= 620;"}, {"ascii", "= 367;"}, {"1125", "= 1125;"}};
+    for (const auto &p : pages) {
+        compiled k = compile("@codepage " + std::string(p.name) + master_source().substr(master_source().find('\n')));
+        ASSERT_TRUE(k.errors.empty()) << p.name << ": " << k.errors[0];
+        EXPECT_NE(builtin_source(k.build, k.master).find(std::string("builtin_codepage ") + p.number),
+                  std::string::npos)
+            << p.name;
+    }
 }
 
 TEST(CodePages, EncodeTheLettersOfEachPage)
@@ -185,8 +197,17 @@ TEST(CodePages, RefuseWhatThePageLacks)
         const char *page;
         const char *utf8;
     } cases[] = {
-        {"437", "ł"},     {"850", "Ї"},    {"852", "ñ"},        {"1125", "é"},           {"8859-1", "€"},
-        {"mazovia", "ő"}, {"437", "\xC3"}, {"437", "\xC0\xAF"}, {"437", "\xED\xA0\x80"},
+        {"437", "ł"},
+        {"850", "Ї"},
+        {"852", "ñ"},
+        {"1125", "é"},
+        {"8859-1", "€"},
+        {"mazovia", "ő"},
+        {"ascii", "č"},
+        {"ascii", "\xC2\xA0"},
+        {"437", "\xC3"},
+        {"437", "\xC0\xAF"},
+        {"437", "\xED\xA0\x80"},
     };
     for (const auto &k : cases) {
         std::string out, bad;

@@ -48,12 +48,12 @@ std::string read_file(const std::string &path)
 enum class input_kind { file, pipe, nul };
 
 shell_result run(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
-                 input_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd)
+                 input_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd,
+                 std::string program = std::string(TALMORA_BIN_DIR) + "/command")
 {
     std::vector<std::string> envs;
     if (!env.count("TALMORA_DRIVES")) envs.push_back("TALMORA_DRIVES=C=" + drive.root);
     for (const auto &[name, value] : env) envs.push_back(name + "=" + value);
-    std::string program = std::string(TALMORA_BIN_DIR) + "/command";
     std::vector<std::string> arg_copy = args;
     std::vector<char *> argv{program.data()};
     for (std::string &a : arg_copy) argv.push_back(a.data());
@@ -106,6 +106,12 @@ shell_result run_shell(const shell_drive &drive, const std::vector<std::string> 
                        const std::map<std::string, std::string> &env, const std::string &cwd)
 {
     return run(drive, args, input, input_kind::file, env, cwd);
+}
+
+shell_result run_shell_program(const std::string &program, const shell_drive &drive,
+                               const std::vector<std::string> &args, const std::string &input)
+{
+    return run(drive, args, input, input_kind::file, {}, "", program);
 }
 
 shell_result run_shell_nul_input(const shell_drive &drive, const std::vector<std::string> &args)

@@ -116,6 +116,12 @@ TEST(MessageCompiler, RefusesFilesThatBreakTheRules)
         {"unknown code page", "@codepage 999\n" + m.substr(m.find('\n') + 1), "unknown code page"},
         {"critical key set without keys", with_entry(m, ":critical 14", "\"iIrR\""), "needs a keys line"},
         {"critical text missing", with_entry(m, ":critical 20", ""), "critical text 20 is missing"},
+        {"no abort key", with_entry(m, ":critical 14", "keys \"iI\" 0 \"rR\" 1 \"fF\" 3"), "no key for answer 2"},
+        {"critical answer the dialog lacks", with_entry(m, ":critical 14", "keys \"iI\" 0 \"rR\" 1 \"aA\" 2 \"fF\" 7"),
+         "answer 7 (0 ignore"},
+        {"option names another answer's key", with_entry(m, ":critical 9", "\"(A)gain\""),
+         "critical text 9 names the key 'A', which does not give answer 1"},
+        {"option names no key", with_entry(m, ":critical 11", "\"(X)fail\""), "critical text 11 names the key 'X'"},
     };
     for (const auto &k : cases) {
         compiled c = compile(k.source);

@@ -83,6 +83,25 @@ int strings_check(const message_file &build, const message_file &master, std::ve
                     errors.push_back(at + "message " + std::to_string(id) + ": a key appears twice");
             if (e->text.empty())
                 errors.push_back(at + "message " + std::to_string(id) + ": a prompt needs its question");
+            // Letters are the language's own; the answers offered and the
+            // control keys (Enter, Escape, Ctrl-C) are the master's.
+            static const char *const answer_names[] = {"", "yes", "no", "all", "quit"};
+            for (char a = 1; a <= 4; a++)
+                if ((e->answers.find(a) == std::string::npos) != (m->answers.find(a) == std::string::npos))
+                    errors.push_back(at + "message " + std::to_string(id) + ": the answer " + answer_names[int(a)]
+                                     + (e->answers.find(a) == std::string::npos ? " of the master is missing"
+                                                                                : " is not in the master"));
+            for (size_t k = 0; k < m->keys.size(); k++) {
+                unsigned char c = m->keys[k];
+                if (c >= 0x20) continue;
+                size_t here = e->keys.find(char(c));
+                if (here == std::string::npos || e->answers[here] != m->answers[k]) {
+                    char key[8];
+                    snprintf(key, sizeof key, "\\x%02X", c);
+                    errors.push_back(at + "message " + std::to_string(id) + ": key " + key + " must answer "
+                                     + answer_names[int(m->answers[k])] + " as in the master");
+                }
+            }
         }
         std::string sig = format_signature(e->text), want = format_signature(m->text);
         if (sig != want)

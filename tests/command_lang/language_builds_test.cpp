@@ -433,10 +433,13 @@ TEST(language_builds, plain_serbian_is_ascii_and_follows_the_852_file)
 
 // ---- the real shells ----
 
+// A question with its one argument as the console shows it (CR LF line ends).
 std::string format1(std::string text, const std::string &arg)
 {
     size_t at = text.find("%s");
-    return at == std::string::npos ? text : text.replace(at, 2, arg);
+    if (at != std::string::npos) text.replace(at, 2, arg);
+    for (size_t nl = 0; (nl = text.find('\n', nl)) != std::string::npos; nl += 2) text.replace(nl, 1, "\r\n");
+    return text;
 }
 
 TEST(language_builds, shells_answer_their_own_keys)
@@ -456,6 +459,17 @@ TEST(language_builds, shells_answer_their_own_keys)
         for (const char *n : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"})
             if (std::filesystem::exists(c.root + "/" + n)) left += n;
         EXPECT_EQ(left, "B.TXT") << l.code << "\n" << decode(l.page, r.out);
+
+        // DEL *.* asks once; an English "y" is no key here either
+        shell_drive all;
+        for (const char *n : {"A.TXT", "B.TXT"}) all.write(n, n);
+        r = run_shell_program(deliverable(l.code), all, {}, "DEL *.*\ny" + encode(l.page, l.yes));
+        EXPECT_NE(r.out.find(format1(split_prompt(b.messages[114], true).text, "*.*")), std::string::npos)
+            << l.code << "\n"
+            << decode(l.page, r.out);
+        EXPECT_FALSE(std::filesystem::exists(all.root + "/A.TXT") || std::filesystem::exists(all.root + "/B.TXT"))
+            << l.code << "\n"
+            << decode(l.page, r.out);
 
         // COPY's overwrite question: quit keeps the file, yes overwrites it
         for (const char *key : {l.quit, l.yes}) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -278,7 +279,8 @@ TEST(language_builds, resources_hold_their_message_files_in_their_code_pages)
 }
 
 // Every build but the Polish one keeps the exit reports and the resource
-// texts in English; the Polish one translates the ids it lists.
+// texts in English; the Polish one translates the ids it lists. The C
+// library's error texts are English everywhere.
 TEST(language_builds, english_texts_where_the_builds_keep_english)
 {
     std::map<std::string, source_entry> en = read_source(source_path("en"));
@@ -291,6 +293,8 @@ TEST(language_builds, english_texts_where_the_builds_keep_english)
             std::string head = ":" + std::to_string(id);
             EXPECT_EQ(src.at(head).text == en.at(head).text, !translated) << l.code << " message " << id;
         }
+        for (unsigned id : {92u, 93u, 94u}) // the C library's error texts
+            EXPECT_EQ(src.at(":" + std::to_string(id)).text, en.at(":" + std::to_string(id)).text) << l.code;
         EXPECT_EQ(src.at(":terminating").text == en.at(":terminating").text, !pl) << l.code;
         EXPECT_EQ(src.at(":terminating").text, src.at(":246").text) << l.code;
     }

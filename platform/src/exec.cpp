@@ -34,16 +34,17 @@ namespace dos {
 
 using mem::make_far;
 
+// The errors EXEC may return; any other host failure is access denied.
+static const std::initializer_list<err> exec_errors = {dos::error_file_not_found, dos::error_path_not_found,
+                                                       dos::error_not_enough_memory, dos::error_bad_format,
+                                                       dos::error_access_denied};
+
 static err errno_to_dos(int e)
 {
-    switch (e) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case ENOEXEC: return 11;
-    case ENOMEM:
-    case E2BIG: return 8;
-    default: return 5;
-    }
+    err code = fs::host_error(e, dos::error_access_denied);
+    for (err allowed : exec_errors)
+        if (code == allowed) return code;
+    return dos::error_access_denied;
 }
 
 // Checks the file is something the host can run: 0, or 11 for a DOS image
@@ -55,7 +56,7 @@ static err check_format(const std::string &host)
     unsigned char head[4] = {};
     ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    if (n < 0) return errno == EISDIR ? 5 : errno_to_dos(errno);
+    if (n < 0) return errno == EISDIR ? dos::err(dos::error_access_denied) : errno_to_dos(errno);
     if (n >= 4
         && std::memcmp(head,
                        "\x7f"
@@ -64,7 +65,7 @@ static err check_format(const std::string &host)
             == 0)
         return 0;
     if (n >= 2 && head[0] == '#' && head[1] == '!') return 0;
-    return 11;
+    return dos::error_bad_format;
 }
 
 // The interpreter line of a "#!" script, split as the host kernel does: the
@@ -147,14 +148,14 @@ err exec(const char *path, const exec_block &block)
     machine::break_check_point();
     machine::state &s = machine::st();
     uint16_t parent = s.current_psp;
-    if (!path || !*path) return 2;
+    if (!path || !*path) return dos::error_file_not_found;
     std::string host;
     if (err e = fs::resolve_existing(path, host)) return e;
     if (err e = check_format(host)) return e;
     std::vector<std::string> args;
     if (::access(host.c_str(), X_OK) != 0) {
         args = script_interpreter(host);
-        if (args.empty()) return 5;
+        if (args.empty()) return dos::error_access_denied;
     }
 
     // The environment is always copied; the copy has no room to spare.
@@ -192,7 +193,7 @@ err exec(const char *path, const exec_block &block)
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         mcb::free_owned_by(psp);
-        return 8;
+        return dos::error_not_enough_memory;
     }
     s.exec_psp = psp;
     s.exec_pending = 1;
@@ -218,7 +219,7 @@ err exec(const char *path, const exec_block &block)
         machine::set_exec_wait(false);
         s.exec_pending = 0;
         mcb::free_owned_by(psp);
-        return 8;
+        return dos::error_not_enough_memory;
     }
     s.exec_pid = pid;
     int child_errno = 0;

@@ -61,12 +61,12 @@ dos::err path_components(const drive_entry &d, const char *p, bool (*accept)(con
         std::string c = text.substr(i, j - i);
         i = j + 1;
         if (c.empty() || c == ".") continue;
-        if (c.size() > 255) return 0x03;
+        if (c.size() > 255) return dos::error_path_not_found;
         if (c.find_first_not_of('.') == std::string::npos) {
             for (size_t up = 1; up < c.size() && !out.empty(); ++up) out.pop_back();
             continue;
         }
-        if (accept && !accept(c)) return 0x03;
+        if (accept && !accept(c)) return dos::error_path_not_found;
         out.push_back({c, false});
     }
     return 0;
@@ -96,7 +96,7 @@ std::string dos_target::host() const
 dos::err finish(dos::err code, std::initializer_list<dos::err> allowed)
 {
     if (code == 0) return 0;
-    if (code == crit_fail) return allowed.size() ? *(allowed.end() - 1) : dos::err(0x53);
+    if (code == use_fallback_error) return allowed.size() ? *(allowed.end() - 1) : dos::err(dos::error_fail_i24);
     return fail(code, allowed);
 }
 
@@ -113,21 +113,21 @@ int drive_of_path(const char *p)
 dos::err resolve(const char *dos_path, int flags, dos_target &out)
 {
     out = dos_target{};
-    if (!dos_path || !*dos_path) return 0x03;
+    if (!dos_path || !*dos_path) return dos::error_path_not_found;
     size_t len = std::strlen(dos_path);
-    if (len > 259) return 0x03;
+    if (len > 259) return dos::error_path_not_found;
     const char *p = dos_path;
     int dn = state().current_drive;
     if (p[0] && p[1] == ':') {
         int c = std::toupper(uint8_t(p[0]));
-        if (c < 'A' || c > 'Z') return 0x03;
+        if (c < 'A' || c > 'Z') return dos::error_path_not_found;
         dn = c - 'A';
         p += 2;
     }
     drive_entry *d = drive(dn);
-    if (!d) return 0x03;
+    if (!d) return dos::error_path_not_found;
     out.drive = dn;
-    if (drive_ready(dn, flags & rf_writing)) return crit_fail;
+    if (drive_ready(dn, flags & rf_writing)) return use_fallback_error;
 
     std::vector<path_component> comps;
     size_t rest = std::strlen(p);
@@ -145,16 +145,16 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         if (c.host)
             host_name = c.text;
         else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name, &st, &have_st))
-            return 0x03;
+            return dos::error_path_not_found;
         std::string next = join_host(cur, host_name);
-        if (!have_st && lstat(next.c_str(), &st) != 0) return 0x03;
+        if (!have_st && lstat(next.c_str(), &st) != 0) return dos::error_path_not_found;
         if (S_ISLNK(st.st_mode)) {
             char real[PATH_MAX];
-            if (!realpath(next.c_str(), real) || !inside_root(real, d->root)) return 0x03;
-            if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return 0x03;
+            if (!realpath(next.c_str(), real) || !inside_root(real, d->root)) return dos::error_path_not_found;
+            if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return dos::error_path_not_found;
             next = real;
         } else if (!S_ISDIR(st.st_mode)) {
-            return 0x03;
+            return dos::error_path_not_found;
         }
         cur = next;
     }
@@ -172,7 +172,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
     if (!last.host) {
         // "NAME." is NAME: DOS drops a trailing dot.
         while (out.name.size() > 1 && out.name.back() == '.' && !(flags & rf_wildcards)) out.name.pop_back();
-        if (has_wildcards(out.name) && !(flags & rf_wildcards)) return 0x03;
+        if (has_wildcards(out.name) && !(flags & rf_wildcards)) return dos::error_path_not_found;
     }
     if (!(flags & rf_no_devices) && !has_wildcards(out.name) && !last.host) {
         out.device = device_of(out.name);
@@ -193,10 +193,10 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         host_name.clear();
     // A directory that cannot be read may hold the name in another case:
     // taking it as new would make a second entry beside the first.
-    if (unreadable) return 0x05;
+    if (unreadable) return dos::error_access_denied;
     if (host_name.empty()) {
         out.host_name = cp_to_host(out.name);
-        if (trailing_sep) return 0x03;
+        if (trailing_sep) return dos::error_path_not_found;
         return 0;
     }
     out.host_name = host_name;
@@ -214,7 +214,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         // Links out of the drive name host files (the programs of the DOS
         // tree); they are followed as read-only files, never as directories.
         if (!inside_root(real, d->root)) {
-            if (!S_ISREG(st.st_mode)) return 0x03;
+            if (!S_ISREG(st.st_mode)) return dos::error_path_not_found;
             out.outside = true;
         }
         out.real = real;
@@ -222,7 +222,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
     out.exists = true;
     out.is_dir = S_ISDIR(st.st_mode);
     out.st = st;
-    if (trailing_sep && !out.is_dir) return 0x03;
+    if (trailing_sep && !out.is_dir) return dos::error_path_not_found;
     return 0;
 }
 
@@ -248,7 +248,7 @@ std::string dos_names(const std::string &root, const std::vector<std::string> &r
 dos::err dos_cwd(int dn, bool long_names, std::string &out)
 {
     drive_entry *d = drive(dn);
-    if (!d) return 0x0F;
+    if (!d) return dos::error_invalid_drive;
     out = dos_names(d->root, split_rel(d->cwd), long_names);
     return 0;
 }

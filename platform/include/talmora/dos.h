@@ -87,6 +87,24 @@ enum : uint16_t {
     attr_volume = 0x08,
     attr_directory = 0x10,
     attr_archive = 0x20,
+    attr_device = 0x40, // what a device name reports
+    // The bits a program may set on a file (4301h), and those a file keeps.
+    attr_settable = attr_readonly | attr_hidden | attr_system | attr_directory | attr_archive,
+    attr_kept = attr_readonly | attr_hidden | attr_system | attr_archive,
+    // The bits a search may ask for beyond the normal files.
+    attr_searchable = attr_hidden | attr_system | attr_volume | attr_directory | attr_device,
+};
+
+// Open modes (3Dh AL, 6C00h BX) and actions (6C00h DX).
+enum : uint16_t {
+    open_access_mask = 0x0007,
+    open_no_inherit = 0x0080,
+    open_no_critical_errors = 0x2000, // critical errors fail the call without int 24h
+    action_if_exists_mask = 0x000F,
+    action_fail_if_exists = 0x0000,
+    action_open = 0x0001,
+    action_truncate = 0x0002,
+    action_create = 0x0010,
 };
 
 // ---- drives and directories -------------------------------------------

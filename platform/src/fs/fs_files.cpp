@@ -34,7 +34,7 @@ dos::err get_attr_common(const char *path, bool lfn, uint16_t &attr)
     dos::err e = resolve(path, rf_none, t);
     if (e) return finish(e, errors_of::attributes);
     if (t.device) {
-        attr = 0x40;
+        attr = dos::attr_device;
         return 0;
     }
     if (!t.exists) return fail(dos::error_file_not_found);
@@ -54,10 +54,10 @@ dos::err set_attr_common(const char *path, bool lfn, uint16_t attr)
     if (e) return finish(e, errors_of::attributes);
     if (!t.exists) return fail(dos::error_file_not_found);
     if (t.device || t.is_root() || t.outside) return fail(dos::error_access_denied);
-    if ((attr & ~0x37) || (attr & dos::attr_volume)) return fail(dos::error_access_denied);
+    if ((attr & ~dos::attr_settable) || (attr & dos::attr_volume)) return fail(dos::error_access_denied);
     if ((attr & dos::attr_directory) && !t.is_dir) return fail(dos::error_access_denied);
     if (drive_writable(t.drive)) return finish(use_fallback_error, errors_of::attributes);
-    dos::err r = store_attributes(t.open_path(), uint8_t(attr & 0x27));
+    dos::err r = store_attributes(t.open_path(), uint8_t(attr & dos::attr_kept));
     return r ? fail(r, errors_of::attributes) : 0;
 }
 

@@ -114,7 +114,7 @@ struct open_request {
     bool inherit = true;
     bool lfn = false;
     uint16_t attr = 0;
-    uint16_t action = 0x01; // 01h open, 02h truncate, 10h create
+    uint16_t action = dos::action_open;
 };
 
 // The common road of 3Ch, 3Dh, 5Bh, 6C00h and 716Ch.
@@ -122,7 +122,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
                  uint16_t &taken)
 {
     scan_inherited();
-    bool may_change = q.access != 0 || (q.action & 0x12);
+    bool may_change = q.access != 0 || (q.action & (dos::action_truncate | dos::action_create));
     dos_target t;
     dos::err e = resolve(path, may_change ? rf_writing : rf_none, t);
     if (e) return finish(e, allowed);
@@ -142,8 +142,8 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     if (t.is_root() || (t.exists && t.is_dir)) return finish(dos::error_access_denied, allowed);
     int flags = host_flags(q.access) | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     if (t.exists) {
-        if ((q.action & 0x0F) == 0) return finish(dos::error_file_exists, allowed);
-        bool truncate = (q.action & 0x0F) == 0x02;
+        if ((q.action & dos::action_if_exists_mask) == dos::action_fail_if_exists) return finish(dos::error_file_exists, allowed);
+        bool truncate = (q.action & dos::action_if_exists_mask) == dos::action_truncate;
         if (truncate || q.access != 0) {
             if (t.outside || !check_access(t.st)) return finish(dos::error_access_denied, allowed);
             if (drive_writable(t.drive)) return finish(use_fallback_error, allowed);
@@ -170,7 +170,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
         if (!e && truncate) mark_archive(rec.host);
         return finish(e, allowed);
     }
-    if (!(q.action & 0x10)) return finish(dos::error_file_not_found, allowed);
+    if (!(q.action & dos::action_create)) return finish(dos::error_file_not_found, allowed);
     if (!is_creatable(t.name, !q.lfn && d->no_lfn)) return finish(dos::error_path_not_found, allowed);
     if (q.attr & (dos::attr_volume | dos::attr_directory)) return finish(dos::error_access_denied, allowed);
     if (drive_writable(t.drive)) return finish(use_fallback_error, allowed);
@@ -180,7 +180,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     if (fd < 0) return finish(errno == EEXIST ? dos::err(dos::error_file_exists) : host_error(errno), allowed);
     forget_dir(t.dir_host);
     remember_new_alias(t.dir_host, t.name);
-    store_attributes(host, uint8_t((q.attr & 0x27) | dos::attr_archive));
+    store_attributes(host, uint8_t((q.attr & dos::attr_kept) | dos::attr_archive));
     rec.host = host;
     rec.written = 1;
     if (q.access == 0) rec.access = 2;
@@ -276,7 +276,7 @@ err create(const char *path, uint16_t attr, uint16_t &handle)
     open_request q;
     q.access = 2;
     q.attr = attr;
-    q.action = 0x12;
+    q.action = dos::action_truncate | dos::action_create;
     uint16_t taken;
     return do_open(path, q, errors_of::create, handle, taken);
 }
@@ -286,17 +286,17 @@ err create_new(const char *path, uint16_t attr, uint16_t &handle)
     open_request q;
     q.access = 2;
     q.attr = attr;
-    q.action = 0x10;
+    q.action = dos::action_create;
     uint16_t taken;
     return do_open(path, q, errors_of::create_new, handle, taken);
 }
 
 err open(const char *path, uint8_t mode, uint16_t &handle)
 {
-    if ((mode & 7) > 2) return fail(dos::error_invalid_access);
+    if ((mode & dos::open_access_mask) > 2) return fail(dos::error_invalid_access);
     open_request q;
-    q.access = mode & 7;
-    q.inherit = !(mode & 0x80);
+    q.access = mode & dos::open_access_mask;
+    q.inherit = !(mode & dos::open_no_inherit);
     uint16_t taken;
     return do_open(path, q, errors_of::open, handle, taken);
 }
@@ -306,19 +306,19 @@ namespace {
 err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t action, bool lfn, uint16_t &handle,
                     uint16_t &taken)
 {
-    int access = mode & 7;
+    int access = mode & dos::open_access_mask;
     if (access == 4) access = 0; // read-only without updating the access time
     if (access > 2) return fail(dos::error_invalid_access);
-    uint8_t exists = action & 0x0F, missing = action >> 4;
+    uint8_t exists = action & dos::action_if_exists_mask, missing = action >> 4;
     if (exists > 2 || missing > 1 || (action & 0xFF00)) return fail(dos::error_invalid_function);
     open_request q;
     q.access = access;
-    q.inherit = !(mode & 0x80);
+    q.inherit = !(mode & dos::open_no_inherit);
     q.attr = attr;
     q.action = action;
     q.lfn = lfn;
     taken = 0;
-    critical_errors_off = (mode & 0x2000) != 0;
+    critical_errors_off = (mode & dos::open_no_critical_errors) != 0;
     err e = do_open(path, q, errors_of::ext_open, handle, taken);
     critical_errors_off = false;
     return e;

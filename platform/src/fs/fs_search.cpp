@@ -123,7 +123,7 @@ void fill_times(found &f, const struct stat &st)
 found device_found(uint8_t id)
 {
     found f{};
-    f.attr = 0x40;
+    f.attr = dos::attr_device;
     time_t now = time_t(machine::clock_now());
     pack_time(now, f.time, f.date);
     f.atime = f.ctime = f.time;
@@ -356,7 +356,7 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
     if (e) return finish(e, errors_of::find_first);
     search s;
     const uint8_t ignored = attr_readonly | attr_archive;
-    auto wanted = [&](uint8_t a) { return (a & ~allowed & ~ignored & 0x5E) == 0 && (a & required) == required; };
+    auto wanted = [&](uint8_t a) { return (a & ~allowed & ~ignored & dos::attr_searchable) == 0 && (a & required) == required; };
     found f;
     if ((allowed & attr_volume) && t.dir_rel.empty() && label_found(*drive(t.drive), f) && wanted(f.attr)
         && long_match(t.name, f.long_name))

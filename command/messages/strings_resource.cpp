@@ -36,7 +36,7 @@ int default_set_location(const char *name)
         show_error(60, name);
         return 1;
     }
-    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & 0x80);
+    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & dos::info_device);
     dos::close(handle);
     if (device) {
         show_error(243, name);

@@ -169,7 +169,7 @@ int check_shell_file(const char *name)
 {
     uint16_t handle = 0, info = 0;
     if (dos::open(name, 0, handle)) return 1;
-    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & 0x80);
+    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & dos::info_device);
     dos::close(handle);
     if (device) return 2;
     return resource_walk(name, resource_strings, accept_version_3, nullptr) == 1 ? 0 : 3;

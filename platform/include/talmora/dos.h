@@ -107,6 +107,22 @@ enum : uint16_t {
     action_create = 0x0010,
 };
 
+// Device information bits of 4400h/4401h.
+enum : uint16_t {
+    info_stdin = 0x0001,            // device: the console input
+    info_stdout = 0x0002,           // device: the console output
+    info_nul = 0x0004,              // device: NUL
+    info_clock = 0x0008,            // device: CLOCK$
+    info_fast_output = 0x0010,      // device: output through int 29h
+    info_raw = 0x0020,              // device: binary mode
+    info_not_eof = 0x0040,          // device: input not at its end
+    info_device = 0x0080,           // a character device (else a file)
+    info_character_driver = 0x8000, // device: always set for a character driver
+    info_drive_mask = 0x003F,       // file: the drive, 0 = A:
+    info_not_written = 0x0040,      // file: not written since it was opened
+    info_remote = 0x8000,           // file: on a network drive
+};
+
 // ---- drives and directories -------------------------------------------
 uint8_t get_drive();                               // 19h: 0 = A:
 uint8_t set_drive(uint8_t drive);                  // 0Eh: returns the number of drive letters (LASTDRIVE)

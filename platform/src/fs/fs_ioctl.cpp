@@ -68,18 +68,21 @@ err ioctl_get_info(uint16_t h, uint16_t &info)
     if (!r) return fail(dos::error_invalid_handle);
     switch (r->device) {
     case dev_none: {
-        info = uint16_t(r->drive & 0x3F);
-        if (!r->written) info |= 0x40;
+        info = uint16_t(r->drive & dos::info_drive_mask);
+        if (!r->written) info |= dos::info_not_written;
         drive_entry *d = drive(r->drive);
-        if (d && d->kind == kind_remote) info |= 0x8000;
+        if (d && d->kind == kind_remote) info |= dos::info_remote;
         return 0;
     }
-    case dev_con: info = 0x80D3; break;
-    case dev_nul: info = 0x8084; break;
-    case dev_clock: info = 0x8088; break;
-    default: info = 0x80C0; break;
+    case dev_con:
+        info = dos::info_not_eof | dos::info_fast_output | dos::info_stdout | dos::info_stdin; // 80D3h
+        break;
+    case dev_nul: info = dos::info_nul; break;     // 8084h
+    case dev_clock: info = dos::info_clock; break; // 8088h
+    default: info = dos::info_not_eof; break;      // 80C0h
     }
-    if (r->raw) info |= 0x20;
+    info |= dos::info_character_driver | dos::info_device;
+    if (r->raw) info |= dos::info_raw;
     return 0;
 }
 
@@ -89,7 +92,7 @@ err ioctl_set_info(uint16_t h, uint16_t info)
     if (!r) return fail(dos::error_invalid_handle);
     if (!r->device) return fail(dos::error_invalid_data, errors_of::ioctl_set_info);
     if (info & 0xFF00) return fail(dos::error_invalid_function);
-    r->raw = (info & 0x20) ? 1 : 0;
+    r->raw = (info & dos::info_raw) ? 1 : 0;
     return 0;
 }
 
@@ -186,7 +189,8 @@ err get_media_info(uint8_t d, media_info &out)
     drive_entry *e = drive(n);
     if (e->kind == kind_remote) return fail(dos::error_invalid_function);
     // 6900h never raises a critical error: a drive that is not ready fails.
-    if (e->not_ready || !e->root[0] || access(e->root, F_OK) != 0) return fail(dos::error_not_ready, errors_of::media_info);
+    if (e->not_ready || !e->root[0] || access(e->root, F_OK) != 0)
+        return fail(dos::error_not_ready, errors_of::media_info);
     out.serial = serial_of(*e);
     char label[12];
     std::snprintf(label, sizeof label, "%-11s", e->has_label ? e->label : "NO NAME");

@@ -57,7 +57,7 @@ TEST_F(host_faults, each_kind_of_call_reports_its_fault)
     c.put("OLD.TXT", "old");
     uint16_t h;
     host::fault_set(host::call_open, 1, EACCES, true);
-    EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), 5);
+    EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), dos::error_access_denied);
     EXPECT_FALSE(c.exists("NEW.TXT"));
     host::fault_set(host::call_open, 0, 0);
     EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), 0);
@@ -74,14 +74,14 @@ TEST_F(host_faults, each_kind_of_call_reports_its_fault)
 
     host::fault_set(host::call_close, 1, EIO);
     ASSERT_EQ(dos::open("C:\\OLD.TXT", 2, h), 0);
-    EXPECT_EQ(dos::close(h), 0x1F);
-    EXPECT_EQ(dos::close(h), 6); // the handle is released all the same
+    EXPECT_EQ(dos::close(h), dos::error_gen_failure);
+    EXPECT_EQ(dos::close(h), dos::error_invalid_handle); // the handle is released all the same
 
     host::fault_set(host::call_rename, 1, ENOSPC);
     EXPECT_NE(dos::rename("C:\\OLD.TXT", "C:\\MOVED.TXT"), 0);
     EXPECT_TRUE(c.exists("OLD.TXT"));
     host::fault_set(host::call_unlink, 1, EACCES);
-    EXPECT_EQ(dos::delete_file("C:\\OLD.TXT"), 5);
+    EXPECT_EQ(dos::delete_file("C:\\OLD.TXT"), dos::error_access_denied);
     EXPECT_TRUE(c.exists("OLD.TXT"));
     host::fault_set(host::call_mkdir, 1, ENOSPC);
     EXPECT_NE(dos::mkdir("C:\\SUB"), 0);
@@ -101,7 +101,7 @@ TEST_F(host_faults, unreadable_directory_is_no_licence_to_create)
     c.put("DIR/new.txt", "kept");
     uint16_t h;
     host::fault_set(host::call_open, 1, EACCES); // the directory listing
-    EXPECT_EQ(dos::create("C:\\DIR\\NEW.TXT", 0, h), 5);
+    EXPECT_EQ(dos::create("C:\\DIR\\NEW.TXT", 0, h), dos::error_access_denied);
     EXPECT_EQ(c.list("DIR"), "new.txt");
     EXPECT_EQ(c.get("DIR/new.txt"), "kept");
     host::fault_set(host::call_open, 0, 0);

@@ -1,17 +1,8 @@
-// What a line passes through between the loop and the dispatcher, and the
-// hand-over of non-internal commands. Expansion and aliases, redirections
-// and pipes, batch files and program execution come later; until then these
-// are their plain forms.
+// The batch line source and the hand-over of non-internal commands
+// (expansion, aliases, redirections and pipes are in expand/).
 #pragma once
 #include <cstdint>
 #include <string>
-
-// Expands a command line into out (at most 254 characters): 0, or 1 when
-// it does not fit.
-int expand_line(const char *line, std::string &out);
-
-// Runs an expanded line (redirection allowed when set).
-void execute_line(const char *line, bool allow_redirection);
 
 // The next line of the innermost batch file: 0 with the line and whether
 // to echo it, -1 when there is none.

@@ -112,6 +112,7 @@ void build_fresh(state &s, const layout_settings &ls)
     build_bios_data(ls);
     build_chain(s, ls);
     build_list_of_lists(s);
+    build_country(s);
 }
 
 } // namespace machine

@@ -321,6 +321,7 @@ int start(int argc, char **argv)
         shared = fresh; // the image accessors work on the shared record from here
         build_fresh(*fresh, ls);
         if (read_clock_setting(*fresh) != 0) return -1;
+        if (read_country_setting(*fresh) != 0) return -1;
         std::string host = host_path_of_argv0(argc > 0 ? argv[0] : nullptr);
         if (fs::init_fresh_machine(host.c_str()) != 0) return -1;
         if (set_up_from_host(argc, argv, 0) != 0) return -1;

@@ -277,8 +277,10 @@ TEST(listing, commands_and_features)
         "[XMS swap] [installable commands] [DOS NLS] [directory stack (PUSHD)] \r\n";
     EXPECT_EQ(run_shell(drive, {"/C", "?"}).out, expected);
     EXPECT_EQ(run_shell(drive, {"/C", "?", ",;"}).out, expected);
-    // "?" before a command runs it (single-stepping asks once the trace question exists)
-    EXPECT_EQ(run_shell(drive, {"/C", "?ECHO", "stepped"}).out, "stepped\r\n");
+    // "?" before a command asks before it runs
+    const std::string question = "C:\\>ECHO stepped[Enter=Y, Esc=N] ? ";
+    EXPECT_EQ(run_shell(drive, {"/C", "?ECHO", "stepped"}, "y").out, question + "y\b\r\nstepped\r\n");
+    EXPECT_EQ(run_shell(drive, {"/C", "?ECHO", "stepped"}, "n").out, question + "n\b\r\n");
 }
 
 TEST(shell_switches, errors_show_the_usage)

@@ -280,6 +280,27 @@ uint8_t set_date(uint16_t year, uint8_t month, uint8_t day);                    
 void get_time(uint8_t &hour, uint8_t &minute, uint8_t &second, uint8_t &hundredths); // 2Ch
 uint8_t set_time(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundredths);  // 2Dh: 0 or FFh
 
+// ---- country and code page (records in talmora/country.h) --------------------
+struct country_record;
+constexpr uint16_t current_country = 0xFFFF; // 65h: the current country or code page
+// 38h: the record of a country (0 = the current one); BX comes back in
+// country_code. Error 02h for a country the machine does not know.
+err get_country(uint16_t country, country_record &out, uint16_t &country_code);
+err set_country(uint16_t country); // 38h with DX = FFFFh; the code page stays
+// 6501h-6507h: id, code page and country (current_country: the current
+// ones), the reply written to buf (at most size bytes, at least 5); the
+// count written in returned. Tables other than the current code page's
+// need the page to be active: error 02h.
+err ext_country_info(uint8_t id, uint16_t code_page, uint16_t country, void *buf, uint16_t size,
+                     uint16_t &returned);
+uint8_t country_upcase_char(uint8_t c);               // 6520h
+void country_upcase(void *buf, uint16_t length);      // 6521h
+void country_upcase_asciiz(char *text);               // 6522h
+uint16_t country_yes_no(uint8_t c);                   // 6523h: 0 no, 1 yes, 2 neither
+err get_code_page(uint16_t &active, uint16_t &system); // 6601h
+// 6602h: error 02h for a page the machine has no tables for.
+err set_code_page(uint16_t active);
+
 // ---- character I/O (through handles 0 and 1, as DOS does) --------------------
 void put_char(uint8_t c);                  // 02h
 void put_string(const char *dollar_ended); // 09h

@@ -8,10 +8,10 @@
 #include "memory_blocks.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
 
-constexpr uint16_t psp_environment = 0x2C;
 constexpr uint32_t max_env_size = 0xFFFF;
 
 // Offset behind the NUL of the string at offset, or 0 when it runs off the block.
@@ -23,7 +23,7 @@ uint32_t string_end(const uint8_t *p, uint32_t size, uint32_t offset)
 
 } // namespace
 
-uint16_t env_current() { return mem::peek16(mem::make_far(machine::psp(), psp_environment)); }
+uint16_t env_current() { return psp::env(machine::psp()); }
 
 uint16_t env_segment(uint16_t segment) { return segment ? segment : env_current(); }
 

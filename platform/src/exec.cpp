@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fs.h"
+#include "host_calls.h"
 #include "machine_state.h"
 #include "mcb.h"
 #include "process.h"
@@ -201,13 +202,13 @@ err exec(const char *path, const exec_block &block)
     std::fflush(nullptr);
     // From here a Ctrl-C is the child's; ours is ignored until it has ended.
     machine::set_exec_wait(true);
-    pid_t pid = fork();
+    pid_t pid = host::fork();
     if (pid == 0) {
         s.exec_pid = getpid();
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
             // The DOS directory has gone from the host: the program starts where we are.
         }
-        execve(image.c_str(), argv.data(), envp.data());
+        host::execve(image.c_str(), argv.data(), envp.data());
         int e = errno;
         ssize_t w = ::write(report[1], &e, sizeof e);
         (void)w;

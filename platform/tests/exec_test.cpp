@@ -112,6 +112,30 @@ TEST_F(exec_drive, exec_errors)
     }
 }
 
+// The host failing to start the child: no process (fork) is no memory, an
+// image the host refuses (execve, in the child) gives that refusal's error.
+// The counts are each process's own, so every child's execve fails.
+TEST_F(exec_drive, host_failures_to_start_the_child)
+{
+    struct {
+        const char *fault;
+        unsigned err;
+        unsigned then; // the second EXEC
+    } cases[] = {{"fork:1:EIO", 8, 0}, {"execve:1:EACCES", 5, 5}, {"execve:1:ENOENT", 2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::string out;
+        ASSERT_EQ(
+            run({"run", "C:\\MEM.EXE", "--", "run", "C:\\MEM.EXE"}, out, {std::string("TALMORA_FAULT=") + c.fault}), 0)
+            << out;
+        std::string first = "EXEC " + std::to_string(c.err) + " TYPE 0 CODE 0 AGAIN 0000\n";
+        std::string second = "EXEC " + std::to_string(c.then) + " TYPE 0 CODE 0 AGAIN 0000\n";
+        size_t at = out.find(first);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_NE(out.find(second, at + first.size()), std::string::npos) << out;
+    }
+}
+
 // Files written through DOS carry no execute bit; a script still runs, through
 // the interpreter its first line names (with that line's argument).
 TEST_F(exec_drive, script_without_execute_bit_runs_through_its_interpreter)

@@ -42,7 +42,7 @@ bool in_line_mode(int fd)
 uint8_t device_of_fd(int fd)
 {
     struct stat st, null_st;
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+    if (host::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
     if (stat("/dev/null", &null_st) == 0 && st.st_rdev == null_st.st_rdev) return dev_nul;
     return dev_con;
 }
@@ -142,7 +142,8 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
     if (t.is_root() || (t.exists && t.is_dir)) return finish(dos::error_access_denied, allowed);
     int flags = host_flags(q.access) | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     if (t.exists) {
-        if ((q.action & dos::action_if_exists_mask) == dos::action_fail_if_exists) return finish(dos::error_file_exists, allowed);
+        if ((q.action & dos::action_if_exists_mask) == dos::action_fail_if_exists)
+            return finish(dos::error_file_exists, allowed);
         bool truncate = (q.action & dos::action_if_exists_mask) == dos::action_truncate;
         if (truncate || q.access != 0) {
             if (t.outside || !check_access(t.st)) return finish(dos::error_access_denied, allowed);
@@ -159,7 +160,7 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
         int fd = host::open(t.open_path().c_str(), flags | O_NONBLOCK);
         if (fd < 0) return finish(errno == ENXIO ? dos::err(dos::error_access_denied) : host_error(errno), allowed);
         struct stat fst;
-        if (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
+        if (host::fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
             host::close(fd);
             return finish(dos::error_access_denied, allowed);
         }
@@ -431,7 +432,7 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
     }
     drive_entry *d = drive(r->drive);
     if (d && d->read_only && drive_writable(r->drive)) return finish(use_fallback_error, errors_of::read_write);
-    off_t pos = lseek(h, 0, SEEK_CUR);
+    off_t pos = host::lseek(h, 0, SEEK_CUR);
     if (pos < 0 && errno == ESPIPE) {
         // An inherited pipe or socket (a redirected standard handle): a stream without positions.
         size_t done = 0;
@@ -446,14 +447,14 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
         return 0;
     }
     struct stat st;
-    if (pos < 0 || fstat(h, &st) != 0) return fail(host_error(errno), errors_of::read_write);
+    if (pos < 0 || host::fstat(h, &st) != 0) return fail(host_error(errno), errors_of::read_write);
     if (count == 0) {
         // Sets the end of the file here; growing it must find the room.
-        if (ftruncate(h, pos) != 0) return fail(host_error(errno), errors_of::read_write);
+        if (host::ftruncate(h, pos) != 0) return fail(host_error(errno), errors_of::read_write);
         if (pos > st.st_size) {
             int e = (d && d->disk_full) ? ENOSPC : posix_fallocate(h, st.st_size, pos - st.st_size);
             if (e) {
-                if (ftruncate(h, st.st_size) != 0) {}
+                if (host::ftruncate(h, st.st_size) != 0) {}
                 return fail(dos::error_handle_disk_full, errors_of::read_write);
             }
         }
@@ -490,7 +491,7 @@ err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos)
     if (whence > 2) return fail(dos::error_invalid_function);
     if (r->device) return 0;
     off_t off = whence == 0 ? off_t(uint32_t(offset)) : off_t(offset);
-    off_t n = lseek(h, off, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+    off_t n = host::lseek(h, off, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
     if (n < 0) return fail(dos::error_seek, errors_of::seek);
     pos = uint32_t(n);
     return 0;
@@ -524,7 +525,8 @@ err commit(uint16_t h)
 {
     handle_rec *r = fs::handle(h);
     if (!r) return fail(dos::error_invalid_handle);
-    if (!r->device) fsync(h);
+    // Data the host could not put on the disk is a failed commit.
+    if (!r->device && host::fsync(h) != 0) return fail(host_error(errno));
     return 0;
 }
 
@@ -538,7 +540,7 @@ err get_file_time(uint16_t h, uint16_t &time, uint16_t &date)
         return 0;
     }
     struct stat st;
-    if (r->device || fstat(h, &st) != 0) {
+    if (r->device || host::fstat(h, &st) != 0) {
         pack_time(time_t(machine::clock_now()), time, date);
         return 0;
     }

@@ -96,7 +96,9 @@ struct drive : ::testing::Test {
     int run(const std::string &program, const std::vector<std::string> &words, std::string &out,
             std::vector<std::string> vars = {}, const std::string &input = "")
     {
-        vars.push_back("TALMORA_DRIVES=C=" + root);
+        bool drives_given = false;
+        for (const std::string &v : vars) drives_given |= v.rfind("TALMORA_DRIVES=", 0) == 0;
+        if (!drives_given) vars.push_back("TALMORA_DRIVES=C=" + root);
         std::vector<std::string> argv{root + "/" + program};
         argv.insert(argv.end(), words.begin(), words.end());
         return probe::run(vars, argv, out, root, input);

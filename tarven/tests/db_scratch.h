@@ -11,6 +11,7 @@
 #include <string>
 
 #include "talmora/crt.h"
+#include "scratch_dir.h"
 #include "zip_test_util.h"
 
 struct db_scratch {
@@ -20,7 +21,7 @@ struct db_scratch {
     db_scratch()
     {
         std::filesystem::path root = ziptest::c_root();
-        std::filesystem::path parent = root == "/" ? std::filesystem::path("/tmp") : root;
+        std::filesystem::path parent = root == "/" ? std::filesystem::path(scratch_base()) : root;
         static unsigned counter = static_cast<unsigned>(getpid()) * 97;
         do {
             counter = (counter + 1) % 1000000;

@@ -40,6 +40,7 @@ program_result run_program(const program_run &run)
     // A later NAME=value replaces an earlier one, as env(1) would have it.
     std::vector<std::string> env;
     for (const std::string &v : run.env) {
+        if (v.find('=') == std::string::npos) continue;
         std::string name = v.substr(0, v.find('=') + 1);
         auto same = std::find_if(env.begin(), env.end(),
                                  [&](const std::string &e) { return e.compare(0, name.size(), name) == 0; });
@@ -64,6 +65,9 @@ program_result run_program(const program_run &run)
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        // The program gets only the three standard descriptors from us.
+        for (int fd : {in, out, err})
+            if (fd > 2) close(fd);
         if (chdir(run.dir.c_str()) != 0) _exit(126);
         execve(run.program.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -17,13 +17,12 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "scratch_dir.h"
 
 const std::string &env_root()
 {
     static std::string root = [] {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/shell-env-XXXXXX";
-        std::string dir = mkdtemp(tmpl.data());
+        std::string dir = make_scratch_dir("shell-env");
         static std::string remove_at_exit = dir;
         std::atexit([] { std::filesystem::remove_all(remove_at_exit); });
         std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", dir + "/COMMAND.COM");

@@ -13,12 +13,12 @@
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "scratch_dir.h"
 
 const std::string &loop_root()
 {
     static std::string root = [] {
-        char tmpl[] = "/tmp/shell-loop-XXXXXX";
-        std::string dir = mkdtemp(tmpl);
+        std::string dir = make_scratch_dir("shell-loop");
         static std::string remove_at_exit = dir;
         std::atexit([] { std::filesystem::remove_all(remove_at_exit); });
         std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", dir + "/COMMAND.COM");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "scratch_dir.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class shell_file_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/shellmsg-e2e-XXXXXX";
-        root = mkdtemp(tmpl);
+        root = make_scratch_dir("shellmsg-e2e");
         shell = read_host(std::string(TALMORA_BIN_DIR) + "/command");
         ASSERT_GT(shell.size(), 1000u);
         write("COMMAND.COM", shell);

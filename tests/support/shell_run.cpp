@@ -37,7 +37,7 @@ shell_result run(const shell_drive &drive, const std::vector<std::string> &args,
     program_run r;
     r.program = built_program("command");
     r.args = args;
-    r.env = {"TALMORA_DRIVES=C=" + drive.root};
+    r.env = {"TALMORA_DRIVES=C=" + drive.root}; // a TALMORA_DRIVES in env comes later and wins
     for (const auto &[name, value] : env) r.env.push_back(name + "=" + value);
     r.dir = drive.root + (cwd.empty() ? "" : "/" + cwd);
     r.input = input;

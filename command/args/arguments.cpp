@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "loop_state.h"
 #include "message_errors.h"
 #include "talmora/dos.h"
 
@@ -12,6 +11,11 @@ bool is_control(unsigned char c) { return c < 32 || c == 127; }
 bool is_delimiter(unsigned char c) { return is_blank(c) || is_control(c) || c == ',' || c == ';' || c == '='; }
 
 char switch_char() { return char(dos::switch_char()); }
+
+static uint16_t help_id = 0;
+
+void set_switch_help_id(uint16_t id) { help_id = id; }
+uint16_t switch_help_id() { return help_id; }
 
 static unsigned char uc(const char *p) { return static_cast<unsigned char>(*p); }
 
@@ -132,8 +136,8 @@ int parse_switch(switch_handler handler, void *context, const char *text)
         report_malformed_switch(text);
         return switch_error;
     }
-    if (first == '?' && current_help_id) {
-        show_message(current_help_id);
+    if (first == '?' && help_id) {
+        show_message(help_id);
         return switch_help_shown;
     }
     const char *value = nullptr;

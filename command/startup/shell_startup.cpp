@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "country_case.h"
 #include "arguments.h"
 #include "builtin_texts.h"
 #include "command_table.h"
@@ -57,9 +58,7 @@ bool same_nocase(const char *a, const char *b)
 {
     for (; *a && *b; a++, b++) {
         unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-        if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
-        if (x != y) return false;
+        if (nls_upcase_char(x) != nls_upcase_char(y)) return false;
     }
     return !*a && !*b;
 }

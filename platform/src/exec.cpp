@@ -144,11 +144,21 @@ static void restore_saved_vectors(uint16_t psp)
     for (const auto &v : saved) dos::set_vector(v.vector, ivt::unpack(mem::peek32(make_far(psp, v.saved_at))));
 }
 
-err exec(const char *path, const exec_block &block)
+namespace {
+
+// A child made ready to run: its PSP and environment block in the machine,
+// its host argv, envp and working directory.
+struct prepared_child {
+    uint16_t psp = 0;
+    std::string image;
+    std::vector<std::string> args, envs;
+    std::string cwd;
+};
+
+// Checks the program, copies the environment and makes the PSP with the
+// tail and FCBs of the parameter block: 0, or the error with nothing left behind.
+err prepare_child(const char *path, const exec_block &block, uint16_t parent, prepared_child &child)
 {
-    machine::break_check_point();
-    machine::state &s = machine::st();
-    uint16_t parent = s.current_psp;
     if (!path || !*path) return dos::error_file_not_found;
     std::string host;
     if (err e = fs::resolve_existing(path, host)) return e;
@@ -185,30 +195,39 @@ err exec(const char *path, const exec_block &block)
     proc::name_program_blocks(psp, env, name);
 
     args.push_back(host);
-    std::string image = args.front();
+    child.psp = psp;
+    child.image = args.front();
     for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len))) args.push_back(w);
-    std::vector<std::string> envs = child_envp(strings);
-    std::vector<char *> argv = c_array(args), envp = c_array(envs);
-    std::string cwd = fs::current_host_dir();
+    child.args = std::move(args);
+    child.envs = child_envp(strings);
+    child.cwd = fs::current_host_dir();
+    return 0;
+}
 
+// Starts the child on the machine and waits for it to end: 0 with its pid
+// and wait status, or the error when it could not start (its blocks freed).
+err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &status)
+{
+    machine::state &s = machine::st();
+    std::vector<char *> argv = c_array(child.args), envp = c_array(child.envs);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        mcb::free_owned_by(psp);
+        mcb::free_owned_by(child.psp);
         return dos::error_not_enough_memory;
     }
-    s.exec_psp = psp;
+    s.exec_psp = child.psp;
     s.exec_pending = 1;
     s.term_pid = 0;
     std::fflush(nullptr);
     // From here a Ctrl-C is the child's; ours is ignored until it has ended.
     machine::set_exec_wait(true);
-    pid_t pid = host::fork();
+    pid = host::fork();
     if (pid == 0) {
         s.exec_pid = getpid();
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+        if (!child.cwd.empty() && ::chdir(child.cwd.c_str()) != 0) {
             // The DOS directory has gone from the host: the program starts where we are.
         }
-        host::execve(image.c_str(), argv.data(), envp.data());
+        host::execve(child.image.c_str(), argv.data(), envp.data());
         int e = errno;
         ssize_t w = ::write(report[1], &e, sizeof e);
         (void)w;
@@ -219,7 +238,7 @@ err exec(const char *path, const exec_block &block)
         ::close(report[0]);
         machine::set_exec_wait(false);
         s.exec_pending = 0;
-        mcb::free_owned_by(psp);
+        mcb::free_owned_by(child.psp);
         return dos::error_not_enough_memory;
     }
     s.exec_pid = pid;
@@ -229,16 +248,23 @@ err exec(const char *path, const exec_block &block)
     while (got < 0 && errno == EINTR);
     ::close(report[0]);
 
-    int status = 0;
+    status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     machine::set_exec_wait(false);
     s.exec_pending = 0;
     s.current_psp = parent;
 
     if (got == sizeof child_errno) {
-        mcb::free_owned_by(psp);
+        mcb::free_owned_by(child.psp);
         return errno_to_dos(child_errno);
     }
+    return 0;
+}
+
+// The 4Dh word of an ended child: AH the way it ended, AL its code.
+uint16_t decode_status(int status, pid_t pid)
+{
+    const machine::state &s = machine::st();
     uint8_t type = 0, code = 0;
     if (WIFEXITED(status)) {
         code = uint8_t(WEXITSTATUS(status));
@@ -251,9 +277,24 @@ err exec(const char *path, const exec_block &block)
             code = uint8_t(128 + sig); // a crash is never a success
         }
     }
-    restore_saved_vectors(psp);
-    if (type != 3) mcb::free_owned_by(psp);
-    s.return_code = uint16_t(type << 8 | code);
+    return uint16_t(type << 8 | code);
+}
+
+} // namespace
+
+err exec(const char *path, const exec_block &block)
+{
+    machine::break_check_point();
+    machine::state &s = machine::st();
+    uint16_t parent = s.current_psp;
+    prepared_child child;
+    if (err e = prepare_child(path, block, parent, child)) return e;
+    pid_t pid = 0;
+    int status = 0;
+    if (err e = spawn_and_wait(child, parent, pid, status)) return e;
+    s.return_code = decode_status(status, pid);
+    restore_saved_vectors(child.psp);
+    if ((s.return_code >> 8) != 3) mcb::free_owned_by(child.psp);
     return 0;
 }
 

@@ -26,11 +26,16 @@ struct error_facts {
 
 // Class, suggested action and locus of the codes the file services raise.
 const error_facts facts[] = {
-    {dos::error_invalid_function, 0x07, 0x04, 0x01}, {dos::error_file_not_found, 0x08, 0x03, 0x02}, {dos::error_path_not_found, 0x08, 0x03, 0x02}, {dos::error_too_many_open_files, 0x01, 0x04, 0x01},
-    {dos::error_access_denied, 0x03, 0x03, 0x02}, {dos::error_invalid_handle, 0x07, 0x04, 0x01}, {dos::error_not_enough_memory, 0x01, 0x04, 0x05}, {dos::error_invalid_access, 0x07, 0x04, 0x01},
-    {dos::error_invalid_drive, 0x08, 0x03, 0x02}, {dos::error_current_directory, 0x03, 0x03, 0x02}, {dos::error_not_same_device, 0x0D, 0x03, 0x02}, {dos::error_no_more_files, 0x08, 0x03, 0x02},
-    {dos::error_write_protect, 0x0B, 0x07, 0x02}, {dos::error_not_ready, 0x0B, 0x07, 0x02}, {dos::error_gen_failure, 0x0D, 0x04, 0x01}, {dos::error_handle_disk_full, 0x01, 0x04, 0x02},
-    {dos::error_file_exists, 0x0C, 0x03, 0x02}, {dos::error_fail_i24, 0x0D, 0x04, 0x01}, {dos::error_invalid_parameter, 0x07, 0x04, 0x01},
+    {dos::error_invalid_function, 0x07, 0x04, 0x01},  {dos::error_file_not_found, 0x08, 0x03, 0x02},
+    {dos::error_path_not_found, 0x08, 0x03, 0x02},    {dos::error_too_many_open_files, 0x01, 0x04, 0x01},
+    {dos::error_access_denied, 0x03, 0x03, 0x02},     {dos::error_invalid_handle, 0x07, 0x04, 0x01},
+    {dos::error_not_enough_memory, 0x01, 0x04, 0x05}, {dos::error_invalid_access, 0x07, 0x04, 0x01},
+    {dos::error_invalid_drive, 0x08, 0x03, 0x02},     {dos::error_current_directory, 0x03, 0x03, 0x02},
+    {dos::error_not_same_device, 0x0D, 0x03, 0x02},   {dos::error_no_more_files, 0x08, 0x03, 0x02},
+    {dos::error_write_protect, 0x0B, 0x07, 0x02},     {dos::error_not_ready, 0x0B, 0x07, 0x02},
+    {dos::error_gen_failure, 0x0D, 0x04, 0x01},       {dos::error_handle_disk_full, 0x01, 0x04, 0x02},
+    {dos::error_file_exists, 0x0C, 0x03, 0x02},       {dos::error_fail_i24, 0x0D, 0x04, 0x01},
+    {dos::error_invalid_parameter, 0x07, 0x04, 0x01},
 };
 
 } // namespace
@@ -168,7 +173,7 @@ int drive_ready(int n, bool writing)
         bool ready = !d->not_ready && d->root[0] != 0;
         if (ready && (d->kind == kind_floppy || d->kind == kind_cdfs)) ready = access(d->root, F_OK) == 0;
         if (ready) return 0;
-        if (critical_error(n, 0x02, writing, 1) != critical_retry) return critical_failed;
+        if (critical_error(n, critical_not_ready, writing, 1) != critical_retry) return critical_failed;
     }
 }
 
@@ -177,7 +182,7 @@ int drive_writable(int n)
     for (;;) {
         drive_entry *d = drive(n);
         if (!d || !d->read_only) return 0;
-        if (critical_error(n, 0x00, true, 3) != critical_retry) return critical_failed;
+        if (critical_error(n, critical_write_protect, true, 3) != critical_retry) return critical_failed;
     }
 }
 

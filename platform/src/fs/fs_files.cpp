@@ -214,8 +214,7 @@ err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t d
         ts[0].tv_sec = unpack_time(0, date);
         ts[0].tv_nsec = 0;
     }
-    if (utimensat(AT_FDCWD, t.open_path().c_str(), ts, 0) != 0)
-        return fail(host_error(errno), errors_of::attributes);
+    if (utimensat(AT_FDCWD, t.open_path().c_str(), ts, 0) != 0) return fail(host_error(errno), errors_of::attributes);
     return 0;
 }
 

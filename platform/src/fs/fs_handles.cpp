@@ -400,6 +400,22 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got)
     return 0;
 }
 
+// Writes len bytes of buf to the host descriptor, retrying after signals:
+// done counts what went out; 0, or the errno of the write that stopped it
+// (0 as well when the host took nothing more).
+static int write_all(int fd, const void *buf, size_t len, size_t &done)
+{
+    done = 0;
+    while (done < len) {
+        ssize_t n = host::write(fd, static_cast<const uint8_t *>(buf) + done, len - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        done += size_t(n);
+    }
+    return 0;
+}
+
 err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
 {
     written = 0;
@@ -412,19 +428,15 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
             return 0;
         }
         while ((r->device == dev_prn || r->device == dev_lpt1) && count && state().printer_out_of_paper)
-            if (device_error(device_name(r->device), 0x09, true) != critical_retry) return dos::error_access_denied;
+            if (device_error(device_name(r->device), critical_out_of_paper, true) != critical_retry)
+                return dos::error_access_denied;
         size_t len = count;
         if (!r->raw) {
             const void *z = std::memchr(buf, 0x1A, count);
             if (z) len = size_t(static_cast<const uint8_t *>(z) - static_cast<const uint8_t *>(buf));
         }
         size_t done = 0;
-        while (done < len) {
-            ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
+        write_all(h, buf, len, done); // a device takes what it can
         written = uint16_t(done);
         if (r->device == dev_con && done)
             bios::note_console_output(static_cast<const uint8_t *>(buf), done); // the cursor and screen mirror
@@ -436,13 +448,8 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
     if (pos < 0 && errno == ESPIPE) {
         // An inherited pipe or socket (a redirected standard handle): a stream without positions.
         size_t done = 0;
-        while (done < count) {
-            ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, count - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && !done) return fail(host_error(errno), errors_of::read_write);
-            if (n <= 0) break;
-            done += size_t(n);
-        }
+        int e = write_all(h, buf, count, done);
+        if (e && !done) return fail(host_error(e), errors_of::read_write);
         written = uint16_t(done);
         return 0;
     }
@@ -465,16 +472,9 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
     size_t len = count;
     if (d && d->disk_full) len = pos >= st.st_size ? 0 : std::min<size_t>(len, size_t(st.st_size - pos));
     size_t done = 0;
-    while (done < len) {
-        ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != ENOSPC && errno != EDQUOT) {
-            if (!done) return fail(host_error(errno), errors_of::read_write);
-            break;
-        }
-        if (n <= 0) break;
-        done += size_t(n);
-    }
+    int e = write_all(h, buf, len, done);
+    // A full disk is a short write, as DOS reports it; other failures are errors.
+    if (e && e != ENOSPC && e != EDQUOT && !done) return fail(host_error(e), errors_of::read_write);
     written = uint16_t(done);
     if (done && !r->written) {
         r->written = 1;

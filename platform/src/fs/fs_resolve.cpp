@@ -110,35 +110,33 @@ int drive_of_path(const char *p)
     return state().current_drive;
 }
 
-dos::err resolve(const char *dos_path, int flags, dos_target &out)
+namespace {
+
+// The drive of a DOS path: its number and the text after "X:"; the current
+// drive when the path names none.
+dos::err resolve_drive(const char *dos_path, int &dn, const char *&rest)
 {
-    out = dos_target{};
     if (!dos_path || !*dos_path) return dos::error_path_not_found;
-    size_t len = std::strlen(dos_path);
-    if (len > 259) return dos::error_path_not_found;
-    const char *p = dos_path;
-    int dn = state().current_drive;
-    if (p[0] && p[1] == ':') {
-        int c = std::toupper(uint8_t(p[0]));
+    if (std::strlen(dos_path) > 259) return dos::error_path_not_found;
+    rest = dos_path;
+    dn = state().current_drive;
+    if (rest[0] && rest[1] == ':') {
+        int c = std::toupper(uint8_t(rest[0]));
         if (c < 'A' || c > 'Z') return dos::error_path_not_found;
         dn = c - 'A';
-        p += 2;
+        rest += 2;
     }
-    drive_entry *d = drive(dn);
-    if (!d) return dos::error_path_not_found;
-    out.drive = dn;
-    if (drive_ready(dn, flags & rf_writing)) return use_fallback_error;
+    return drive(dn) ? dos::err(0) : dos::err(dos::error_path_not_found);
+}
 
-    std::vector<path_component> comps;
-    size_t rest = std::strlen(p);
-    bool trailing_sep = rest && (p[rest - 1] == '\\' || p[rest - 1] == '/');
-    if (dos::err e = path_components(*d, p, holdable_component, comps)) return e;
-
-    // The directory part: every component but the last.
-    std::string cur = d->root;
-    size_t dirs = comps.empty() ? 0 : comps.size() - 1;
-    for (size_t k = 0; k < dirs; ++k) {
-        const path_component &c = comps[k];
+// Walks the directory components from the drive's root; cur ends at the
+// host directory that holds the last component. Links are followed only
+// while they stay inside the drive.
+dos::err walk_directories(const drive_entry &d, const std::vector<path_component> &dirs, size_t count, std::string &cur)
+{
+    cur = d.root;
+    for (size_t k = 0; k < count; ++k) {
+        const path_component &c = dirs[k];
         std::string host_name;
         struct stat st;
         bool have_st = false;
@@ -150,7 +148,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         if (!have_st && lstat(next.c_str(), &st) != 0) return dos::error_path_not_found;
         if (S_ISLNK(st.st_mode)) {
             char real[PATH_MAX];
-            if (!realpath(next.c_str(), real) || !inside_root(real, d->root)) return dos::error_path_not_found;
+            if (!realpath(next.c_str(), real) || !inside_root(real, d.root)) return dos::error_path_not_found;
             if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return dos::error_path_not_found;
             next = real;
         } else if (!S_ISDIR(st.st_mode)) {
@@ -158,16 +156,14 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         }
         cur = next;
     }
-    out.dir_host = cur;
-    out.dir_rel = rel_of(cur, d->root);
+    return 0;
+}
 
-    if (comps.empty()) {
-        out.exists = true;
-        out.is_dir = true;
-        stat(cur.c_str(), &out.st);
-        return 0;
-    }
-    const path_component &last = comps.back();
+// The last component in the directory out.dir_host: a device, a pattern, a
+// new name, or an existing entry with its host spelling and facts.
+dos::err resolve_last(const drive_entry &d, const path_component &last, int flags, bool trailing_sep, dos_target &out)
+{
+    const std::string &cur = out.dir_host;
     out.name = last.text;
     if (!last.host) {
         // "NAME." is NAME: DOS drops a trailing dot.
@@ -213,7 +209,7 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         }
         // Links out of the drive name host files (the programs of the DOS
         // tree); they are followed as read-only files, never as directories.
-        if (!inside_root(real, d->root)) {
+        if (!inside_root(real, d.root)) {
             if (!S_ISREG(st.st_mode)) return dos::error_path_not_found;
             out.outside = true;
         }
@@ -224,6 +220,38 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
     out.st = st;
     if (trailing_sep && !out.is_dir) return dos::error_path_not_found;
     return 0;
+}
+
+} // namespace
+
+dos::err resolve(const char *dos_path, int flags, dos_target &out)
+{
+    out = dos_target{};
+    int dn = 0;
+    const char *p = nullptr;
+    if (dos::err e = resolve_drive(dos_path, dn, p)) return e;
+    drive_entry *d = drive(dn);
+    out.drive = dn;
+    if (drive_ready(dn, flags & rf_writing)) return use_fallback_error;
+
+    std::vector<path_component> comps;
+    size_t rest = std::strlen(p);
+    bool trailing_sep = rest && (p[rest - 1] == '\\' || p[rest - 1] == '/');
+    if (dos::err e = path_components(*d, p, holdable_component, comps)) return e;
+
+    // The directory part: every component but the last.
+    std::string cur;
+    if (dos::err e = walk_directories(*d, comps, comps.empty() ? 0 : comps.size() - 1, cur)) return e;
+    out.dir_host = cur;
+    out.dir_rel = rel_of(cur, d->root);
+
+    if (comps.empty()) {
+        out.exists = true;
+        out.is_dir = true;
+        stat(cur.c_str(), &out.st);
+        return 0;
+    }
+    return resolve_last(*d, comps.back(), flags, trailing_sep, out);
 }
 
 namespace {

@@ -356,7 +356,9 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
     if (e) return finish(e, errors_of::find_first);
     search s;
     const uint8_t ignored = attr_readonly | attr_archive;
-    auto wanted = [&](uint8_t a) { return (a & ~allowed & ~ignored & dos::attr_searchable) == 0 && (a & required) == required; };
+    auto wanted = [&](uint8_t a) {
+        return (a & ~allowed & ~ignored & dos::attr_searchable) == 0 && (a & required) == required;
+    };
     found f;
     if ((allowed & attr_volume) && t.dir_rel.empty() && label_found(*drive(t.drive), f) && wanted(f.attr)
         && long_match(t.name, f.long_name))

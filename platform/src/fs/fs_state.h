@@ -73,6 +73,8 @@ void set_extended(dos::err code);
 // Returns 0 to retry the operation, or the DOS error the call fails with
 // (already recorded; 59h reports 53h after a Fail answer).
 enum { critical_retry = 0, critical_failed = 1 };
+// The error codes int 24h gets in DI (the DOS error is the code + 13h).
+enum : uint8_t { critical_write_protect = 0x00, critical_not_ready = 0x02, critical_out_of_paper = 0x09 };
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area = 3);
 // The same for a character device (code 9: printer out of paper).
 int device_error(const char *device, uint8_t code, bool writing);

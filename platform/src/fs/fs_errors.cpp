@@ -100,19 +100,22 @@ namespace {
 
 // What the program's handler answered: Retry, or Fail (recorded); Abort
 // ends the program, as 4Ch does, seen by its parent as termination type 2.
+enum : uint8_t { answer_ignore = 0, answer_retry = 1, answer_abort = 2, answer_fail = 3 }; // AL from int 24h
+constexpr uint8_t terminated_by_critical_error = 2;                                        // 4Dh AH
+
 int act_on(dos::regs &r, uint8_t code)
 {
-    set_extended(dos::err(code + 0x13));
-    uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : 3;
-    if (answer == 0) answer = 3; // Ignore is not offered: Fail
-    if (answer == 1) return critical_retry;
-    if (answer == 3) {
+    set_extended(dos::err(code + dos::error_write_protect));
+    uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : uint8_t(answer_fail);
+    if (answer == answer_ignore) answer = answer_fail; // Ignore is not offered
+    if (answer == answer_retry) return critical_retry;
+    if (answer == answer_fail) {
         set_extended(dos::error_fail_i24);
         return critical_failed;
     }
     machine::state &s = machine::st();
     s.term_pid = getpid();
-    s.term_type = 2;
+    s.term_type = terminated_by_critical_error;
     std::exit(0);
 }
 
@@ -141,7 +144,7 @@ bool critical_errors_off = false;
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area)
 {
     if (critical_errors_off) {
-        set_extended(dos::err(code + 0x13));
+        set_extended(dos::err(code + dos::error_write_protect));
         return critical_failed;
     }
     // A disk error: Retry and Fail allowed.

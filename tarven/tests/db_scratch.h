@@ -11,7 +11,6 @@
 #include <string>
 
 #include "talmora/crt.h"
-#include "scratch_dir.h"
 #include "zip_test_util.h"
 
 struct db_scratch {
@@ -21,7 +20,7 @@ struct db_scratch {
     db_scratch()
     {
         std::filesystem::path root = ziptest::c_root();
-        std::filesystem::path parent = root == "/" ? std::filesystem::path(scratch_base()) : root;
+        std::filesystem::path parent = root == "/" ? std::filesystem::temp_directory_path() : root; // $TMPDIR first
         static unsigned counter = static_cast<unsigned>(getpid()) * 97;
         do {
             counter = (counter + 1) % 1000000;

@@ -21,9 +21,9 @@ std::string scratch_base()
     return ec ? std::string(P_tmpdir) : p.string();
 }
 
-std::string make_scratch_dir(const std::string &stem)
+std::string make_scratch_dir(const std::string &stem, const std::string &parent)
 {
-    std::string templ = scratch_base() + "/" + stem + "-XXXXXX";
+    std::string templ = (parent.empty() ? scratch_base() : parent) + "/" + stem + "-XXXXXX";
     if (!mkdtemp(templ.data())) {
         std::perror(templ.c_str());
         std::abort();
@@ -31,7 +31,7 @@ std::string make_scratch_dir(const std::string &stem)
     return templ;
 }
 
-scratch_dir::scratch_dir(const std::string &stem) : root(make_scratch_dir(stem)) {}
+scratch_dir::scratch_dir(const std::string &stem, const std::string &parent) : root(make_scratch_dir(stem, parent)) {}
 
 scratch_dir::~scratch_dir()
 {

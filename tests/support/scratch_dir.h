@@ -7,13 +7,14 @@
 // Where scratch directories go: $TMPDIR, else the system's temporary directory.
 std::string scratch_base();
 
-// A new directory below scratch_base() named stem-XXXXXX; aborts when none can be made.
-std::string make_scratch_dir(const std::string &stem);
+// A new directory named stem-XXXXXX below parent (scratch_base() when
+// empty); aborts when none can be made.
+std::string make_scratch_dir(const std::string &stem, const std::string &parent = "");
 
 struct scratch_dir {
     std::string root; // the host directory
 
-    explicit scratch_dir(const std::string &stem = "talmora");
+    explicit scratch_dir(const std::string &stem = "talmora", const std::string &parent = "");
     ~scratch_dir();
     scratch_dir(const scratch_dir &) = delete;
     scratch_dir &operator=(const scratch_dir &) = delete;

@@ -8,6 +8,7 @@
 #include "input_loop.h"
 #include "loop_fixture.h"
 #include "talmora/dos.h"
+#include "talmora/installable_command.h"
 #include "talmora/memory.h"
 
 namespace {
@@ -23,18 +24,20 @@ void rename_to(const dos::regs &r, const char *name, const char *line)
 {
     size_t name_len = std::strlen(name), line_len = std::strlen(line);
     mem::poke8(mem::make_far(r.ds, r.si), uint8_t(name_len));
-    mem::write_bytes(mem::make_far(r.ds, uint16_t(r.si + 1)), name, name_len);
-    mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 1)), uint8_t(line_len));
-    mem::write_bytes(mem::make_far(r.ds, uint16_t(r.bx + 2)), line, line_len);
-    mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 2 + line_len)), '\r');
+    mem::write_bytes(
+        mem::make_far(r.ds, uint16_t(r.si + installable_command::name_at - installable_command::name_length_at)), name,
+        name_len);
+    mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_length_at)), uint8_t(line_len));
+    mem::write_bytes(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_at)), line, line_len);
+    mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_at + line_len)), '\r');
 }
 
 void multiplex(dos::regs &r)
 {
     if (r.ax == 0xAE00) {
         asked++;
-        uint8_t length = mem::peek8(mem::make_far(r.ds, uint16_t(r.bx + 1)));
-        uint8_t *text = mem::at(mem::make_far(r.ds, uint16_t(r.bx + 2)), length + 1u);
+        uint8_t length = mem::peek8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_length_at)));
+        uint8_t *text = mem::at(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_at)), length + 1u);
         offered_line.assign(reinterpret_cast<const char *>(text), length);
         EXPECT_EQ(text[length], '\r');
         EXPECT_EQ(r.cx, uint16_t(-int(length)));
@@ -52,7 +55,9 @@ void multiplex(dos::regs &r)
         else
             rename_to(r, "ECHO", "ECHO hi");
         break;
-    case handler_act::break_guard: mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 257)), 'x'); break;
+    case handler_act::break_guard:
+        mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::guard_at)), 'x');
+        break;
     case handler_act::break_capacity: mem::poke8(mem::make_far(r.ds, r.bx), 0x10); break;
     case handler_act::ignore: break;
     }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +61,7 @@ program_result run_program(const program_run &run)
     std::string out_path = side.host("stdout"), err_path = side.host("stderr");
     pid_t pid = fork();
     if (pid == 0) {
+        if (run.new_session) setsid();
         int in = run.stdin_from == stdin_kind::pipe ? pipe_ends[0] : open(in_path.c_str(), O_RDONLY);
         if (run.stdin_from == stdin_kind::pipe) close(pipe_ends[1]);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -84,7 +88,20 @@ program_result run_program(const program_run &run)
     }
     program_result r;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (pid > 0) {
+        // A hang guard only, never a timing check.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(run.hang_guard_seconds);
+        for (;;) {
+            pid_t got = waitpid(pid, &status, WNOHANG);
+            if (got == pid || (got < 0 && errno != EINTR)) break;
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid, SIGKILL);
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     if (pid > 0 && WIFEXITED(status)) r.code = WEXITSTATUS(status);
     r.out = read_file(out_path);
     if (!run.merge_output) r.err = read_file(err_path);

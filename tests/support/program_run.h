@@ -14,7 +14,9 @@ struct program_run {
     std::string dir = "/";         // working directory
     std::string input;             // standard input (file or pipe)
     stdin_kind stdin_from = stdin_kind::file;
-    bool merge_output = false; // standard error into out
+    bool merge_output = false;    // standard error into out
+    bool new_session = false;     // no controlling terminal (setsid)
+    int hang_guard_seconds = 300; // a run still going then is killed (code -1)
 };
 
 struct program_result {

@@ -17,6 +17,7 @@
 #include "fs.h"
 #include "host_calls.h"
 #include "machine_state.h"
+#include "talmora/bios.h"
 #include "mcb.h"
 #include "process.h"
 #include "talmora/psp.h"
@@ -251,6 +252,7 @@ err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &stat
     status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     machine::set_exec_wait(false);
+    bios::after_child(); // a child that died leaves the terminal to us
     s.exec_pending = 0;
     s.current_psp = parent;
 

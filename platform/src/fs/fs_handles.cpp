@@ -436,10 +436,11 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
             if (z) len = size_t(static_cast<const uint8_t *>(z) - static_cast<const uint8_t *>(buf));
         }
         size_t done = 0;
-        write_all(h, buf, len, done); // a device takes what it can
+        if (r->device == dev_con) // the console's teletype: the screen model, and the terminal's text
+            done = bios::console_write(h, static_cast<const uint8_t *>(buf), len);
+        else
+            write_all(h, buf, len, done); // a device takes what it can
         written = uint16_t(done);
-        if (r->device == dev_con && done)
-            bios::note_console_output(static_cast<const uint8_t *>(buf), done); // the cursor and screen mirror
         return 0;
     }
     drive_entry *d = drive(r->drive);

@@ -57,7 +57,7 @@ void batch_pop()
     echo_on = context->saved_echo;
     batch_head = context->outer;
     delete context;
-    if (!batch_head) check_ctrl_break(2);
+    if (!batch_head) check_ctrl_break(break_check_batch_end);
 }
 
 void batch_end_for_loops()

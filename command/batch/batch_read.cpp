@@ -1,6 +1,7 @@
 // The next batch line: FOR contexts build theirs from the body and the
 // elements of the set; batch files are opened, positioned, read for one line
 // and closed again, so a file may change while it runs.
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,8 @@
 namespace {
 
 enum read_step { step_line, step_next_context };
+
+constexpr uint8_t normal_files = 0; // no hidden, system or directory entries
 
 bool has_wildcard(const std::string &text) { return text.find_first_of("?*") != std::string::npos; }
 
@@ -29,7 +32,7 @@ int for_find_first(const std::string &pattern, find_record &record)
 {
     uint8_t saved = lfn_enabled;
     lfn_enabled = lfnfor_flag;
-    int r = find_first(pattern, record, 0);
+    int r = find_first(pattern, record, normal_files);
     lfn_enabled = saved;
     return r;
 }
@@ -57,7 +60,7 @@ bool build_for_line(const batch_context &context, const std::string &value, std:
 read_step read_for_line(batch_context &context, bool &echo, std::string &line)
 {
     for (;;) {
-        if (check_ctrl_break(5) || context.shift > int(context.param_count)) {
+        if (check_ctrl_break(break_check_for) || context.shift > int(context.param_count)) {
             batch_pop();
             return step_next_context;
         }
@@ -140,7 +143,7 @@ read_step read_file_line(batch_context &context, bool &echo, std::string &line)
             return step_next_context;
         }
         context.opened = 1;
-        if (!context.rewind && crt::fseek(context.stream, long(context.position), 0) != 0) {
+        if (!context.rewind && crt::fseek(context.stream, long(context.position), SEEK_SET) != 0) {
             batch_pop();
             return step_next_context;
         }
@@ -148,12 +151,12 @@ read_step read_file_line(batch_context &context, bool &echo, std::string &line)
     char buffer[batch_line_size];
     for (;;) {
         if (context.rewind) {
-            crt::fseek(context.stream, 0, 0);
+            crt::fseek(context.stream, 0, SEEK_SET);
             context.rewind = 0;
             context.line_number = 0;
         }
         context.line_number++;
-        if (check_ctrl_break(1)) {
+        if (check_ctrl_break(break_check_batch_line)) {
             batch_pop();
             return step_next_context;
         }

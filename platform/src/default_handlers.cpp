@@ -1,6 +1,8 @@
 // What the machine answers for an interrupt whose vector is still its own
 // (the IRET every vector of a fresh machine leads to): the BIOS services
 // the programs read, and "nothing installed" on the multiplex interrupt.
+#include <unistd.h>
+
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/dos.h"
@@ -70,7 +72,10 @@ static bool multiplex(dos::regs &r)
         r.es = bios_seg;
         r.bx = xms_entry_off;
         return true;
-    case 0x1680: // time slice released
+    case 0x1680: // time slice released: the host gets the processor for a moment
+        usleep(10000);
+        set_lo(r.ax, 0);
+        return true;
     case 0xAE00: // no resident program takes the command
     case 0xB700: // no APPEND
         set_lo(r.ax, 0);

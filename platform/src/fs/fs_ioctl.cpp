@@ -67,7 +67,8 @@ err ioctl_get_info(uint16_t h, uint16_t &info)
     if (!r) return fail(0x06);
     switch (r->device) {
     case dev_none: {
-        info = uint16_t(r->drive & 0x3F);
+        // A handle on no drive (a pipe the host made) reports the current one.
+        info = uint16_t((r->drive == no_drive ? state().current_drive : r->drive) & 0x3F);
         if (!r->written) info |= 0x40;
         drive_entry *d = drive(r->drive);
         if (d && d->kind == kind_remote) info |= 0x8000;

@@ -50,8 +50,9 @@ bool install_drive::exists(const std::string &rel) const { return fsys::exists(h
 std::vector<std::string> install_drive::tree(const std::string &rel) const
 {
     std::vector<std::string> paths;
+    // The lock file a run holds in the package directory is no part of a package.
     for (const auto &e : fsys::recursive_directory_iterator(host(rel)))
-        paths.push_back(fsys::relative(e.path(), host(rel)).string());
+        if (e.path().filename() != "tarven.lck") paths.push_back(fsys::relative(e.path(), host(rel)).string());
     std::sort(paths.begin(), paths.end());
     return paths;
 }

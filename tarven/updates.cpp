@@ -90,6 +90,19 @@ int check_updates(const char *dosdir, pkgdb *db, const std::vector<std::string> 
     return last;
 }
 
+namespace {
+
+// The old version is gone and the new list could not be written: an empty
+// list (which even a full disk takes) keeps the package known, as one to
+// install again, instead of lost.
+void keep_incomplete(const char *name, const char *dosdir)
+{
+    crt::FILE *f = crt::fopen(package_list_path(name, dosdir).c_str(), "wb");
+    if (f) crt::fclose(f);
+}
+
+} // namespace
+
 void print_reinstall(const char *name)
 {
     catalogue_printf(3, 24, "Package %s was not installed completely. Installing it again...", name);
@@ -108,8 +121,10 @@ int update_package(const std::string &package, const char *dosdir, pkgdb *db, co
     if (remove_package(name.c_str(), dosdir) != 0) {
         zip_free_list(&list);
         rc = -1;
-    } else if (install_extract(name.c_str(), dosdir, cfg.dirs, list, zip) != 0) {
-        rc = -1;
+    } else {
+        long errors = install_extract(name.c_str(), dosdir, cfg.dirs, list, zip);
+        if (errors == -2) keep_incomplete(name.c_str(), dosdir);
+        if (errors != 0) rc = -1;
     }
     crt::fclose(zip);
     return rc;

@@ -1,0 +1,126 @@
+// kill -9 at points spread over an install and an update of a package of
+// 2,000 members: after one further install NAME (or update) the package is
+// whole, or (for the update) cleanly absent.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "failure_drive.h"
+
+namespace {
+
+constexpr int members = 2000;
+constexpr int kill_points = 12; // sampled: the loop stays within seconds
+
+std::map<std::string, std::string> package(const std::string &version)
+{
+    std::map<std::string, std::string> f;
+    for (int i = 0; i < members - 2; i++)
+        f["doc/d" + std::to_string(i / 250) + "/f" + std::to_string(i) + ".txt"] =
+            member_text("f" + std::to_string(i), version);
+    f["links/big.bat"] = "doc\\d0\\f0.txt\r\n";
+    return f;
+}
+
+struct KillNine : ::testing::Test {
+    failure_drive drive;
+    std::string v1 = drive.root + "/PKGS1", v2 = drive.root + "/PKGS2";
+
+    void SetUp() override
+    {
+        drive.publish("big", "1.0", package("1.0"), v1);
+        drive.publish("big", "2.0", package("2.0"), v2);
+    }
+    void repository(const char *folder) { drive.write("TALM/BIN/TARVEN.CFG", std::string("REPO ") + folder + "\r\n"); }
+
+    // Whole at version v: every member, the launcher, the LSM, nothing else.
+    void expect_whole(const std::string &v)
+    {
+        std::vector<std::string> want = {"BIN",   "BIN/TARVEN.CFG", "appinfo",  "appinfo/big.lsm", "doc",
+                                         "links", "links/big.bat",  "packages", "packages/big.lst"};
+        for (int d = 0; d * 250 < members - 2; d++) want.push_back("doc/d" + std::to_string(d));
+        for (const auto &[member, content] : package(v))
+            if (member.rfind("doc/", 0) == 0) {
+                want.push_back(member);
+                ASSERT_EQ(drive.read("c/TALM/" + member), content) << member;
+            }
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(drive.tree("c/TALM"), want);
+        EXPECT_EQ(drive.read("c/TALM/links/big.bat"),
+                  "@ECHO OFF\r\nREM TARVEN link file\r\nC:\\TALM\\doc\\d0\\f0.txt %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
+        EXPECT_NE(drive.run({"listlocal"}).out.find("big " + v), std::string::npos);
+    }
+    void expect_absent()
+    {
+        std::vector<std::string> left = drive.tree("c/TALM");
+        EXPECT_TRUE(left == (std::vector<std::string>{"BIN", "BIN/TARVEN.CFG", "packages"})
+                    || left == (std::vector<std::string>{"BIN", "BIN/TARVEN.CFG"}))
+            << left.size() << " paths left";
+    }
+
+    // How long the run takes uncut.
+    std::chrono::microseconds timed(const std::vector<std::string> &args)
+    {
+        auto start = std::chrono::steady_clock::now();
+        drive.run(args);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    }
+
+    // Starts the run and kills it after the fraction of its time.
+    void kill_at(const std::vector<std::string> &args, std::chrono::microseconds whole, double fraction)
+    {
+        background_run r;
+        r.start(drive, args);
+        std::this_thread::sleep_for(std::chrono::microseconds(long(whole.count() * fraction)));
+        ::kill(r.pid, SIGKILL);
+        r.finish();
+    }
+};
+
+TEST_F(KillNine, install_cut_anywhere_is_repaired_by_installing_again)
+{
+    repository("C:\\PKGS1\\");
+    auto whole = timed({"install", "big"});
+    expect_whole("1.0");
+    drive.run({"remove", "big"});
+    for (int k = 0; k < kill_points; k++) {
+        double fraction = (k + 0.5) / kill_points;
+        SCOPED_TRACE("killed at " + std::to_string(fraction));
+        kill_at({"install", "big"}, whole, fraction);
+        run_result r = drive.run({"install", "big"});
+        ASSERT_NE(r.out.find("2000 files extracted, 0 errors."), std::string::npos) << r.out.substr(0, 400);
+        expect_whole("1.0");
+        ASSERT_NE(drive.run({"remove", "big"}).out.find("has been removed"), std::string::npos);
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(KillNine, update_cut_anywhere_is_repaired_by_the_next_update)
+{
+    repository("C:\\PKGS1\\");
+    drive.run({"install", "big"});
+    repository("C:\\PKGS2\\");
+    auto whole = timed({"update"});
+    expect_whole("2.0");
+    for (int k = 0; k < kill_points; k++) {
+        double fraction = (k + 0.5) / kill_points;
+        SCOPED_TRACE("killed at " + std::to_string(fraction));
+        drive.run({"remove", "big"});
+        repository("C:\\PKGS1\\");
+        drive.run({"install", "big"});
+        repository("C:\\PKGS2\\");
+        kill_at({"update"}, whole, fraction);
+        drive.run({"update"});
+        if (drive.has("c/TALM/packages/big.lst"))
+            expect_whole("2.0");
+        else
+            expect_absent();
+        if (HasFailure()) return;
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Scratch drives, local repositories and runs for the failure tests.
 #include "failure_drive.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -83,12 +84,14 @@ std::string failure_drive::read(const std::string &rel) const
 
 bool failure_drive::has(const std::string &rel) const { return fsys::exists(base + "/" + rel); }
 
-void background_run::start(const failure_drive &drive, const std::vector<std::string> &args)
+void background_run::start(const failure_drive &drive, const std::vector<std::string> &args, const std::string &fault)
 {
     static int runs = 0;
     out = drive.base + "/background-" + std::to_string(++runs) + ".out";
     std::string cmd = "cd '" + drive.root + "' && exec env -i 'TALMORA_DRIVES=C=" + drive.root + drive.c_words
-        + ";D=" + drive.d + drive.d_words + "' 'DOSDIR=C:\\TALM' 'TEMP=C:\\TEMP' '" TALMORA_BIN_DIR "/tarven'";
+        + ";D=" + drive.d + drive.d_words + "' 'DOSDIR=C:\\TALM' 'TEMP=C:\\TEMP'";
+    if (!fault.empty()) cmd += " 'TALMORA_FAULT=" + fault + "'";
+    cmd += " '" TALMORA_BIN_DIR "/tarven'";
     for (const std::string &a : args) cmd += " '" + a + "'";
     cmd += " >'" + out + "' 2>&1 </dev/null";
     pid = fork();
@@ -121,5 +124,20 @@ int background_run::finish()
 {
     int status = 0;
     waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int background_run::finish_within(int seconds)
+{
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -40,11 +40,15 @@ struct background_run {
     int pid = -1;
     std::string out;
 
-    void start(const failure_drive &drive, const std::vector<std::string> &args);
+    // fault: a TALMORA_FAULT value for the run, or empty.
+    void start(const failure_drive &drive, const std::vector<std::string> &args, const std::string &fault = "");
     std::string output() const; // line ends as LF
     // Waits (a hang guard of 60 s) until the output holds text.
     bool wait_for(const std::string &text) const;
     int finish(); // the exit status, -1 when killed
+    // finish, killing the run when it has not ended within the hang guard
+    // (-2 then).
+    int finish_within(int seconds);
 };
 
 // What a published file holds: a text naming the member and the version,

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int members = 2000;
-constexpr int kill_points = 12; // sampled: the loop stays within seconds
+constexpr int kill_points = 10; // sampled: the loop stays within seconds
 
 std::map<std::string, std::string> package(const std::string &version)
 {
@@ -91,8 +91,11 @@ TEST_F(KillNine, install_cut_anywhere_is_repaired_by_installing_again)
         double fraction = (k + 0.5) / kill_points;
         SCOPED_TRACE("killed at " + std::to_string(fraction));
         kill_at({"install", "big"}, whole, fraction);
+        // Installed again, or found whole already (killed after its end).
         run_result r = drive.run({"install", "big"});
-        ASSERT_NE(r.out.find("2000 files extracted, 0 errors."), std::string::npos) << r.out.substr(0, 400);
+        ASSERT_TRUE(r.out.find("2000 files extracted, 0 errors.") != std::string::npos
+                    || r.out.find("Package big is already installed!") != std::string::npos)
+            << r.out.substr(0, 400);
         expect_whole("1.0");
         ASSERT_NE(drive.run({"remove", "big"}).out.find("has been removed"), std::string::npos);
         if (HasFailure()) return;

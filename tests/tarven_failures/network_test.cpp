@@ -51,12 +51,11 @@ TEST(HostileServers, endless_replies_end_with_an_error_and_leave_no_scratch_file
         real_peers::peer server;
         ASSERT_TRUE(start_hostile(server, c.mode, drive.base + "/server.out"));
         drive.write("TALM/BIN/TARVEN.CFG", "REPO http://127.0.0.1:" + std::to_string(server.port) + "/repo/\r\n");
-        std::map<std::string, std::string> env;
-        if (*c.fault) env["TALMORA_FAULT"] = c.fault;
-        run_result r = drive.run({"search"}, env);
-        EXPECT_EQ(r.code, 0);
-        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
-        EXPECT_EQ(temp_scratch(drive), std::vector<std::string>{}) << r.out;
+        background_run r;
+        r.start(drive, {"search"}, c.fault);
+        EXPECT_EQ(r.finish_within(60), 0) << "still reading after 60 s";
+        EXPECT_NE(r.output().find(c.said), std::string::npos) << r.output();
+        EXPECT_EQ(temp_scratch(drive), std::vector<std::string>{}) << r.output();
         EXPECT_FALSE(drive.has("c/TEMP/tarven.db")); // a repository skipped: nothing cached
     }
 }

@@ -6,6 +6,7 @@
 #include "command_table.h"
 #include "environment.h"
 #include "fatal_jump.h"
+#include "line_execution.h"
 #include "line_input.h"
 #include "line_stages.h"
 #include "loop_state.h"
@@ -14,6 +15,7 @@
 #include "shell_startup.h"
 #include "talmora/bios.h"
 #include "talmora/crt.h"
+#include "variable_expansion.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-// The plain forms of the line stages: no variables or aliases to expand,
-// no redirections, no batch files yet.
+// The plain form of the batch line source: no batch files yet.
 #include "line_stages.h"
 
 #include <cstring>
@@ -7,15 +6,5 @@
 #include "input_loop.h"
 #include "message_errors.h"
 #include "shell.h"
-
-int expand_line(const char *line, std::string &out)
-{
-    size_t n = std::strlen(line);
-    if (n > 254) return 1;
-    out.assign(line, n);
-    return 0;
-}
-
-void execute_line(const char *line, bool) { dispatch_command(line); }
 
 int batch_next_line(std::string &, bool &) { return -1; }

@@ -4,7 +4,7 @@
 #include "country_formats.h"
 #include "environment.h"
 #include "input_loop.h"
-#include "line_stages.h"
+#include "variable_expansion.h"
 #include "message_errors.h"
 #include "product.h"
 #include "shell.h"

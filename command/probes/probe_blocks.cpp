@@ -10,6 +10,7 @@
 #include "shell.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
 static int count_mcb(uint16_t, void *arg)
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
 {
     if (machine::start(argc, argv) < 0) return 1;
     char own[9] = {};
-    mem::read_bytes(mem::make_far(uint16_t(dos::get_psp() - 1), 8), own, 8);
+    mem::read_bytes(mcb::name_field(mcb::header_of(dos::get_psp())), own, mcb::name_bytes);
     std::printf("own %s\n", own);
     static const uint16_t modes[] = {0x00, 0x02, 0x0F, 0x10, 0x40, 0x42, 0x4F, 0x80, 0x82, 0x90};
     static const struct {
@@ -36,7 +37,8 @@ int main(int argc, char **argv)
             uint8_t link_before = dos::get_umb_link(); // 1 cannot take without UMBs
             uint16_t seg = block_alloc_tagged(64, mode);
             char name[9] = {};
-            if (seg && !(mode & block_largest)) mem::read_bytes(mem::make_far(uint16_t(seg - 1), 8), name, 8);
+            if (seg && !(mode & block_largest))
+                mem::read_bytes(mcb::name_field(mcb::header_of(seg)), name, mcb::name_bytes);
             std::printf("mode %02X start %02X/%u seg %04X strategy %02X link %u name %s\n", mode, s.strategy,
                         link_before, seg, dos::get_strategy(), dos::get_umb_link(), name);
             if (seg && !(mode & block_largest)) block_free(seg);

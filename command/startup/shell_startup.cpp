@@ -7,20 +7,23 @@
 #include "arguments.h"
 #include "builtin_texts.h"
 #include "command_table.h"
+#include "context_store.h"
 #include "environment.h"
 #include "full_paths.h"
 #include "input_loop.h"
-#include "line_stages.h"
 #include "loop_state.h"
 #include "memory_blocks.h"
 #include "message_errors.h"
 #include "path_reports.h"
+#include "program_exec.h"
 #include "resource_format.h"
 #include "strings_resource.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
 
@@ -230,14 +233,14 @@ int initialize()
 
     // an environment pointer that leads to no memory block is none
     uint16_t env = env_current();
-    if (env && !mcb_is_block(uint16_t(env - 1))) mem::poke16(mem::make_far(machine::psp(), 0x2C), 0);
+    if (env && !mcb_is_block(mcb::header_of(env))) psp::set_env(machine::psp(), 0);
 
     trace_mode = 0;
     strings_location.clear();
     set_comspec(false, machine::program_name().c_str());
 
     std::string tail = machine::command_tail();
-    if (mem::peek8(mem::make_far(machine::psp(), 0x80)) > max_tail) {
+    if (psp::tail_length(machine::psp()) > max_tail) {
         report_corrupt_command_line();
         tail.clear();
     }
@@ -257,9 +260,11 @@ int initialize()
         }
     }
     keep_data_low = uint8_t(settings.keep_low);
+    keep_messages = uint8_t(settings.keep_messages);
     exit_report = uint8_t(settings.exit_report);
     size_environment();
     set_comspec_variable();
+    context_init();
     in_startup = false;
 
     if (settings.l_given) report_l_not_implemented();

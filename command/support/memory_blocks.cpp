@@ -5,15 +5,13 @@
 
 #include "shell.h"
 #include "talmora/dos.h"
+#include "talmora/list_of_lists.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
 namespace {
 
-constexpr uint16_t mcb_name_offset = 8;
 constexpr uint32_t image_paragraphs = mem::image_size / 16;
-
-uint8_t mcb_signature(uint16_t mcb) { return mem::peek8(mem::make_far(mcb, 0)); }
-uint16_t mcb_size(uint16_t mcb) { return mem::peek16(mem::make_far(mcb, 3)); }
 
 // The UMB link held for the length of one call, then put back.
 struct umb_link_hold {
@@ -35,10 +33,9 @@ struct umb_link_hold {
 
 void copy_shell_name(uint16_t segment)
 {
-    uint8_t name[8];
-    uint16_t own_mcb = uint16_t(dos::get_psp() - 1);
-    if (mem::read_bytes(mem::make_far(own_mcb, mcb_name_offset), name, sizeof name))
-        mem::write_bytes(mem::make_far(uint16_t(segment - 1), mcb_name_offset), name, sizeof name);
+    uint8_t name[mcb::name_bytes];
+    if (mem::read_bytes(mcb::name_field(mcb::header_of(dos::get_psp())), name, sizeof name))
+        mem::write_bytes(mcb::name_field(mcb::header_of(segment)), name, sizeof name);
 }
 
 uint16_t allocate(uint16_t request, uint16_t mode)
@@ -89,34 +86,30 @@ int block_resize(uint16_t segment, uint16_t paragraphs)
 uint16_t block_bytes(uint16_t segment)
 {
     if (segment == 0) return 0;
-    uint16_t size = mcb_size(uint16_t(segment - 1));
+    uint16_t size = mcb::size_of(mcb::header_of(segment));
     return size >= 0x1000 ? 0xFFFF : uint16_t(size * 16);
 }
 
-uint16_t mcb_first_raw()
-{
-    mem::far_ptr lol = dos::list_of_lists();
-    return mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off - 2)));
-}
+uint16_t mcb_first_raw() { return lol::first_mcb(dos::list_of_lists()); }
 
 // The MCB behind mcb, or 0 when it would wrap or lie outside the image.
 static uint16_t mcb_following(uint16_t mcb)
 {
-    uint32_t next = uint32_t(mcb) + mcb_size(mcb) + 1;
+    uint32_t next = mcb::next_of(mcb);
     return next >= image_paragraphs || next > 0xFFFF ? 0 : uint16_t(next);
 }
 
-uint16_t mcb_next(uint16_t mcb) { return mcb_signature(mcb) == 'M' ? mcb_following(mcb) : 0; }
+uint16_t mcb_next(uint16_t mcb) { return mcb::type_of(mcb) == mcb::more ? mcb_following(mcb) : 0; }
 
 int mcb_walk(uint16_t start, mcb_callback callback, void *arg)
 {
     umb_link_hold link;
     uint16_t mcb = start ? start : mcb_first_raw();
     for (;;) {
-        uint8_t sig = mcb_signature(mcb);
-        if (sig != 'M' && sig != 'Z') return -1;
+        uint8_t sig = mcb::type_of(mcb);
+        if (sig != mcb::more && sig != mcb::last) return -1;
         if (int r = callback(mcb, arg)) return r;
-        if (sig == 'Z') return 0;
+        if (sig == mcb::last) return 0;
         // Each step moves up by at least one paragraph and stops at the top
         // of memory, so a damaged chain cannot loop.
         mcb = mcb_following(mcb);

@@ -37,6 +37,7 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 #include "talmora/xms.h"
 
 static int breaks = 0;
@@ -68,9 +69,9 @@ static int run(int argc, char **argv, int &i, bool own_env)
     buf[0] = uint8_t(tail.size() > 126 ? 126 : tail.size());
     std::memcpy(buf + 1, tail.data(), buf[0]);
     buf[1 + buf[0]] = '\r';
-    mem::write_bytes(mem::make_far(psp, 0x80), buf, sizeof buf);
+    mem::write_bytes(psp::tail_record(psp), buf, sizeof buf);
     dos::exec_block b = {};
-    b.tail = mem::make_far(psp, 0x80);
+    b.tail = psp::tail_record(psp);
     uint16_t env = 0;
     if (own_env) {
         static const char block[] = "A=1\0B=two words\0TALMORA_MACHINE_FD=0\0TALMORA_UMB=bad\0";

@@ -5,29 +5,31 @@
 #include <cstring>
 
 #include "talmora/dos.h"
+#include "talmora/list_of_lists.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
 int main(int argc, char **argv)
 {
     if (machine::start(argc, argv) != 0) return 1;
-    mem::far_ptr lol = dos::list_of_lists();
-    uint16_t seg = mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off - 2)));
+    mem::far_ptr list = dos::list_of_lists();
+    uint16_t seg = lol::first_mcb(list);
     std::printf("PSP %04X\n", dos::get_psp());
     std::printf("MCB   TYPE OWNER SIZE  NAME\n");
     for (unsigned steps = 0; steps < 0x10000; steps++) {
-        const uint8_t *m = mem::at(mem::make_far(seg, 0), 16);
-        if (!m || (m[0] != 'M' && m[0] != 'Z')) {
+        mcb::layout m;
+        if (!mem::read_bytes(mem::make_far(seg, 0), &m, sizeof m) || (m.type != mcb::more && m.type != mcb::last)) {
             std::printf("%04X  chain damaged\n", seg);
             return 2;
         }
-        uint16_t owner = uint16_t(m[1] | m[2] << 8), size = uint16_t(m[3] | m[4] << 8);
-        char name[9] = {};
-        std::memcpy(name, m + 8, 8);
+        uint16_t owner = m.owner, size = m.size;
+        char name[mcb::name_bytes + 1] = {};
+        std::memcpy(name, m.name, mcb::name_bytes);
         for (char &c : name)
             if (c && (c < 0x20 || c > 0x7E)) c = '.';
-        std::printf("%04X  %c    %04X  %04X  %s\n", seg, m[0], owner, size, owner ? name : "");
-        if (m[0] == 'Z') {
+        std::printf("%04X  %c    %04X  %04X  %s\n", seg, m.type, owner, size, owner ? name : "");
+        if (m.type == mcb::last) {
             std::printf("STRATEGY %04X LINK %u\n", dos::get_strategy(), dos::get_umb_link());
             return 0;
         }

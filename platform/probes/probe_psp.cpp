@@ -4,37 +4,39 @@
 #include <string>
 
 #include "talmora/dos.h"
+#include "talmora/env_block.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 int main(int argc, char **argv)
 {
     if (machine::start(argc, argv) != 0) return 1;
     uint16_t psp = dos::get_psp();
     std::printf("PSP %04X\n", psp);
-    std::printf("PARENT %04X\n", mem::peek16(mem::make_far(psp, 0x16)));
-    uint8_t len = mem::peek8(mem::make_far(psp, 0x80));
+    std::printf("PARENT %04X\n", psp::parent(psp));
+    uint8_t len = psp::tail_length(psp);
     std::string tail;
-    for (unsigned i = 0; i < len && i < 127; i++) tail += char(mem::peek8(mem::make_far(psp, uint16_t(0x81 + i))));
+    for (unsigned i = 0; i < len && i <= psp::tail_max; i++)
+        tail += char(mem::peek8(mem::make_far(psp, uint16_t(psp::tail_at + i))));
     std::printf("TAIL [%s]\n", tail.c_str());
-    std::printf("CR %s\n", mem::peek8(mem::make_far(psp, uint16_t(0x81 + len))) == 0x0D ? "yes" : "no");
-    uint16_t env = mem::peek16(mem::make_far(psp, 0x2C));
+    std::printf("CR %s\n", mem::peek8(mem::make_far(psp, uint16_t(psp::tail_at + len))) == 0x0D ? "yes" : "no");
+    uint16_t env = psp::env(psp);
     std::printf("ENV %04X\n", env);
     unsigned off = 0;
-    while (off < 0x8000 && mem::peek8(mem::make_far(env, uint16_t(off)))) {
+    while (off < env_block::max_bytes && mem::peek8(mem::make_far(env, uint16_t(off)))) {
         std::string var;
-        while (off < 0x8000) {
+        while (off < env_block::max_bytes) {
             uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off++)));
             if (!c) break;
             var += char(c);
         }
         std::printf("  %s\n", var.c_str());
     }
-    off++;
-    if (off == 1) off = 2; // an empty environment is two NULs
+    off = unsigned(env_block::count_at(off));
     uint16_t count = mem::peek16(mem::make_far(env, uint16_t(off)));
     std::string name;
-    for (off += 2; off < 0x8000; off++) {
+    for (off += env_block::count_bytes; off < env_block::max_bytes; off++) {
         uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off)));
         if (!c) break;
         name += char(c);

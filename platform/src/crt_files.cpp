@@ -15,8 +15,10 @@
 #include "fs_resolve.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
+#include "talmora/env_block.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace crt {
 
@@ -135,10 +137,10 @@ bool read_env_block(std::map<std::string, std::string> &out)
 {
     uint16_t psp = machine::psp();
     if (!psp) return false;
-    uint16_t seg = mem::peek16(mem::make_far(psp, 0x2C));
+    uint16_t seg = psp::env(psp);
     if (!seg) return false;
     std::string cur;
-    for (uint32_t off = 0; off < 0x8000; ++off) {
+    for (uint32_t off = 0; off < env_block::max_bytes; ++off) {
         uint8_t c = mem::peek8(mem::make_far(uint16_t(seg + (off >> 4)), uint16_t(off & 15)));
         if (c) {
             cur += char(c);

@@ -18,6 +18,8 @@
 #include "machine_state.h"
 #include "mcb.h"
 #include "process.h"
+#include "talmora/psp.h"
+#include "talmora/vector_table.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 
@@ -136,11 +138,8 @@ static void restore_saved_vectors(uint16_t psp)
     static const struct {
         uint8_t vector;
         uint16_t saved_at;
-    } saved[] = {{0x22, proc::psp_terminate}, {0x23, proc::psp_int23}, {0x24, proc::psp_int24}};
-    for (const auto &v : saved) {
-        uint32_t target = mem::peek32(make_far(psp, v.saved_at));
-        dos::set_vector(v.vector, make_far(uint16_t(target >> 16), uint16_t(target)));
-    }
+    } saved[] = {{0x22, psp::terminate_at}, {0x23, psp::ctrl_break_at}, {0x24, psp::critical_at}};
+    for (const auto &v : saved) dos::set_vector(v.vector, ivt::unpack(mem::peek32(make_far(psp, v.saved_at))));
 }
 
 err exec(const char *path, const exec_block &block)
@@ -159,7 +158,7 @@ err exec(const char *path, const exec_block &block)
     }
 
     // The environment is always copied; the copy has no room to spare.
-    uint16_t src = block.env_seg ? block.env_seg : mem::peek16(make_far(parent, proc::psp_env));
+    uint16_t src = block.env_seg ? block.env_seg : psp::env(parent);
     std::string strings;
     if (src) {
         if (err e = proc::env_used_bytes(src, strings)) return e;
@@ -168,19 +167,19 @@ err exec(const char *path, const exec_block &block)
     uint16_t env = 0, psp = 0;
     if (err e = proc::place_env_block(proc::env_block_from_strings(strings, name), mcb::owner_system, env)) return e;
 
-    uint8_t tail[127] = {};
+    uint8_t tail[psp::tail_max + 1] = {};
     size_t tail_len = 0;
     if (const uint8_t *t = mem::at(block.tail, 1)) {
-        tail_len = std::min<size_t>(t[0], 126);
+        tail_len = std::min<size_t>(t[0], psp::tail_max);
         if (!mem::read_bytes(make_far(block.tail.seg, uint16_t(block.tail.off + 1)), tail, tail_len)) tail_len = 0;
     }
     if (err e = proc::make_psp(parent, env, tail, tail_len, psp)) {
         dos::free(env);
         return e;
     }
-    uint8_t fcb[16];
-    if (mem::read_bytes(block.fcb1, fcb, 16)) mem::write_bytes(make_far(psp, proc::psp_fcb1), fcb, 16);
-    if (mem::read_bytes(block.fcb2, fcb, 16)) mem::write_bytes(make_far(psp, proc::psp_fcb2), fcb, 16);
+    uint8_t fcb[psp::fcb_bytes];
+    if (mem::read_bytes(block.fcb1, fcb, sizeof fcb)) mem::write_bytes(make_far(psp, psp::fcb1_at), fcb, sizeof fcb);
+    if (mem::read_bytes(block.fcb2, fcb, sizeof fcb)) mem::write_bytes(make_far(psp, psp::fcb2_at), fcb, sizeof fcb);
     proc::name_program_blocks(psp, env, name);
 
     args.push_back(host);
@@ -271,7 +270,7 @@ void keep_resident(uint8_t code, uint16_t paragraphs)
     machine::state &s = machine::st();
     uint16_t psp = machine::psp();
     uint16_t largest;
-    if (paragraphs < proc::psp_paragraphs) paragraphs = proc::psp_paragraphs;
+    if (paragraphs < psp::paragraphs) paragraphs = psp::paragraphs;
     uint16_t saved = s.current_psp;
     s.current_psp = psp;
     dos::resize(psp, paragraphs, largest);

@@ -5,7 +5,10 @@
 
 #include "machine_state.h"
 #include "mcb.h"
+#include "talmora/device_header.h"
+#include "talmora/list_of_lists.h"
 #include "talmora/memory.h"
+#include "talmora/vector_table.h"
 
 namespace machine {
 
@@ -14,7 +17,7 @@ using mem::make_far;
 static void build_vectors()
 {
     for (unsigned n = 0; n < 256; n++)
-        mem::poke32(make_far(0, uint16_t(4 * n)), uint32_t(bios_seg) << 16 | iret_stub_off);
+        mem::poke32(ivt::entry(uint8_t(n)), ivt::pack(make_far(bios_seg, iret_stub_off)));
     mem::poke8(make_far(bios_seg, iret_stub_off), 0xCF);
     mem::poke8(make_far(bios_seg, xms_entry_off), 0xCB);
     // Native handler addresses hold an IRET each, so a far pointer to them looks like a handler.
@@ -45,21 +48,23 @@ static void build_bios_data(const layout_settings &ls)
 static void build_list_of_lists(const state &s)
 {
     const uint16_t seg = dos_data_seg, lol = lol_offset;
-    mem::poke16(make_far(seg, lol - 2), first_mcb_seg);
-    mem::poke16(make_far(seg, lol + 0x10), 512); // largest sector size
-    mem::poke8(make_far(seg, lol + 0x21), 26);   // LASTDRIVE
+    const mem::far_ptr list = make_far(seg, lol);
+    mem::poke16(lol::field(list, lol::first_mcb_at), first_mcb_seg);
+    mem::poke16(lol::field(list, lol::max_sector_at), 512);
+    mem::poke8(lol::field(list, lol::last_drive_at), 26);
     // The NUL device header heads the device chain.
-    uint16_t nul = lol + 0x22;
-    mem::poke32(make_far(seg, nul), 0xFFFFFFFF);
-    mem::poke16(make_far(seg, nul + 4), 0x8004);
-    mem::write_bytes(make_far(seg, nul + 10), "NUL     ", 8);
-    mem::poke16(make_far(seg, lol + 0x66), 0xFFFF);
+    device_header::layout nul{};
+    nul.next = device_header::end_of_chain;
+    nul.attr = device_header::attr_character | device_header::attr_nul;
+    std::memcpy(nul.name, "NUL     ", sizeof nul.name);
+    mem::write_bytes(lol::field(list, lol::nul_device_at), &nul, sizeof nul);
+    mem::poke16(lol::field(list, lol::first_umb_mcb_at), lol::no_umb);
     static const char kernel_text[] = "Talmora machine 1.0 (native Linux stand-in)";
     mem::write_bytes(make_far(seg, kernel_text_offset), kernel_text, sizeof kernel_text);
     if (s.umb_count) {
         // The first UMB's MCB; the "SC" block before it is the link.
-        uint16_t first_umb = uint16_t(s.last_conv_mcb + mem::peek16(make_far(s.last_conv_mcb, 3)) + 1);
-        mem::poke16(make_far(seg, lol + 0x66), first_umb);
+        uint16_t first_umb = uint16_t(mcb::next_of(s.last_conv_mcb));
+        mem::poke16(lol::field(list, lol::first_umb_mcb_at), first_umb);
     }
 }
 
@@ -107,6 +112,7 @@ void build_fresh(state &s, const layout_settings &ls)
     build_bios_data(ls);
     build_chain(s, ls);
     build_list_of_lists(s);
+    build_country(s);
 }
 
 } // namespace machine

@@ -20,6 +20,8 @@
 #include "mcb.h"
 #include "process.h"
 #include "talmora/dos.h"
+#include "talmora/env_block.h"
+#include "talmora/psp.h"
 #include "talmora/machine.h"
 
 extern char **environ;
@@ -236,7 +238,7 @@ static int set_up_from_host(int argc, char **argv, uint16_t parent)
     my_name = dos_name_of(host);
     my_tail = proc::tail_from_argv(argc, argv);
     std::string block = proc::env_block_bytes(proc::host_dos_environment(environ), my_name);
-    if (block.size() > proc::env_max) {
+    if (block.size() > env_block::max_bytes) {
         std::fprintf(stderr,
                      "machine: the host environment needs %zu bytes, more than the 32768 a DOS "
                      "environment block can hold\n",
@@ -251,7 +253,7 @@ static int set_up_from_host(int argc, char **argv, uint16_t parent)
         return -1;
     }
     proc::name_program_blocks(psp, env, my_name);
-    if (!parent) mem::poke16(mem::make_far(psp, proc::psp_parent), psp);
+    if (!parent) psp::set_parent(psp, psp);
     my_psp = psp;
     st().current_psp = psp;
     return 0;
@@ -265,17 +267,17 @@ static void adopt_exec_psp()
     my_psp = s.exec_psp;
     s.exec_pending = 0;
     s.current_psp = my_psp;
-    char tail[126];
-    uint8_t len = std::min<uint8_t>(mem::peek8(mem::make_far(my_psp, proc::psp_tail)), 126);
-    if (!mem::read_bytes(mem::make_far(my_psp, proc::psp_tail + 1), tail, len)) len = 0;
+    char tail[psp::tail_max];
+    uint8_t len = std::min<uint8_t>(psp::tail_length(my_psp), psp::tail_max);
+    if (!mem::read_bytes(psp::tail_text(my_psp), tail, len)) len = 0;
     my_tail.assign(tail, len);
     my_name.clear();
-    uint16_t env = mem::peek16(mem::make_far(my_psp, proc::psp_env));
+    uint16_t env = psp::env(my_psp);
     std::string strings;
     if (!env || proc::env_used_bytes(env, strings) != 0) return;
     // Behind the strings: the extra NUL (two for an empty block) and the word count.
-    size_t off = (strings.empty() ? 2 : strings.size() + 1) + 2;
-    for (; off < proc::env_max; off++) {
+    size_t off = env_block::program_at(strings.size());
+    for (; off < env_block::max_bytes; off++) {
         uint8_t c = mem::peek8(mem::make_far(env, uint16_t(off)));
         if (!c) break;
         my_name += char(c);
@@ -287,7 +289,7 @@ static void adopt_exec_psp()
 static void release_own_psp()
 {
     if (!own_psp || !shared) return;
-    uint16_t parent = mem::peek16(mem::make_far(my_psp, proc::psp_parent));
+    uint16_t parent = psp::parent(my_psp);
     if (!resident) mcb::free_owned_by(my_psp);
     shared->current_psp = parent;
 }
@@ -319,6 +321,7 @@ int start(int argc, char **argv)
         shared = fresh; // the image accessors work on the shared record from here
         build_fresh(*fresh, ls);
         if (read_clock_setting(*fresh) != 0) return -1;
+        if (read_country_setting(*fresh) != 0) return -1;
         std::string host = host_path_of_argv0(argc > 0 ? argv[0] : nullptr);
         if (fs::init_fresh_machine(host.c_str()) != 0) return -1;
         if (set_up_from_host(argc, argv, 0) != 0) return -1;

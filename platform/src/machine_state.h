@@ -9,7 +9,7 @@
 
 namespace machine {
 
-constexpr uint32_t state_version = 2;
+constexpr uint32_t state_version = 3;
 
 // Fixed places in the memory image.
 constexpr uint16_t dos_data_seg = 0x0070;       // the list of lists lives here
@@ -91,6 +91,11 @@ struct state {
     // Extended memory: the pool follows the record in the shared object.
     uint32_t xms_kb;
     xms_block xms[xms_handles];
+
+    // Country and code pages (38h, 65h, 66h); their tables lie in the DOS data segment.
+    uint16_t country;
+    uint16_t code_page;
+    uint16_t system_code_page;
 };
 
 // The machine this process runs on: the shared one after start(), a
@@ -117,5 +122,11 @@ void break_check_point();
 int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.
 int read_clock_setting(state &s);
+// Reads TALMORA_COUNTRY into the record and lays out its tables; -1
+// (printed) on a bad value.
+int read_country_setting(state &s);
+
+// The country a fresh machine has (001, code page 437), tables laid out.
+void build_country(state &s);
 
 } // namespace machine

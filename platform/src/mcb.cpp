@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "machine_state.h"
+#include "talmora/list_of_lists.h"
 #include "talmora/memory.h"
 
 namespace mcb {
@@ -14,41 +15,17 @@ using mem::make_far;
 
 void put(uint16_t seg, uint8_t type, uint16_t owner, uint16_t size, const char *name)
 {
-    uint8_t *p = mem::at(make_far(seg, 0), 16);
-    if (!p) return;
-    std::memset(p, 0, 16);
-    p[0] = type;
-    p[1] = uint8_t(owner);
-    p[2] = uint8_t(owner >> 8);
-    p[3] = uint8_t(size);
-    p[4] = uint8_t(size >> 8);
-    if (name) std::memcpy(p + 8, name, std::min<size_t>(8, std::strlen(name)));
+    layout h{};
+    h.type = type;
+    h.owner = owner;
+    h.size = size;
+    if (name) std::memcpy(h.name, name, std::min<size_t>(name_bytes, std::strlen(name)));
+    mem::write_bytes(make_far(seg, 0), &h, sizeof h);
 }
 
-void set_name(uint16_t seg, const std::string &name)
-{
-    uint8_t *p = mem::at(make_far(seg, 8), 8);
-    if (!p) return;
-    std::memset(p, 0, 8);
-    std::memcpy(p, name.data(), std::min<size_t>(8, name.size()));
-}
+void set_owner(uint16_t segment, uint16_t owner) { set_header_owner(header_of(segment), owner); }
 
-std::string name_of(uint16_t seg)
-{
-    char buf[9] = {};
-    mem::read_bytes(make_far(seg, 8), buf, 8);
-    return buf;
-}
-
-static uint8_t type_of(uint16_t seg) { return mem::peek8(make_far(seg, 0)); }
-static uint16_t owner_of(uint16_t seg) { return mem::peek16(make_far(seg, 1)); }
-static uint16_t size_of(uint16_t seg) { return mem::peek16(make_far(seg, 3)); }
-static void set_type(uint16_t seg, uint8_t t) { mem::poke8(make_far(seg, 0), t); }
-static void set_size(uint16_t seg, uint16_t n) { mem::poke16(make_far(seg, 3), n); }
-
-void set_owner(uint16_t segment, uint16_t owner) { mem::poke16(make_far(uint16_t(segment - 1), 1), owner); }
-
-static uint16_t first_mcb() { return mem::peek16(make_far(machine::dos_data_seg, machine::lol_offset - 2)); }
+static uint16_t first_mcb() { return lol::first_mcb(make_far(machine::dos_data_seg, machine::lol_offset)); }
 
 // The MCB after seg, or 0 when seg is the last one or the chain is damaged.
 // Every step moves strictly upwards, so a damaged chain cannot loop.
@@ -84,7 +61,7 @@ static dos::err merge_following(uint16_t seg)
         if (joined > 0xFFFF) break;
         set_type(seg, type_of(n));
         set_size(seg, uint16_t(joined));
-        mem::poke8(make_far(n, 0), 0); // the old header is gone
+        mcb::set_type(n, 0); // the old header is gone
     }
     return 0;
 }
@@ -177,10 +154,10 @@ dos::err alloc_for(uint16_t owner, uint16_t paragraphs, uint16_t &segment, uint1
     } else {
         split(m, paragraphs);
     }
-    mem::poke16(make_far(blk, 1), owner);
-    std::string name = owner >= 0x40 ? name_of(uint16_t(owner - 1)) : std::string();
+    mcb::set_header_owner(blk, owner);
+    std::string name = owner >= 0x40 ? name_of(header_of(owner)) : std::string();
     set_name(blk, name);
-    segment = uint16_t(blk + 1);
+    segment = block_of(blk);
     largest = paragraphs;
     return 0;
 }
@@ -190,7 +167,7 @@ void free_owned_by(uint16_t psp)
     std::vector<block> chain;
     walk(chain);
     for (const block &b : chain)
-        if (b.owner == psp) mem::poke16(make_far(b.seg, 1), owner_free);
+        if (b.owner == psp) set_header_owner(b.seg, owner_free);
 }
 
 } // namespace mcb
@@ -208,42 +185,42 @@ err alloc(uint16_t paragraphs, uint16_t &segment, uint16_t &largest)
 
 static bool header_ok(uint16_t mseg)
 {
-    uint8_t t = mem::peek8(make_far(mseg, 0));
-    return mseg != 0xFFFF && (t == mcb::more || t == mcb::last) && mem::at(make_far(mseg, 0), 16);
+    uint8_t t = mcb::type_of(mseg);
+    return mseg != 0xFFFF && (t == mcb::more || t == mcb::last) && mem::at(make_far(mseg, 0), sizeof(mcb::layout));
 }
 
 err free(uint16_t segment)
 {
     machine::break_check_point();
-    uint16_t m = uint16_t(segment - 1);
+    uint16_t m = mcb::header_of(segment);
     if (segment == 0 || !header_ok(m)) return 9;
-    mem::poke16(make_far(m, 1), mcb::owner_free);
+    mcb::set_header_owner(m, mcb::owner_free);
     return 0;
 }
 
 err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest)
 {
     machine::break_check_point();
-    uint16_t m = uint16_t(segment - 1);
+    uint16_t m = mcb::header_of(segment);
     largest = 0;
     if (segment == 0 || !header_ok(m)) return 7;
-    uint16_t size = mem::peek16(make_far(m, 3));
+    uint16_t size = mcb::size_of(m);
     if (paragraphs > size) {
         // Growing takes every free block that follows, even if it is not enough.
-        uint8_t type = mem::peek8(make_far(m, 0));
+        uint8_t type = mcb::type_of(m);
         while (type == more) {
-            uint32_t next = uint32_t(m) + mem::peek16(make_far(m, 3)) + 1;
+            uint32_t next = uint32_t(m) + mcb::size_of(m) + 1;
             if (next > 0xFFFF || !header_ok(uint16_t(next))) return 7;
             uint16_t n = uint16_t(next);
-            if (mem::peek16(make_far(n, 1)) != mcb::owner_free) break;
-            uint32_t joined = uint32_t(mem::peek16(make_far(m, 3))) + mem::peek16(make_far(n, 3)) + 1;
+            if (mcb::owner_of(n) != mcb::owner_free) break;
+            uint32_t joined = uint32_t(mcb::size_of(m)) + mcb::size_of(n) + 1;
             if (joined > 0xFFFF) break;
-            type = mem::peek8(make_far(n, 0));
-            mem::poke8(make_far(m, 0), type);
-            mem::poke16(make_far(m, 3), uint16_t(joined));
-            mem::poke8(make_far(n, 0), 0);
+            type = mcb::type_of(n);
+            mcb::set_type(m, type);
+            mcb::set_size(m, uint16_t(joined));
+            mcb::set_type(n, 0);
         }
-        size = mem::peek16(make_far(m, 3));
+        size = mcb::size_of(m);
         if (paragraphs > size) {
             largest = size;
             return 8;
@@ -251,11 +228,11 @@ err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest)
     }
     if (paragraphs < size) {
         uint16_t rest = uint16_t(m + 1 + paragraphs);
-        mcb::put(rest, mem::peek8(make_far(m, 0)), mcb::owner_free, uint16_t(size - paragraphs - 1), nullptr);
-        mem::poke8(make_far(m, 0), more);
-        mem::poke16(make_far(m, 3), paragraphs);
+        mcb::put(rest, mcb::type_of(m), mcb::owner_free, uint16_t(size - paragraphs - 1), nullptr);
+        mcb::set_type(m, more);
+        mcb::set_size(m, paragraphs);
     }
-    mem::poke16(make_far(m, 1), machine::st().current_psp);
+    mcb::set_header_owner(m, machine::st().current_psp);
     largest = paragraphs;
     return 0;
 }
@@ -277,8 +254,8 @@ err set_umb_link(uint8_t linked)
     auto &s = machine::st();
     if (!s.umb_count || linked > 1) return 1;
     uint16_t sc = s.last_conv_mcb;
-    if (!header_ok(sc) || mem::peek16(make_far(sc, 1)) != mcb::owner_system) return 7;
-    mem::poke8(make_far(sc, 0), linked ? mcb::more : mcb::last);
+    if (!header_ok(sc) || mcb::owner_of(sc) != mcb::owner_system) return 7;
+    mcb::set_type(sc, linked ? mcb::more : mcb::last);
     s.umb_link = linked;
     return 0;
 }

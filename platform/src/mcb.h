@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "talmora/dos.h"
+#include "talmora/mcb_record.h"
 
 namespace mcb {
-
-constexpr uint16_t owner_free = 0;
-constexpr uint16_t owner_system = 8;
-constexpr uint8_t more = 'M';
-constexpr uint8_t last = 'Z';
 
 struct block {
     uint16_t seg; // of the MCB
@@ -23,8 +19,6 @@ struct block {
 
 // Writes an MCB header.
 void put(uint16_t seg, uint8_t type, uint16_t owner, uint16_t size, const char *name);
-void set_name(uint16_t seg, const std::string &name);
-std::string name_of(uint16_t seg);
 
 // The whole chain from the first MCB; 0, or 7 when it is damaged (the
 // blocks read until then are in out).

@@ -6,7 +6,10 @@
 
 #include "machine_state.h"
 #include "mcb.h"
+#include "talmora/env_block.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
+#include "talmora/vector_table.h"
 
 namespace proc {
 
@@ -41,7 +44,7 @@ std::string env_block_bytes(const std::vector<std::string> &vars, const std::str
 
 dos::err place_env_block(const std::string &bytes, uint16_t owner, uint16_t &seg)
 {
-    if (bytes.size() > env_max) return 10;
+    if (bytes.size() > env_block::max_bytes) return 10;
     uint16_t paras = uint16_t((bytes.size() + 15) / 16), largest;
     if (dos::err e = mcb::alloc_for(owner, paras, seg, largest)) return e;
     mem::write_bytes(make_far(seg, 0), bytes.data(), bytes.size());
@@ -54,7 +57,7 @@ dos::err env_used_bytes(uint16_t seg, std::string &vars)
 {
     vars.clear();
     uint32_t lin = uint32_t(seg) << 4;
-    size_t avail = lin < mem::image_size ? std::min<size_t>(env_max, mem::image_size - lin) : 0;
+    size_t avail = lin < mem::image_size ? std::min<size_t>(env_block::max_bytes, mem::image_size - lin) : 0;
     const uint8_t *p = mem::at_linear(lin, avail);
     if (!p || avail < 2) return 10;
     if (p[0] == 0) return 0;
@@ -71,8 +74,8 @@ std::string env_block_from_strings(const std::string &strings, const std::string
     std::string b = strings;
     if (b.empty()) b += '\0';
     b += '\0';
-    b += '\x01';
-    b += '\0';
+    b += char(env_block::program_strings & 0xFF);
+    b += char(env_block::program_strings >> 8);
     b += program;
     b += '\0';
     return b;
@@ -93,51 +96,50 @@ void name_program_blocks(uint16_t psp, uint16_t env_seg, const std::string &prog
 {
     std::string name = mcb_name_of(program);
     mcb::set_owner(psp, psp);
-    mcb::set_name(uint16_t(psp - 1), name);
+    mcb::set_name(mcb::header_of(psp), name);
     if (env_seg) {
         mcb::set_owner(env_seg, psp);
-        mcb::set_name(uint16_t(env_seg - 1), name);
+        mcb::set_name(mcb::header_of(env_seg), name);
     }
 }
 
 dos::err make_psp(uint16_t parent, uint16_t env_seg, const uint8_t *tail, size_t tail_len, uint16_t &psp)
 {
     uint16_t largest;
-    if (dos::err e = mcb::alloc_for(mcb::owner_system, psp_paragraphs, psp, largest)) return e;
+    if (dos::err e = mcb::alloc_for(mcb::owner_system, psp::paragraphs, psp, largest)) return e;
     mcb::set_owner(psp, psp);
-    uint8_t *p = mem::at(make_far(psp, 0), 256);
-    std::memset(p, 0, 256);
-    p[0] = 0xCD;
-    p[1] = 0x20;
-    uint16_t size = mem::peek16(make_far(uint16_t(psp - 1), 3));
-    mem::poke16(make_far(psp, psp_top), uint16_t(psp + size));
-    mem::poke8(make_far(psp, 5), 0x9A);
-    mem::poke32(make_far(psp, psp_terminate), mem::peek32(make_far(0, 0x22 * 4)));
-    mem::poke32(make_far(psp, psp_int23), mem::peek32(make_far(0, 0x23 * 4)));
-    mem::poke32(make_far(psp, psp_int24), mem::peek32(make_far(0, 0x24 * 4)));
-    mem::poke16(make_far(psp, psp_parent), parent ? parent : psp);
+    psp::layout p{};
+    p.int20[0] = 0xCD;
+    p.int20[1] = 0x20;
+    p.top = uint16_t(psp + mcb::size_of(mcb::header_of(psp)));
+    p.call_dispatch[0] = 0x9A;
+    p.terminate = mem::peek32(ivt::entry(0x22));
+    p.ctrl_break = mem::peek32(ivt::entry(0x23));
+    p.critical = mem::peek32(ivt::entry(0x24));
+    p.parent = parent ? parent : psp;
     // The handle table: the parent's, else the standard five handles.
     static const uint8_t standard[5] = {0, 0, 0, 1, 2};
     if (parent && parent != psp) {
-        mem::read_bytes(make_far(parent, psp_jft), p + psp_jft, 20);
+        mem::read_bytes(psp::jft(parent), p.jft, sizeof p.jft);
     } else {
-        std::memset(p + psp_jft, 0xFF, 20);
-        std::memcpy(p + psp_jft, standard, 5);
+        std::memset(p.jft, psp::jft_closed, sizeof p.jft);
+        std::memcpy(p.jft, standard, sizeof standard);
     }
-    mem::poke16(make_far(psp, psp_env), env_seg);
-    mem::poke16(make_far(psp, psp_jft_size), 20);
-    mem::poke32(make_far(psp, psp_jft_ptr), uint32_t(psp) << 16 | psp_jft);
-    mem::poke32(make_far(psp, psp_prev), 0xFFFFFFFF);
-    mem::poke16(make_far(psp, 0x40), 0x0006);
-    p[0x50] = 0xCD;
-    p[0x51] = 0x21;
-    p[0x52] = 0xCB;
-    std::memset(p + psp_fcb1 + 1, ' ', 11);
-    std::memset(p + psp_fcb2 + 1, ' ', 11);
-    if (tail_len > 126) tail_len = 126;
-    p[psp_tail] = uint8_t(tail_len);
-    if (tail_len) std::memcpy(p + psp_tail + 1, tail, tail_len);
-    p[psp_tail + 1 + tail_len] = 0x0D;
+    p.env = env_seg;
+    p.jft_size = psp::jft_entries;
+    p.jft_ptr = ivt::pack(psp::jft(psp));
+    p.previous = 0xFFFFFFFF;
+    p.dos_version = 0x0006;
+    p.int21_retf[0] = 0xCD;
+    p.int21_retf[1] = 0x21;
+    p.int21_retf[2] = 0xCB;
+    std::memset(p.fcb1 + 1, ' ', 11);
+    std::memset(p.fcb2 + 1, ' ', 11);
+    if (tail_len > psp::tail_max) tail_len = psp::tail_max;
+    p.tail_length = uint8_t(tail_len);
+    if (tail_len) std::memcpy(p.tail, tail, tail_len);
+    p.tail[tail_len] = 0x0D;
+    mem::write_bytes(make_far(psp, 0), &p, sizeof p);
     return 0;
 }
 

@@ -8,13 +8,6 @@
 
 namespace proc {
 
-// PSP offsets.
-constexpr uint16_t psp_top = 0x02, psp_terminate = 0x0A, psp_int23 = 0x0E, psp_int24 = 0x12, psp_parent = 0x16,
-                   psp_jft = 0x18, psp_env = 0x2C, psp_jft_size = 0x32, psp_jft_ptr = 0x34, psp_prev = 0x38,
-                   psp_fcb1 = 0x5C, psp_fcb2 = 0x6C, psp_tail = 0x80;
-constexpr uint16_t psp_paragraphs = 0x10;
-constexpr size_t env_max = 32 * 1024;
-
 // The host environment as a DOS environment: without TALMORA_* and the
 // host PATH; TALMORA_PATH, when set, gives PATH.
 std::vector<std::string> host_dos_environment(char **envp);

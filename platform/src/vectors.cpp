@@ -10,6 +10,7 @@
 #include "machine_state.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/vector_table.h"
 
 namespace machine {
 
@@ -129,16 +130,9 @@ void start_signals()
 
 namespace dos {
 
-void set_vector(uint8_t n, mem::far_ptr target)
-{
-    mem::poke32(mem::make_far(0, uint16_t(4 * n)), uint32_t(target.seg) << 16 | target.off);
-}
+void set_vector(uint8_t n, mem::far_ptr target) { mem::poke32(ivt::entry(n), ivt::pack(target)); }
 
-mem::far_ptr get_vector(uint8_t n)
-{
-    uint32_t v = mem::peek32(mem::make_far(0, uint16_t(4 * n)));
-    return mem::make_far(uint16_t(v >> 16), uint16_t(v));
-}
+mem::far_ptr get_vector(uint8_t n) { return ivt::unpack(mem::peek32(ivt::entry(n))); }
 
 void set_vector_native(uint8_t n, native_handler fn)
 {

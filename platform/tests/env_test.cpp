@@ -7,6 +7,7 @@
 #include "machine_state.h"
 #include "process.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
 
@@ -83,19 +84,19 @@ TEST(psp, fields_of_a_new_psp)
     ASSERT_EQ(proc::make_psp(0, 0x0300, tail, 3, psp), 0);
     auto w = [&](uint16_t off) { return mem::peek16(mem::make_far(psp, off)); };
     EXPECT_EQ(w(0), 0x20CD);
-    EXPECT_EQ(w(proc::psp_top), psp + 0x10);
-    EXPECT_EQ(w(proc::psp_parent), psp);
-    EXPECT_EQ(w(proc::psp_env), 0x0300);
-    EXPECT_EQ(w(proc::psp_jft_size), 20);
-    EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x80)), 3);
-    EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x84)), 0x0D);
-    EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x18)), 0);
-    EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x18 + 5)), 0xFF);
+    EXPECT_EQ(w(psp::top_at), psp + 0x10);
+    EXPECT_EQ(w(psp::parent_at), psp);
+    EXPECT_EQ(w(psp::env_at), 0x0300);
+    EXPECT_EQ(w(psp::jft_size_at), 20);
+    EXPECT_EQ(mem::peek8(psp::tail_record(psp)), 3);
+    EXPECT_EQ(mem::peek8(mem::make_far(psp, psp::tail_at + 3)), 0x0D);
+    EXPECT_EQ(mem::peek8(psp::jft(psp)), 0);
+    EXPECT_EQ(mem::peek8(mem::make_far(psp, psp::jft_at + 5)), 0xFF);
     // A tail longer than DOS holds is cut at 126 characters, CR behind.
     std::string long_tail(200, 'a');
     ASSERT_EQ(proc::make_psp(psp, 0, reinterpret_cast<const uint8_t *>(long_tail.data()), long_tail.size(), psp), 0);
-    EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x80)), 126);
-    EXPECT_EQ(mem::peek8(mem::make_far(psp, 0x81 + 126)), 0x0D);
+    EXPECT_EQ(mem::peek8(psp::tail_record(psp)), 126);
+    EXPECT_EQ(mem::peek8(mem::make_far(psp, psp::tail_at + 126)), 0x0D);
 }
 
 } // namespace

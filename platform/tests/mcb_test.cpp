@@ -10,6 +10,7 @@
 #include "mcb.h"
 #include "process.h"
 #include "talmora/dos.h"
+#include "talmora/list_of_lists.h"
 #include "talmora/memory.h"
 
 namespace {
@@ -180,14 +181,14 @@ TEST_F(small_machine, without_upper_memory_the_link_is_refused)
     machine::reset_local(ls);
     EXPECT_EQ(dos::set_umb_link(1), 1);
     EXPECT_EQ(dos::get_umb_link(), 0);
-    EXPECT_EQ(mem::peek16(mem::make_far(dos::list_of_lists().seg, uint16_t(dos::list_of_lists().off + 0x66))), 0xFFFF);
+    EXPECT_EQ(mem::peek16(lol::field(dos::list_of_lists(), lol::first_umb_mcb_at)), lol::no_umb);
 }
 
 TEST_F(small_machine, list_of_lists_leads_to_the_chain)
 {
-    mem::far_ptr lol = dos::list_of_lists();
-    EXPECT_EQ(mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off - 2))), machine::first_mcb_seg);
-    EXPECT_EQ(mem::peek16(mem::make_far(lol.seg, uint16_t(lol.off + 0x66))), 0xC800);
+    mem::far_ptr list = dos::list_of_lists();
+    EXPECT_EQ(lol::first_mcb(list), machine::first_mcb_seg);
+    EXPECT_EQ(mem::peek16(lol::field(list, lol::first_umb_mcb_at)), 0xC800);
     EXPECT_EQ(psp, 0x0201);
     EXPECT_EQ(mcb::name_of(uint16_t(psp - 1)), "LOCAL");
 }
@@ -200,16 +201,16 @@ TEST_F(small_machine, a_damaged_chain_is_reported_not_followed)
         uint16_t off;
         uint8_t value;
     } cases[] = {
-        {"bad signature", 0, 'X'},
-        {"size running past the top", 4, 0xFF},
+        {"bad signature", mcb::type_at, 'X'},
+        {"size running past the top", mcb::size_at + 1, 0xFF},
     };
     for (const damage &d : cases) {
         SetUp();
         SCOPED_TRACE(d.what);
         uint16_t seg, largest;
         ASSERT_EQ(dos::alloc(0x10, seg, largest), 0);
-        mem::poke16(mem::make_far(uint16_t(seg - 1), 3), 0xFFF0);
-        mem::poke8(mem::make_far(uint16_t(seg - 1), d.off), d.value);
+        mcb::set_size(mcb::header_of(seg), 0xFFF0);
+        mem::poke8(mem::make_far(mcb::header_of(seg), d.off), d.value);
         std::vector<mcb::block> chain;
         EXPECT_EQ(mcb::walk(chain), 7);
         EXPECT_EQ(dos::alloc(0x10, seg, largest), 7);

@@ -50,7 +50,8 @@ enum class input_kind { file, pipe, nul };
 shell_result run(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
                  input_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd)
 {
-    std::vector<std::string> envs = {"TALMORA_DRIVES=C=" + drive.root};
+    std::vector<std::string> envs;
+    if (!env.count("TALMORA_DRIVES")) envs.push_back("TALMORA_DRIVES=C=" + drive.root);
     for (const auto &[name, value] : env) envs.push_back(name + "=" + value);
     std::string program = std::string(TALMORA_BIN_DIR) + "/command";
     std::vector<std::string> arg_copy = args;

@@ -10,7 +10,7 @@ constexpr int codepage_mazovia = 620;
 // The Unicode code points of bytes 80h-FFh, or nullptr for an unknown page.
 const char32_t *codepage_table(int codepage);
 
-// "437", "850", "852", "1125", "8859-1" or "mazovia" to the number above; 0 when unknown.
+// "437", "850", "852", "860", "866", "1125", "8859-1" or "mazovia" to the number above; 0 when unknown.
 int codepage_from_name(const std::string &name);
 
 // Converts UTF-8 text into bytes of the code page; ASCII passes unchanged.

@@ -7,6 +7,7 @@
 #include "memory_blocks.h"
 #include "shell.h"
 #include "talmora/dos.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
 namespace {
@@ -110,8 +111,8 @@ TEST_F(block_alloc, last_fit_takes_the_top_and_carries_the_shell_name)
     ASSERT_NE(last, 0);
     EXPECT_GT(last, first);
     char own[8], got[8];
-    mem::read_bytes(mem::make_far(uint16_t(dos::get_psp() - 1), 8), own, 8);
-    mem::read_bytes(mem::make_far(uint16_t(last - 1), 8), got, 8);
+    mem::read_bytes(mcb::name_field(mcb::header_of(dos::get_psp())), own, 8);
+    mem::read_bytes(mcb::name_field(mcb::header_of(last)), got, 8);
     EXPECT_EQ(std::memcmp(own, got, 8), 0);
 }
 

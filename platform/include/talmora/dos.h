@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "talmora/dta.h"
+#include "talmora/fcb.h"
 #include "talmora/memory.h"
 
 namespace dos {
@@ -141,31 +143,7 @@ err lfn_rename(const char *from, const char *to); // 7156h
 bool same_file(const char *a, const char *b);
 
 // ---- searches -------------------------------------------------------------
-// The 43-byte DTA layout of 4Eh/4Fh.
-#pragma pack(push, 1)
-struct dta_record {
-    uint8_t reserved[21]; // search state
-    uint8_t attr;
-    uint16_t time;
-    uint16_t date;
-    uint32_t size;
-    char name[13]; // 8.3 name, NUL-terminated
-};
-// The 318-byte record of 714Eh/714Fh.
-struct lfn_find_data {
-    uint32_t attr;
-    uint64_t creation_time; // SI=1: DOS time in low word, date in high word
-    uint64_t access_time;
-    uint64_t write_time;
-    uint32_t size_high;
-    uint32_t size_low;
-    uint8_t reserved[8];
-    char long_name[260];
-    char short_name[14]; // empty when the long name is itself a valid 8.3 name
-};
-#pragma pack(pop)
-static_assert(sizeof(dta_record) == 43);
-static_assert(sizeof(lfn_find_data) == 318);
+// The records of the searches are in talmora/dta.h.
 
 void set_dta(mem::far_ptr dta);                  // 1Ah
 mem::far_ptr get_dta();                          // 2Fh
@@ -241,6 +219,20 @@ mem::far_ptr list_of_lists();        // 52h (ES:BX); the first MCB segment is th
 uint16_t get_psp();                  // 62h
 void set_psp(uint16_t segment);      // 50h
 
+// ---- file control blocks -----------------------------------------------------
+// 29h options (AL).
+enum : uint8_t {
+    parse_skip_separators = 0x01, // blanks, at most one separator, blanks again
+    parse_keep_drive = 0x02,      // no drive in the text: the drive byte stays
+    parse_keep_name = 0x04,       // no name in the text: the name stays
+    parse_keep_ext = 0x08,        // no extension in the text: the extension stays
+};
+// 29h AL results.
+enum : uint8_t { parse_plain = 0x00, parse_wildcards = 0x01, parse_bad_drive = 0xFF };
+// 29h: parses a file name at text into the FCB's drive, name and extension
+// ('*' becomes '?'s); consumed = the characters taken (SI moved on).
+uint8_t parse_filename(const char *text, uint8_t options, fcb_record &fcb, size_t &consumed);
+
 // ---- processes ---------------------------------------------------------------
 #pragma pack(push, 1)
 struct exec_block {    // 4B00h parameter block
@@ -272,6 +264,27 @@ void get_date(uint16_t &year, uint8_t &month, uint8_t &day, uint8_t &weekday);  
 uint8_t set_date(uint16_t year, uint8_t month, uint8_t day);                         // 2Bh: 0 or FFh
 void get_time(uint8_t &hour, uint8_t &minute, uint8_t &second, uint8_t &hundredths); // 2Ch
 uint8_t set_time(uint8_t hour, uint8_t minute, uint8_t second, uint8_t hundredths);  // 2Dh: 0 or FFh
+
+// ---- country and code page (records in talmora/country.h) --------------------
+struct country_record;
+constexpr uint16_t current_country = 0xFFFF; // 65h: the current country or code page
+// 38h: the record of a country (0 = the current one); BX comes back in
+// country_code. Error 02h for a country the machine does not know.
+err get_country(uint16_t country, country_record &out, uint16_t &country_code);
+err set_country(uint16_t country); // 38h with DX = FFFFh; the code page stays
+// 6501h-6507h: id, code page and country (current_country: the current
+// ones), the reply written to buf (at most size bytes, at least 5); the
+// count written in returned. Tables other than the current code page's
+// need the page to be active: error 02h.
+err ext_country_info(uint8_t id, uint16_t code_page, uint16_t country, void *buf, uint16_t size,
+                     uint16_t &returned);
+uint8_t country_upcase_char(uint8_t c);               // 6520h
+void country_upcase(void *buf, uint16_t length);      // 6521h
+void country_upcase_asciiz(char *text);               // 6522h
+uint16_t country_yes_no(uint8_t c);                   // 6523h: 0 no, 1 yes, 2 neither
+err get_code_page(uint16_t &active, uint16_t &system); // 6601h
+// 6602h: error 02h for a page the machine has no tables for.
+err set_code_page(uint16_t active);
 
 // ---- character I/O (through handles 0 and 1, as DOS does) --------------------
 void put_char(uint8_t c);                  // 02h

@@ -1,144 +1,26 @@
-// Code page 437: host UTF-8 to and from code-page bytes, and the file-name
-// upper-case table DOS uses for names.
-#include <cstring>
+// The machine's active code page for names: host UTF-8 to and from
+// code-page bytes, and the file-name upper-case table DOS uses for names.
 #include <string>
-#include <unordered_map>
 
+#include "country.h"
 #include "fs_names.h"
 
 namespace fs {
 
-namespace {
+bool host_to_cp(const std::string &host, std::string &cp) { return codepage::encode(machine::active_page(), host, cp); }
 
-const uint16_t cp437_high[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
+std::string cp_to_host(const std::string &cp) { return codepage::decode(machine::active_page(), cp); }
 
-// Upper case of 80h-FFh for file names: accented small letters with a
-// capital in the code page map to it, the others to the plain capital.
-const uint8_t upper_high[128] = {
-    0x80, 0x9A, 0x90, 0x41, 0x8E, 0x41, 0x8F, 0x80, 0x45, 0x45, 0x45, 0x49, 0x49, 0x49, 0x8E, 0x8F, 0x90, 0x92, 0x92,
-    0x4F, 0x99, 0x4F, 0x55, 0x55, 0x59, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0x41, 0x49, 0x4F, 0x55, 0xA5, 0xA5,
-    0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8,
-    0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
-    0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE,
-    0xDF, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1,
-    0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF,
-};
-
-const std::unordered_map<uint32_t, uint8_t> &reverse_table()
-{
-    static const std::unordered_map<uint32_t, uint8_t> table = [] {
-        std::unordered_map<uint32_t, uint8_t> t;
-        for (int i = 0; i < 128; ++i) t[cp437_high[i]] = uint8_t(0x80 + i);
-        return t;
-    }();
-    return table;
-}
-
-// One UTF-8 sequence at s[i]; false for a malformed or overlong one.
-bool next_code_point(const std::string &s, size_t &i, uint32_t &cp)
-{
-    uint8_t c = uint8_t(s[i]);
-    int extra;
-    if (c < 0x80) {
-        cp = c;
-        ++i;
-        return true;
-    }
-    if ((c & 0xE0) == 0xC0) {
-        cp = c & 0x1F;
-        extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-        cp = c & 0x0F;
-        extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-        cp = c & 0x07;
-        extra = 3;
-    } else
-        return false;
-    if (i + extra >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-        uint8_t d = uint8_t(s[i + k]);
-        if ((d & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    static const uint32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[extra] || cp > 0x10FFFF) return false;
-    i += extra + 1;
-    return true;
-}
-
-void put_utf8(std::string &out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-} // namespace
-
-bool host_to_cp(const std::string &host, std::string &cp)
-{
-    cp.clear();
-    cp.reserve(host.size());
-    for (size_t i = 0; i < host.size();) {
-        uint8_t c = uint8_t(host[i]);
-        if (c < 0x80) {
-            cp += char(c);
-            ++i;
-            continue;
-        }
-        uint32_t point;
-        if (!next_code_point(host, i, point)) return false;
-        auto it = reverse_table().find(point);
-        if (it == reverse_table().end()) return false;
-        cp += char(it->second);
-    }
-    return true;
-}
-
-std::string cp_to_host(const std::string &cp)
-{
-    std::string out;
-    out.reserve(cp.size() + 8);
-    for (unsigned char c : cp) {
-        if (c < 0x80)
-            out += char(c);
-        else
-            put_utf8(out, cp437_high[c - 0x80]);
-    }
-    return out;
-}
-
-uint8_t cp_upper(uint8_t c)
-{
-    if (c >= 'a' && c <= 'z') return uint8_t(c - 32);
-    if (c >= 0x80) return upper_high[c - 0x80];
-    return c;
-}
+uint8_t cp_upper(uint8_t c) { return codepage::upper(machine::active_page(), c); }
 
 std::string cp_upper(const std::string &s)
 {
+    const codepage::page_tables &t = machine::active_page();
     std::string out(s);
-    for (auto &c : out) c = char(cp_upper(uint8_t(c)));
+    for (auto &c : out) c = char(codepage::upper(t, uint8_t(c)));
     return out;
 }
+
+uint16_t active_code_page() { return machine::active_page().number; }
 
 } // namespace fs

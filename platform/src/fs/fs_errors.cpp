@@ -9,6 +9,7 @@
 
 #include "fs_state.h"
 #include "machine_state.h"
+#include "talmora/device_header.h"
 #include "talmora/memory.h"
 #include "talmora/machine.h"
 
@@ -108,20 +109,21 @@ int act_on(dos::regs &r, uint8_t code)
     std::exit(0);
 }
 
-// A character device's header in the memory image, for BP:SI: attribute
-// word at +4 (bit 15: character device), the 8-byte name at +0Ah.
+// A character device's header in the memory image, for BP:SI.
 mem::far_ptr device_header(const char *name)
 {
     static mem::far_ptr header;
     if (!header.seg) {
         uint16_t seg = 0, largest = 0;
-        if (dos::alloc(2, seg, largest) != 0) return header;
+        if (dos::alloc((sizeof(device_header::layout) + 15) / 16, seg, largest) != 0) return header;
         header = mem::make_far(seg, 0);
     }
-    uint8_t h[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x80};
-    std::memset(h + 10, ' ', 8);
-    std::memcpy(h + 10, name, std::min<size_t>(std::strlen(name), 8));
-    mem::write_bytes(header, h, sizeof h);
+    device_header::layout h{};
+    h.next = device_header::end_of_chain;
+    h.attr = device_header::attr_character;
+    std::memset(h.name, ' ', sizeof h.name);
+    std::memcpy(h.name, name, std::min<size_t>(std::strlen(name), sizeof h.name));
+    mem::write_bytes(header, &h, sizeof h);
     return header;
 }
 

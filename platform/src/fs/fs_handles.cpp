@@ -17,6 +17,7 @@
 #include "talmora/bios.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace fs {
 
@@ -49,7 +50,7 @@ void mirror_jft(int h)
 {
     uint16_t seg = machine::psp();
     if (!seg) return;
-    if (uint8_t *jft = mem::at(mem::make_far(seg, 0x18), max_handles)) jft[h] = table[h].used ? uint8_t(h) : 0xFF;
+    if (uint8_t *jft = mem::at(psp::jft(seg), max_handles)) jft[h] = table[h].used ? uint8_t(h) : psp::jft_closed;
 }
 
 // The drive whose host directory holds the file, or no_drive: a pipe, a

@@ -136,6 +136,7 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
     t->ino = st.st_ino;
     t->mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     t->built_ns = now_ns();
+    t->code_page = active_code_page();
     int fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     DIR *d = fdopendir(fd);
@@ -313,7 +314,7 @@ std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir)
         auto it = cache.find(host_dir);
         if (it != cache.end()) {
             const dir_table &t = *it->second;
-            if (!t.stale && t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime
+            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime
                 && mtime + settle_ns < t.built_ns)
                 return it->second;
             if (t.dev == st.st_dev && t.ino == st.st_ino) before = it->second;

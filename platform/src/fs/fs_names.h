@@ -20,6 +20,7 @@ bool host_to_cp(const std::string &host, std::string &cp);
 std::string cp_to_host(const std::string &cp);
 uint8_t cp_upper(uint8_t c); // file-name upper-case table
 std::string cp_upper(const std::string &s);
+uint16_t active_code_page(); // the page names are read in
 
 // ---- names --------------------------------------------------------------
 bool is_valid_83(const std::string &cp_upper_name); // NAME.EXT, own short name
@@ -62,6 +63,7 @@ struct dir_table {
     ino_t ino = 0;
     int64_t mtime_ns = 0;
     int64_t built_ns = 0;
+    uint16_t code_page = 0;                        // the page its names were read in
     bool stale = false;                            // this process changed the directory since
     std::vector<dir_entry> entries;                // in host byte order
     std::unordered_map<std::string, int> by_long;  // upper-cased long name -> entry

@@ -12,6 +12,7 @@
 #include "fs_resolve.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace fs {
 
@@ -263,7 +264,7 @@ mem::far_ptr get_dta()
         // a small block of its own.
         uint16_t psp = machine::psp();
         if (psp) {
-            dta_ptr = mem::make_far(psp, 0x80);
+            dta_ptr = psp::tail_record(psp);
         } else {
             uint16_t seg = 0, largest = 0;
             if (alloc(8, seg, largest) == 0) dta_ptr = mem::make_far(seg, 0);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "environment.h"
-#include "loop_fixture.h"
+#include "env_fixture.h"
 #include "memory_blocks.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -22,7 +22,7 @@ std::string trailing_part(uint16_t seg)
 
 TEST(environment, set_get_replace_delete)
 {
-    loop_root();
+    env_root();
     uint16_t seg = env_current();
     ASSERT_NE(seg, 0);
     std::string program = trailing_part(seg);
@@ -45,7 +45,7 @@ TEST(environment, set_get_replace_delete)
 
 TEST(environment, a_full_block_is_left_as_it_was)
 {
-    loop_root();
+    env_root();
     uint16_t seg = env_current();
     uint32_t size = block_bytes(seg);
     std::string before(reinterpret_cast<const char *>(mem::at(mem::make_far(seg, 0), size)), size);
@@ -59,7 +59,7 @@ TEST(environment, a_full_block_is_left_as_it_was)
 
 TEST(environment, resize_never_cuts_the_strings)
 {
-    loop_root();
+    env_root();
     // The block is only as large as the host's environment made it: give
     // the new variable room, whatever that size happens to be.
     ASSERT_EQ(env_grow(0, 64), 0);

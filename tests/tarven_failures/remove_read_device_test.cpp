@@ -97,6 +97,20 @@ TEST_F(Failures, a_failed_read_is_never_the_end_of_the_file)
     }
 }
 
+// A catalogue whose read fails is not half used: the built-in texts serve,
+// and the failure is said.
+TEST_F(Failures, a_catalogue_that_cannot_be_read_is_not_used)
+{
+    drive.write("NLS/TARVEN.xx", "4.0:Paket %s ist nicht installiert.\n");
+    std::map<std::string, std::string> env = {{"LANG", "xx"}, {"NLSPATH", "C:\\NLS"}};
+    EXPECT_EQ(drive.run({"remove", "foo"}, env).out, "Paket foo ist nicht installiert.\n");
+    env["TALMORA_FAULT"] = "read:1:EIO";
+    run_result r = drive.run({"remove", "foo"}, env);
+    EXPECT_EQ(r.out,
+              "Error: Could not read the message catalogue C:\\NLS\\TARVEN.xx.\n"
+              "Package foo is not installed, so not removed.\n");
+}
+
 // A package name that is a DOS device is refused before any file is opened.
 TEST_F(Failures, device_names_are_no_package_names)
 {

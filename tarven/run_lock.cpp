@@ -7,20 +7,13 @@
 #include "catalogue.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
-#include "talmora/machine.h"
+#include "talmora/bios.h"
 
 namespace {
 
 constexpr uint16_t open_read_write_private = 0x82; // read/write, not inherited
 constexpr uint16_t open_or_create = 0x11;
-constexpr uint16_t release_time_slice = 0x1680;
-
-void wait_a_moment()
-{
-    dos::regs r;
-    r.ax = release_time_slice;
-    machine::call_interrupt(0x2F, r);
-}
+constexpr unsigned retry_ms = 20;
 
 // Holds a lock on the file at path (made when missing) until the run ends.
 void lock_file(const std::string &path, const char *what, bool &said)
@@ -37,7 +30,7 @@ void lock_file(const std::string &path, const char *what, bool &said)
             crt::fflush(crt::c_stdout);
             said = true;
         }
-        wait_a_moment();
+        bios::delay_ms(retry_ms); // a wait, not a busy loop
     }
     dos::close(handle);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "failure_drive.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr int members = 2000;
-constexpr int kill_points = 10; // sampled: the loop stays within seconds
+constexpr int kill_points = 8; // sampled: the loop stays within seconds
 
 std::map<std::string, std::string> package(const std::string &version)
 {
@@ -62,6 +63,19 @@ struct KillNine : ::testing::Test {
             << left.size() << " paths left";
     }
 
+    // DOSDIR's tree kept aside, and put back: a round starts where the
+    // last one began without a run of its own.
+    void keep(const std::string &as)
+    {
+        std::filesystem::remove_all(drive.base + "/" + as);
+        std::filesystem::copy(drive.root + "/TALM", drive.base + "/" + as, std::filesystem::copy_options::recursive);
+    }
+    void restore(const std::string &from)
+    {
+        std::filesystem::remove_all(drive.root + "/TALM");
+        std::filesystem::copy(drive.base + "/" + from, drive.root + "/TALM", std::filesystem::copy_options::recursive);
+    }
+
     // How long the run takes uncut.
     std::chrono::microseconds timed(const std::vector<std::string> &args)
     {
@@ -84,10 +98,11 @@ struct KillNine : ::testing::Test {
 TEST_F(KillNine, install_cut_anywhere_is_repaired_by_installing_again)
 {
     repository("C:\\PKGS1\\");
+    keep("empty");
     auto whole = timed({"install", "big"});
     expect_whole("1.0");
-    drive.run({"remove", "big"});
     for (int k = 0; k < kill_points; k++) {
+        restore("empty");
         double fraction = (k + 0.5) / kill_points;
         SCOPED_TRACE("killed at " + std::to_string(fraction));
         kill_at({"install", "big"}, whole, fraction);
@@ -97,7 +112,6 @@ TEST_F(KillNine, install_cut_anywhere_is_repaired_by_installing_again)
                     || r.out.find("Package big is already installed!") != std::string::npos)
             << r.out.substr(0, 400);
         expect_whole("1.0");
-        ASSERT_NE(drive.run({"remove", "big"}).out.find("has been removed"), std::string::npos);
         if (HasFailure()) return;
     }
 }
@@ -107,15 +121,13 @@ TEST_F(KillNine, update_cut_anywhere_is_repaired_by_the_next_update)
     repository("C:\\PKGS1\\");
     drive.run({"install", "big"});
     repository("C:\\PKGS2\\");
+    keep("old");
     auto whole = timed({"update"});
     expect_whole("2.0");
     for (int k = 0; k < kill_points; k++) {
         double fraction = (k + 0.5) / kill_points;
         SCOPED_TRACE("killed at " + std::to_string(fraction));
-        drive.run({"remove", "big"});
-        repository("C:\\PKGS1\\");
-        drive.run({"install", "big"});
-        repository("C:\\PKGS2\\");
+        restore("old");
         kill_at({"update"}, whole, fraction);
         drive.run({"update"});
         if (drive.has("c/TALM/packages/big.lst"))

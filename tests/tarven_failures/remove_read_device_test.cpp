@@ -97,6 +97,28 @@ TEST_F(Failures, a_failed_read_is_never_the_end_of_the_file)
     }
 }
 
+// The database's readers (the cache, the index) with every read failing in
+// turn: search shows every package, or says what failed; never a shorter
+// list in silence.
+TEST_F(Failures, a_failed_read_never_shortens_the_database_in_silence)
+{
+    for (const char *name : {"alpha", "beta", "gamma"}) drive.publish(name, "1.0", {{"bin/x.exe", name}});
+    for (bool cached : {true, false}) {
+        for (int n = 1; n <= 8; n++) {
+            std::string fault = "read:" + std::to_string(n) + ":EIO";
+            SCOPED_TRACE(fault + (cached ? " from the cache" : " from the index"));
+            std::remove((drive.root + "/TEMP/tarven.db").c_str());
+            if (cached) drive.run({"search"});
+            run_result r = drive.run({"search"}, {{"TALMORA_FAULT", fault}});
+            int listed = 0;
+            for (const char *name : {"alpha -", "beta -", "gamma -"}) listed += r.out.find(name) != std::string::npos;
+            bool said = r.out.find("Error") != std::string::npos || r.out.find("Warning") != std::string::npos
+                || r.out.find("error") != std::string::npos;
+            EXPECT_TRUE(listed == 3 || said) << r.out;
+        }
+    }
+}
+
 // A catalogue whose read fails is not half used: the built-in texts serve,
 // and the failure is said.
 TEST_F(Failures, a_catalogue_that_cannot_be_read_is_not_used)

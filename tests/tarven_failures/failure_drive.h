@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch.h"
+#include "tarven_run.h"
 
 struct failure_drive : scratch_drive {
     std::string d = base + "/d";       // host folder of D:

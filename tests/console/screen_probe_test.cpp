@@ -168,7 +168,8 @@ TEST(screen_probe_crash, a_crash_leaves_the_terminal_as_it_was)
 {
     if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
     scratch s;
-    tmux_session t(probe() + " glyphs", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}});
+    // (a sanitized build leaves the signal to the program rather than report it)
+    tmux_session t(probe() + " glyphs", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}, {"ASAN_OPTIONS", "handle_segv=0"}});
     ASSERT_TRUE(t.wait_for("GLYPHS READY")) << t.capture();
     ASSERT_TRUE(t.wait_reading());
     int pid = t.pid();

@@ -56,6 +56,7 @@ int next_byte(int ms)
             if (r < 0) {
                 if (errno == EINTR) {
                     machine::poll_break();
+                    present(); // a resized terminal is drawn again while the program waits
                     continue;
                 }
                 return -2;

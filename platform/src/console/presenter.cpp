@@ -314,16 +314,6 @@ void terminal_clear()
     sync_all();
 }
 
-void terminal_scroll_up(unsigned lines)
-{
-    if (out_fd < 0 || full_screen || lines == 0) return;
-    // The terminal scrolls its own text at the bottom, into its scrollback.
-    std::string out = "\x1b[" + std::to_string(view.rows) + ";1H";
-    out.append(lines, '\n');
-    send(out);
-    sync_all();
-}
-
 void palette_repaint()
 {
     if (out_fd < 0) return;

@@ -193,7 +193,7 @@ void presenter_start()
     struct sigaction sa = {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = SA_RESTART; // the key reads wait in poll, which returns on it all the same
     sigaction(SIGWINCH, &sa, nullptr);
     sa.sa_handler = restore_and_die;
     sa.sa_flags = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,7 @@ editor_screen type_keys(const shell_drive &drive, const std::string &keys, const
                         const std::string &drives = "", const std::string &input_file = "")
 {
     std::ofstream(drive.base + "/keys") << keys;
+    std::remove((drive.base + "/dump").c_str());
     std::string map = drives.empty() ? "C=" + drive.root : drives;
     std::string input = input_file.empty() ? "/dev/zero" : input_file;
     std::string cmd = "cd '" + drive.root + "' && env -i 'TALMORA_DRIVES=" + map
@@ -148,6 +150,72 @@ TEST(editor_keys, table_of_key_scripts)
         EXPECT_EQ(s.shape, c.shape);
         EXPECT_EQ(s.beeps, c.beeps) << s.dump;
     }
+}
+
+TEST(editor_completion, copy_a_pr_completes_the_common_part_then_lists_both)
+{
+    shell_drive drive;
+    drive.write("a/PROG1.EXE", "1");
+    drive.write("a/PROG2.EXE", "2");
+    drive.write("a/OTHER.TXT", "3");
+    editor_screen s =
+        type_keys(drive, "text COPY A:\\PR\nkey Tab Tab\n", "80x25", "C=" + drive.root + ";A=" + drive.base + "/c/a");
+    EXPECT_EQ(s.rows, "C:\\>COPY A:\\PROG\nPROG1.EXE     PROG2.EXE\nC:\\>COPY A:\\PROG\n") << s.dump;
+    EXPECT_EQ(s.cursor, "4,16");
+    EXPECT_EQ(s.beeps, 1); // the first Tab: more than one name
+}
+
+TEST(editor_completion, a_single_directory_completes_in_lower_case_with_its_backslash)
+{
+    shell_drive drive;
+    drive.write("WINDOWS/SYSTEM.INI", "");
+    drive.write("README.TXT", "");
+    editor_screen s = type_keys(drive, "text cd \\win\nkey Tab\ntext x\n");
+    EXPECT_EQ(s.rows, "C:\\>cd \\windows\\x\n") << s.dump;
+    EXPECT_EQ(s.beeps, 0);
+}
+
+TEST(editor_completion, no_match_beeps_and_a_listing_shows_directories_in_brackets)
+{
+    shell_drive drive;
+    drive.write("DOCS/A.TXT", "");
+    drive.write("DATA.BIN", "");
+    editor_screen s = type_keys(drive, "text type zz\nkey Tab Tab Esc\ntext dir d\nkey Tab Tab\n");
+    EXPECT_EQ(s.rows, "C:\\>dir d\nDATA.BIN      [DOCS]\nC:\\>dir d\n") << s.dump;
+    EXPECT_EQ(s.beeps, 3); // no match twice; then two names
+}
+
+// Whatever goes into the line is held to its 254 characters: a completion
+// that would pass them leaves the line as it was, a longer history entry
+// and the template are cut, each with a beep.
+TEST(editor_room, a_completion_without_room_leaves_the_line)
+{
+    shell_drive drive;
+    drive.write("WINDOWS/SYSTEM.INI", "");
+    std::string line = "echo " + std::string(244, 'x') + " \\win"; // 254 characters; "\windows\" would need 259
+    editor_screen s = type_keys(drive, "text " + line + "\nkey Tab\n");
+    EXPECT_EQ(s.rows,
+              "C:\\>" + line.substr(0, 76) + "\n" + line.substr(76, 80) + "\n" + line.substr(156, 80) + "\n"
+                  + line.substr(236) + "\n")
+        << s.dump;
+    EXPECT_EQ(s.beeps, 1);
+}
+
+TEST(editor_room, a_long_history_entry_and_template_are_cut_to_the_line)
+{
+    // Lines read from a file may be longer than the editor's; CTTY CON then hands the prompt to the editor.
+    shell_drive drive;
+    std::string long_line = "echo " + std::string(251, 'x');
+    drive.write("input.txt", long_line + "\r\nctty con\r\n");
+    std::string cut = long_line.substr(0, 254);
+    std::string shown = "C:\\>" + cut.substr(0, 76) + "\n" + cut.substr(76, 80) + "\n" + cut.substr(156, 80) + "\n"
+        + cut.substr(236) + "\n";
+    editor_screen up = type_keys(drive, "key Up Up\n", "80x25", "", drive.root + "/input.txt");
+    EXPECT_EQ(up.rows.substr(up.rows.rfind("C:\\>", up.rows.size() - 200)), shown) << up.dump;
+    EXPECT_EQ(up.beeps, 1);
+    editor_screen f3 = type_keys(drive, "key Up Esc F3\n", "80x25", "", drive.root + "/input.txt");
+    EXPECT_EQ(f3.rows.substr(f3.rows.rfind("C:\\>", f3.rows.size() - 200)), shown) << f3.dump;
+    EXPECT_EQ(f3.beeps, 1);
 }
 
 } // namespace

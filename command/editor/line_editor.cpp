@@ -248,7 +248,7 @@ int edit_line(char *buffer, size_t size)
     int previous = 0;
     for (;;) {
         int key = read_key();
-        if (check_ctrl_break(0)) key = key_ctrl_c;
+        if (check_ctrl_break(break_check_command)) key = key_ctrl_c;
         switch (key) {
         case key_enter:
             if (e.length) history_add(0, e.line);

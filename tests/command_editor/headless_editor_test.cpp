@@ -114,6 +114,8 @@ const std::vector<key_case> key_cases = {
     {"Ctrl-Left and Ctrl-Right stop at the beginnings of words",
      "text copy a.txt b.txt\nkey Ctrl+Left Ctrl+Left Ctrl+Left Ctrl+Left Ctrl+Right\ntext X\n",
      "C:\\>copy Xa.txt b.txt\n", "2,10", "0607", 0},
+    {"Backspace from the first column of a row takes the last character of the row above",
+     "text " + std::string(77, 'b') + "\nkey BS BS\n", "C:\\>" + std::string(75, 'b') + "\n", "2,79", "0607", 0},
     {"Backspace and Del inside the line", "text abcdef\nkey Left Left BS Left Del\n", "C:\\>abef\n", "2,6", "0607", 0},
     {"Esc blanks the line", "text abcdef\nkey Esc\ntext z\n", "C:\\>z\n", "2,5", "0607", 0},
     {"Ctrl-C blanks the line; with echo off it turns echo on and the line goes behind the prompt",
@@ -186,6 +188,22 @@ TEST(editor_completion, no_match_beeps_and_a_listing_shows_directories_in_bracke
     editor_screen s = type_keys(drive, "text type zz\nkey Tab Tab Esc\ntext dir d\nkey Tab Tab\n");
     EXPECT_EQ(s.rows, "C:\\>dir d\nDATA.BIN      [DOCS]\nC:\\>dir d\n") << s.dump;
     EXPECT_EQ(s.beeps, 3); // no match twice; then two names
+}
+
+TEST(editor_completion, listing_five_to_a_row_and_a_long_name_on_a_row_of_its_own)
+{
+    shell_drive drive;
+    for (const char *name : {"A1.TXT", "A2.TXT", "A3.TXT", "A4.TXT", "A5.TXT", "A6.TXT", "A7.TXT", "Abc_long_name.txt"})
+        drive.write(name, "");
+    // short names without LFNFOR COMPLETE, long ones with it
+    editor_screen s = type_keys(drive,
+                                "text dir a\nkey Tab Tab Esc\ntext lfnfor complete on\nkey Enter\n"
+                                "text dir a\nkey Tab Tab\n");
+    const std::string five = "A1.TXT        A2.TXT        A3.TXT        A4.TXT        A5.TXT\n";
+    EXPECT_EQ(s.rows,
+              "C:\\>dir a\n" + five + "A6.TXT        A7.TXT        ABC_LO~1.TXT\nC:\\>lfnfor complete on\nC:\\>dir a\n"
+                  + five + "A6.TXT        A7.TXT\nAbc_long_name.txt\nC:\\>dir a\n")
+        << s.dump;
 }
 
 // Whatever goes into the line is held to its 254 characters: a completion

@@ -240,3 +240,22 @@ TEST(editor_room, a_long_history_entry_and_template_are_cut_to_the_line)
 }
 
 } // namespace
+
+namespace {
+
+// Not the console: lines are read whole, a Tab or an escape byte is text.
+TEST(editor_not_console, piped_and_file_input_is_read_as_whole_lines)
+{
+    shell_drive drive;
+    drive.write("NOTES.TXT", "");
+    const std::string input = "echo no\ttes\r\necho a\x1b[Db\r\nexit\r\n";
+    for (bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "pipe" : "file");
+        shell_result r = piped ? run_shell_piped(drive, {}, input) : run_shell(drive, {}, input);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("C:\\>echo no\ttes\r\nno\ttes\r\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("C:\\>echo a\x1b[Db\r\na\x1b[Db\r\n"), std::string::npos) << r.out;
+    }
+}
+
+} // namespace

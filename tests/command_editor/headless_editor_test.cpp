@@ -234,9 +234,9 @@ TEST(editor_room, a_long_history_entry_and_template_are_cut_to_the_line)
     editor_screen up = type_keys(drive, "key Up Up\n", "80x25", "", drive.root + "/input.txt");
     EXPECT_EQ(up.rows.substr(up.rows.rfind("C:\\>", up.rows.size() - 200)), shown) << up.dump;
     EXPECT_EQ(up.beeps, 1);
-    editor_screen f3 = type_keys(drive, "key Up Esc F3\n", "80x25", "", drive.root + "/input.txt");
+    editor_screen f3 = type_keys(drive, "key Up Esc F3 F1\n", "80x25", "", drive.root + "/input.txt");
     EXPECT_EQ(f3.rows.substr(f3.rows.rfind("C:\\>", f3.rows.size() - 200)), shown) << f3.dump;
-    EXPECT_EQ(f3.beeps, 1);
+    EXPECT_EQ(f3.beeps, 2); // F3 cut, F1 with the line full
 }
 
 } // namespace

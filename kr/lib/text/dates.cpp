@@ -60,7 +60,7 @@ uint16_t text_to_date(const char *text)
     const uint32_t day = f.number[month_first ? 1 : 0];
     const uint32_t month = f.number[month_first ? 0 : 1];
     uint32_t year = f.number[2];
-    if (year <= 1900) // two digits year += year < 80 ? 2000 : 1900;
+    if (year <= 1900) year += year < 80 ? 2000 : 1900; // above 1900: the full year
     if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1980 || year > 2107) return 0;
     return uint16_t((year - 1980) << 9 | month << 5 | day);
 }

@@ -20,8 +20,7 @@ struct format_arg {
 
     template <std::integral T>
     format_arg(T v) : kind(number), value(uint32_t(v))
-    {
-    }
+    {}
     format_arg(const char *s) : kind(string), text(s) {}
     format_arg(char *s) : kind(string), text(s) {}
     format_arg(std::nullptr_t) : kind(string) {}

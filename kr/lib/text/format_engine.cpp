@@ -133,9 +133,12 @@ void convert(output &out, field f, char type, argument_list &args)
         const uint32_t raw = args.number();
         const int32_t value = f.is_long ? int32_t(raw) : int16_t(uint16_t(raw));
         const uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-        if (value < 0) prefix = "-";
-        else if (f.plus) prefix = "+";
-        else if (f.blank) prefix = " ";
+        if (value < 0)
+            prefix = "-";
+        else if (f.plus)
+            prefix = "+";
+        else if (f.blank)
+            prefix = " ";
         length = to_digits(text, magnitude, 10, false);
         break;
     }
@@ -163,9 +166,7 @@ void convert(output &out, field f, char type, argument_list &args)
         for (int bit = bits - 1; bit >= 0; --bit) text[length++] = char('0' + (value >> bit & 1));
         break;
     }
-    case 'c':
-        text[length++] = char(args.number() & 0xFF);
-        break;
+    case 'c': text[length++] = char(args.number() & 0xFF); break;
     case 's': {
         const format_arg *a = args.take();
         const char *s = a && a->kind == format_arg::string ? a->text : nullptr;
@@ -210,11 +211,16 @@ int format_engine(char *target, size_t room, const char *format, std::span<const
         case normal: out.put(c); break;
         case after_percent: f = field{false, false, false, false, false, false, 0, -1}; break;
         case flags:
-            if (c == '+') f.plus = true;
-            else if (c == ' ') f.blank = true;
-            else if (c == '#') f.alternate = true;
-            else if (c == '-') f.left = true;
-            else if (c == '0') f.zero = true;
+            if (c == '+')
+                f.plus = true;
+            else if (c == ' ')
+                f.blank = true;
+            else if (c == '#')
+                f.alternate = true;
+            else if (c == '-')
+                f.left = true;
+            else if (c == '0')
+                f.zero = true;
             break;
         case width:
             if (c == '*') {
@@ -223,14 +229,16 @@ int format_engine(char *target, size_t room, const char *format, std::span<const
                     f.left = true;
                     f.width = -f.width;
                 }
-            } else accumulate(f.width, c);
+            } else
+                accumulate(f.width, c);
             break;
         case after_dot: f.precision = 0; break;
         case precision:
             if (c == '*') {
                 f.precision = list.short_number();
                 if (f.precision < 0) f.precision = -1;
-            } else accumulate(f.precision, c);
+            } else
+                accumulate(f.precision, c);
             break;
         case size:
             if (c == 'l') f.is_long = true;

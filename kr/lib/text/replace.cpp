@@ -63,7 +63,8 @@ char *expand_environment(char *text, size_t room)
         if (value && std::strlen(text) - reference + value_length < room) {
             splice(text, room, at, reference, value, value_length);
             scan = at + value_length;
-        } else scan = size_t(close - text) + 1;
+        } else
+            scan = size_t(close - text) + 1;
     }
     return text;
 }

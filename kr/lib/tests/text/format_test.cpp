@@ -72,12 +72,12 @@ TEST(format, the_programs_own_cases)
 // width, precision and "*", with 16-bit and l values.
 TEST(format, agrees_with_the_c_library)
 {
-    const char *integer_formats[] = {"%d",    "%i",  "%5d",   "%-5d|", "%05d",  "%+d",   "% d",   "%+05d", "%-+6d|",
-                                     "%.3d",  "%.0d", "%8.3d", "%08.3d", "%-8.3d|", "% 05d", "%*d",  "%-*d|", "%.*d"};
+    const char *integer_formats[] = {"%d",   "%i",   "%5d",   "%-5d|",  "%05d",    "%+d",   "% d", "%+05d", "%-+6d|",
+                                     "%.3d", "%.0d", "%8.3d", "%08.3d", "%-8.3d|", "% 05d", "%*d", "%-*d|", "%.*d"};
     const int16_t integers[] = {0, 1, -1, 42, -42, 32767, -32768, 1000};
-    const char *unsigned_formats[] = {"%u",    "%o",    "%#o",  "%x",   "%X",    "%#x",     "%5u",   "%-6x|",
-                                      "%06X",  "%.4o",  "%#.4o", "%#8x", "%#08x", "%-#8x|", "%.0u",  "%.0x",
-                                      "%#.0o", "%10.6X", "%*x",  "%.*o", "%3x",  "%04x",   "%+u",   "% x"};
+    const char *unsigned_formats[] = {"%u",    "%o",     "%#o",   "%x",   "%X",    "%#x",    "%5u",  "%-6x|",
+                                      "%06X",  "%.4o",   "%#.4o", "%#8x", "%#08x", "%-#8x|", "%.0u", "%.0x",
+                                      "%#.0o", "%10.6X", "%*x",   "%.*o", "%3x",   "%04x",   "%+u",  "% x"};
     const uint16_t unsigneds[] = {0, 1, 8, 255, 256, 0x7FFF, 0x8000, 0xFFFF, 0xBEEF};
     const char *long_formats[] = {"%ld", "%li", "%12ld", "%-12ld|", "%+ld", "%012ld", "%.7ld", "%*ld"};
     const int32_t longs[] = {0, 70000, -70000, 2147483647, -2147483647 - 1};
@@ -89,8 +89,10 @@ TEST(format, agrees_with_the_c_library)
 
     auto expect_same = [](const char *fmt, bool star, auto value, auto c_value) {
         char c_text[128];
-        if (star) std::snprintf(c_text, sizeof c_text, fmt, 6, c_value);
-        else std::snprintf(c_text, sizeof c_text, fmt, c_value);
+        if (star)
+            std::snprintf(c_text, sizeof c_text, fmt, 6, c_value);
+        else
+            std::snprintf(c_text, sizeof c_text, fmt, c_value);
         const std::string ours = star ? format(fmt, 6, value) : format(fmt, value);
         EXPECT_EQ(ours, c_text) << fmt;
     };
@@ -142,7 +144,7 @@ TEST(format, only_the_arguments_given_are_read)
         std::string got, want;
     } cases[] = {
         {format("%d|%s|%x|%p|%lu", 5), "5|(null)|0|00000000|0"},
-        {format("%*d|", 9), "        0|"}, // the width took the only argument
+        {format("%*d|", 9), "        0|"},     // the width took the only argument
         {format("%s %s", 3, "x"), "(null) x"}, // a number is no string
         {format("%d", "text"), "0"},
         {format("%n%d", 4), "0"}, // %n took the 4 and stored nothing
@@ -198,10 +200,9 @@ TEST(format, printf_goes_to_handle_1_in_text_mode)
     EXPECT_EQ(out, "3\r\nfiles\r\n\r\n");
     EXPECT_EQ(printed, 9); // characters of the text, not bytes written
     // Longer than one write's chunk, every LF still doubled.
-    const std::string many = standard_output_of(
-        [] {
-            static char text[3000];
-            std::memset(text, '\n', sizeof text);
+    const std::string many = standard_output_of([] {
+        static char text[3000];
+        std::memset(text, '\n', sizeof text);
         printed = standard_output_write(text, sizeof text);
     });
     EXPECT_EQ(printed, 3000);

@@ -16,11 +16,11 @@ mkdir -p "$c/TALM/BIN" "$c/TEMP"
 export TALMORA_DRIVES="C=$c"
 cd "$c"
 if [ -x "$build/bin/command" ]; then
-  # An ordinary shell, not a permanent one, so that EXIT leads back to Linux.
+  # An ordinary shell, not a permanent one, so that EXIT leads back to Linux;
+  # /K runs the drive's AUTOEXEC.BAT (PATH, DOSDIR, TEMP, PROMPT) before the prompt.
   echo "Drive C: is $c. Type EXIT to leave."
   exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \
-    DOSDIR='C:\TALM' TEMP='C:\TEMP' TALMORA_PATH='C:\TALM\BIN' COMSPEC='C:\COMMAND.COM' \
-    "$c/COMMAND.COM"
+    "$c/COMMAND.COM" 'C:\' /K 'C:\AUTOEXEC.BAT'
 fi
 echo "The shell is not built yet; showing the machine instead."
 exec env -i TERM="${TERM:-xterm}" TALMORA_DRIVES="$TALMORA_DRIVES" \

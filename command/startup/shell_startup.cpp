@@ -19,6 +19,7 @@
 #include "path_reports.h"
 #include "program_exec.h"
 #include "resource_format.h"
+#include "simple_commands.h"
 #include "strings_resource.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
@@ -48,6 +49,24 @@ struct startup_settings {
 
 startup_settings settings;
 bool in_startup = false;
+
+// What the shell's PSP held before the shell became its own parent; put
+// back at exit so that whoever started the shell gets control again.
+struct saved_psp_fields {
+    bool taken = false;
+    uint16_t parent = 0;
+    uint32_t terminate = 0;
+};
+saved_psp_fields saved_psp;
+
+void take_over_psp()
+{
+    uint16_t self = machine::psp();
+    saved_psp.parent = psp::parent(self);
+    saved_psp.terminate = mem::peek32(mem::make_far(self, psp::terminate_at));
+    saved_psp.taken = true;
+    psp::set_parent(self, self);
+}
 
 void count_ctrl_c(dos::regs &r)
 {
@@ -104,12 +123,14 @@ void read_shell_line(const std::string &tail, std::string &command, bool &has_co
         }
         shell_file_check result = set_comspec(false, word.c_str());
         if (result == shell_file_is_device && !device_taken) {
-            device_taken = true; // the console device: CTTY is not built yet
+            device_taken = true;
+            builtin_ctty(word.c_str());
         } else if (!location_taken) {
             if (result != 0) result = set_comspec(true, word.c_str());
             if (result == shell_file_ok) location_taken = true;
         } else {
             device_taken = true;
+            builtin_ctty(word.c_str());
         }
     }
 }
@@ -222,7 +243,16 @@ std::string shell_location()
     return strings_location;
 }
 
-void exit_handler() { strings_release(); }
+void exit_handler()
+{
+    strings_release();
+    if (saved_psp.taken) {
+        uint16_t self = machine::psp();
+        psp::set_parent(self, saved_psp.parent);
+        mem::poke32(mem::make_far(self, psp::terminate_at), saved_psp.terminate);
+        saved_psp.taken = false;
+    }
+}
 
 int initialize()
 {
@@ -231,6 +261,7 @@ int initialize()
     strings_hooks.location = shell_location;
     strings_hooks.set_location = set_location_reported;
     prompt_hooks.read_key = prompt_read_key;
+    take_over_psp();
     dos::set_vector_native(0x23, count_ctrl_c);
 
     // an environment pointer that leads to no memory block is none
@@ -264,6 +295,9 @@ int initialize()
     keep_data_low = uint8_t(settings.keep_low);
     keep_messages = uint8_t(settings.keep_messages);
     exit_report = uint8_t(settings.exit_report);
+    swap_default = uint16_t(settings.swap_by_default);
+    block_alloc_flags = env_may_move | env_upper_first | env_last_fit;
+    if (settings.keep_low) block_alloc_flags &= uint16_t(~env_upper_first);
     size_environment();
     set_comspec_variable();
     context_init();

@@ -353,9 +353,10 @@ TEST(shell_location, a_third_word_is_too_many)
 {
     shell_drive drive;
     std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", drive.root + "/COMMAND.COM");
-    shell_result r = run_shell(drive, {"C:\\", "NUL", "EXTRA", "/C", "ECHO", "x"});
-    EXPECT_EQ(r.err, "Too many parameters. - EXTRA\r\n");
-    EXPECT_EQ(r.out.compare(0, 33, "Starts the Veskard command shell."), 0) << r.out;
+    // the second word names a device and becomes the console, which has the message
+    shell_result r = run_shell(drive, {"C:\\", "CON", "EXTRA", "/C", "ECHO", "x"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("\r\nToo many parameters. - EXTRA\r\nStarts the Veskard command shell.", 0), 0u) << r.out;
     EXPECT_EQ(r.out.find("x\r\n"), std::string::npos);
 }
 

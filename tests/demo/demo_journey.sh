@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Lays out the demo drive in a scratch folder, then types a user's first steps
 # into the shell: search the demo repository, install a package, run it, list it.
+# The drive's AUTOEXEC.BAT gives the shell its PATH, DOSDIR, TEMP and PROMPT.
 set -euo pipefail
 src=$1 build=$2
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
-out=$(printf 'TARVEN LISTLOCAL\r\nTARVEN SEARCH\r\nTARVEN INSTALL HELLO\r\nHELLO\r\nTARVEN LISTLOCAL\r\nEXIT\r\nECHO not reached\r\n' |
+out=$(printf 'SET\r\nTARVEN LISTLOCAL\r\nTARVEN SEARCH\r\nTARVEN INSTALL HELLO\r\nHELLO\r\nTARVEN LISTLOCAL\r\nEXIT\r\nECHO not reached\r\n' |
       timeout 60 "$src/demo/start.sh" "$build" "$run" 2>&1 || true)
 fail=0
 expect() {
@@ -14,6 +15,11 @@ expect() {
     fail=1
   fi
 }
+expect "Welcome to Talmora."
+expect "PATH=C:\\TALM\\BIN"
+expect "DOSDIR=C:\\TALM"
+expect "TEMP=C:\\TEMP"
+expect "PROMPT=\$P\$G"
 expect "hello - Greets the user of the demo drive"
 expect "readme - A short guide to the demo drive"
 expect "Package hello installed: 3 files extracted, 0 errors."

@@ -2,15 +2,11 @@
 // give back what it holds and end with exit code 0.
 #include "input_loop.h"
 #include "shell_startup.h"
-#include "talmora/crt.h"
 #include "talmora/machine.h"
 
 int main(int argc, char **argv)
 {
     if (machine::start(argc, argv) < 0) return 1;
     shell_main();
-    exit_handler();
-    crt::fflush(crt::c_stdout);
-    crt::fflush(crt::c_stderr);
-    return 0;
+    shell_terminate();
 }

@@ -254,6 +254,14 @@ void exit_handler()
     }
 }
 
+void shell_terminate()
+{
+    exit_handler();
+    crt::fflush(crt::c_stdout);
+    crt::fflush(crt::c_stderr);
+    dos::terminate(0);
+}
+
 int initialize()
 {
     in_startup = true;

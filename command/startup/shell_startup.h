@@ -27,5 +27,8 @@ shell_file_check check_shell_file(const char *name);
 // location when COMSPEC is not set.
 std::string shell_location();
 
-// At the end of the shell: the strings block is given back.
+// At the end of the shell: the strings block is given back, and the PSP's
+// parent and terminate address are put back as they were at start.
 void exit_handler();
+// exit_handler, then the process ends with exit code 0.
+[[noreturn]] void shell_terminate();

@@ -47,18 +47,25 @@ TEST_F(far_heap, free_ignores_what_is_not_a_used_block)
 {
     mem::far_ptr a = far_malloc(100), b = far_malloc(100), c = far_malloc(100);
     ASSERT_FALSE(is_null(c));
+    std::memset(mem::at(b, 100), 0x5A, 100);
     const uint16_t size = block_size();
     far_free(mem::make_far(0x0100, 4));              // outside the heap
     far_free(mem::make_far(uint16_t(b.seg + 2), 4)); // into a block
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(mem::at(b, 100)), 100), std::string(100, 0x5A));
     far_free(a);
     far_free(a); // twice
     EXPECT_EQ(block_size(), size);
-    mem::far_ptr d = far_malloc(100), e = far_malloc(100);
-    EXPECT_EQ(d.seg, a.seg);
-    EXPECT_NE(e.seg, b.seg);
-    EXPECT_NE(e.seg, a.seg);
+    // a and b merge into one block for x; b's old header now lies inside x.
+    far_free(b);
+    mem::far_ptr x = far_malloc(200);
+    ASSERT_EQ(x.seg, a.seg);
+    std::memset(mem::at(x, 200), 0x5A, 200);
+    far_free(b); // a pointer into x
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(mem::at(x, 200)), 200), std::string(200, 0x5A));
+    mem::far_ptr y = far_malloc(100);
+    EXPECT_GE(y.seg, c.seg + 7); // not inside x
     // The chain stays whole: everything freed gives the block back.
-    for (mem::far_ptr p : {b, c, d, e}) far_free(p);
+    for (mem::far_ptr p : {x, y, c}) far_free(p);
     EXPECT_EQ(block_size(), end_of_program + 1 - psp_segment);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app_facts.h"
 #include "talmora/dta.h"
 #include "talmora/memory.h"
 

@@ -7,10 +7,6 @@
 #include "dos_layer.h"
 #include "talmora/dos.h"
 
-char temp_directory[80];
-char config_directory[80];
-uint8_t confirm_flags = 0;
-
 namespace {
 
 void no_box(const char *, const char *) {}

@@ -6,8 +6,6 @@
 #include "startup.h"
 #include "talmora/memory.h"
 
-const char *path_value = nullptr;
-
 namespace {
 
 char found_path[128];

@@ -41,13 +41,6 @@ extern uint8_t handle_flags[handle_count];
 // Handles 0-2 open text devices, 3 and 4 clear, 5-19 from the PSP's table.
 void init_handle_flags();
 
-// The application's values the layer reads (it sets them at start-up).
-extern char temp_directory[80];
-extern char config_directory[80];
-extern const char *path_value; // the value of PATH, or null
-extern uint8_t confirm_flags;  // 10h: ask before overwriting any file
-constexpr uint8_t confirm_every_file = 0x10;
-
 // ---- files by handle ---------------------------------------------------------
 struct file_time {
     uint16_t time, date;

@@ -1,6 +1,8 @@
 // Files, names, directories and drives on a scratch C:, each with long names on and off.
 #include <unistd.h>
 
+#include <vector>
+
 #include "dos_fixture.h"
 
 namespace {
@@ -317,6 +319,62 @@ TEST_P(files, current_directory)
     EXPECT_EQ(get_current_drive(), 2);
     EXPECT_EQ(drive_is_readable(2), 1);
     EXPECT_EQ(drive_is_readable(5), 0);
+}
+
+TEST_P(files, path_is_inside)
+{
+    c.mkdirs("A/B");
+    c.mkdirs("AB");
+    struct {
+        const char *directory, *name, *other;
+        int inside;
+    } cases[] = {
+        {"C:\\", "A", "C:\\A\\B", 1}, {"C:\\", "A", "C:\\a", 1},  {"C:\\", "A", "C:\\AB", 0},
+        {"C:\\", "A", "C:\\", 0},     {"C:\\A", "B", "C:\\A", 0},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(path_is_inside(k.directory, k.name, k.other), k.inside) << k.name << " -> " << k.other;
+}
+
+TEST_P(files, handle_flags_from_the_psp)
+{
+    c.put("F.TXT", "f");
+    std::vector<int> below; // handles 3 and 4 keep no flags from the PSP
+    int file;
+    while ((file = file_open("C:\\F.TXT", 0, 0, dos::action_open)) >= 0 && file < 5) below.push_back(file);
+    int device = file_open("NUL", 1, 0, dos::action_open);
+    ASSERT_GE(file, 5);
+    ASSERT_GT(device, file);
+    handle_flags[file] = handle_flags[device] = 0;
+    // The PSP's table as DOS keeps it for this program.
+    for (unsigned h = 0; h < psp::jft_entries; ++h)
+        mem::poke8(mem::make_far(psp_segment, uint16_t(psp::jft_at + h)),
+                   h < 3 || h == unsigned(file) || h == unsigned(device) || (h < 5 && h < below.size() + 3)
+                       ? uint8_t(h)
+                       : psp::jft_closed);
+    init_handle_flags();
+    EXPECT_EQ(handle_flags[0], 0xC1);
+    EXPECT_EQ(handle_flags[2], 0xC1);
+    EXPECT_EQ(handle_flags[file], 0x81);
+    EXPECT_EQ(handle_flags[device], 0xC1);
+    EXPECT_EQ(handle_flags[device + 1], 0);
+    for (int h : below) EXPECT_EQ(handle_flags[h], 0);
+    for (int h : below) dos::close(uint16_t(h));
+    file_close(file);
+    file_close(device);
+}
+
+TEST_P(files, dates_from_the_machines_clock)
+{
+    ASSERT_EQ(dos::set_date(2024, 2, 29), 0);
+    ASSERT_EQ(dos::set_time(13, 45, 30, 0), 0);
+    const uint32_t now = current_dos_datetime();
+    EXPECT_EQ(now >> 16, (2024u - 1980) * 512 + 2 * 32 + 29);
+    EXPECT_EQ(now & 0xFFFF, 13u * 2048 + 45 * 32 + 15);
+    EXPECT_EQ(current_dos_date(), now >> 16);
+    EXPECT_EQ(current_year(), 2024);
+    EXPECT_EQ(current_month(), 2);
+    EXPECT_EQ(current_day(), 29);
 }
 
 INSTANTIATE_TEST_SUITE_P(dos, files, testing::Bool(), lfn_name);

@@ -94,7 +94,7 @@ int get_drive_kind(int drive)
     return drive_local;
 }
 
-int get_volume_info(const char *root, char *fs_name, size_t room)
+int get_volume_info(const char *root, char *fs_name, size_t room, volume_facts *facts)
 {
     dos::volume_info v;
     dos::err e = dos::lfn_volume_info(root, v);
@@ -102,6 +102,7 @@ int get_volume_info(const char *root, char *fs_name, size_t room)
         dosmaperr(e);
         return e;
     }
+    if (facts) *facts = volume_facts{v.flags, v.max_name, v.max_path};
     if (room) {
         const size_t n = v.fs_name.size() < room - 1 ? v.fs_name.size() : room - 1;
         std::memcpy(fs_name, v.fs_name.data(), n);

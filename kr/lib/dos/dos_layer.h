@@ -81,7 +81,11 @@ void set_current_drive(int drive);
 int drive_is_readable(int drive);
 enum : int { drive_none = 0, drive_local = 1, drive_floppy = 0x100, drive_remote = 0x200, drive_substituted = 0x400 };
 int get_drive_kind(int drive);
-int get_volume_info(const char *root, char *fs_name, size_t room);
+// 71A0h: the file-system name into fs_name (room bytes); 0 or the DOS error.
+struct volume_facts {
+    uint16_t flags, max_name, max_path;
+};
+int get_volume_info(const char *root, char *fs_name, size_t room, volume_facts *facts = nullptr);
 
 // ---- find ---------------------------------------------------------------------
 using find_data = dos::lfn_find_data;

@@ -319,6 +319,12 @@ TEST_P(files, current_directory)
     EXPECT_EQ(get_current_drive(), 2);
     EXPECT_EQ(drive_is_readable(2), 1);
     EXPECT_EQ(drive_is_readable(5), 0);
+    char fs_name[16];
+    volume_facts facts{};
+    // A volume without long names has no 71A0h either.
+    EXPECT_EQ(get_volume_info("C:\\", fs_name, sizeof fs_name, &facts), lfn() ? 0 : dos::lfn_unsupported);
+    if (lfn()) EXPECT_TRUE(facts.flags & 0x4000);
+    EXPECT_NE(get_volume_info("Q:\\", fs_name, sizeof fs_name), 0);
 }
 
 TEST_P(files, path_is_inside)

@@ -323,7 +323,9 @@ TEST_P(files, current_directory)
     volume_facts facts{};
     // A volume without long names has no 71A0h either.
     EXPECT_EQ(get_volume_info("C:\\", fs_name, sizeof fs_name, &facts), lfn() ? 0 : dos::lfn_unsupported);
-    if (lfn()) EXPECT_TRUE(facts.flags & 0x4000);
+    if (lfn()) {
+        EXPECT_TRUE(facts.flags & 0x4000);
+    }
     EXPECT_NE(get_volume_info("Q:\\", fs_name, sizeof fs_name), 0);
 }
 

@@ -35,9 +35,12 @@ dos::err dos2_open(const char *path, uint16_t access, uint16_t attributes, uint1
     uint16_t taken;
     if (!(action & (dos::action_truncate | dos::action_create))) return dos::open(path, uint8_t(access), handle);
     if (action & dos::action_truncate) return dos::create(path, attributes, handle);
+    // Create new (10h), or open-or-create (11h): the file's attributes tell whether it exists.
     uint16_t attr;
     dos::err e = dos::get_attributes(path, attr);
-    if (e == 0) return dos::error_file_exists;
+    if (e == 0)
+        return (action & dos::action_open) ? dos::open(path, uint8_t(access), handle)
+                                           : dos::err(dos::error_file_exists);
     if (e == dos::error_file_not_found) return dos::create(path, attributes, handle);
     return dos::ext_open(path, access, attributes, action, handle, taken);
 }

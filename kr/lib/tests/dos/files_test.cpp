@@ -70,6 +70,13 @@ TEST_P(files, open_actions_and_errors)
         h = file_open("C:\\NEW.TXT", 1, 0, dos::action_create);
         ASSERT_GE(h, 0) << dos2;
         file_close(h);
+        // Open if there, else create.
+        c.put("E.TXT", "old");
+        h = file_open("C:\\E.TXT", 0, 0, dos::action_create | dos::action_open);
+        ASSERT_GE(h, 0) << dos2;
+        char buf[4] = {};
+        EXPECT_EQ(file_read(h, buf, 3), 3u) << dos2;
+        file_close(h);
         EXPECT_EQ(file_delete("C:\\NEW.TXT"), 0);
         c.put("E.TXT", "old");
     }

@@ -21,6 +21,7 @@
 #include "input.h"
 #include "setup_block.h"
 #include "startup.h"
+#include "text.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"

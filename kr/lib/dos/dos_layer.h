@@ -112,7 +112,6 @@ int path_is_inside(const char *directory, const char *name, const char *other);
 int wildcard_match(const char *name, const char *mask);
 int executable_kind(const char *name); // 1 .bat, 2 .com, 3 .exe
 const char *search_path_executable(const char *name);
-const char *env_lookup(const char *name);
 
 // ---- dates and sizes ----------------------------------------------------------
 uint32_t current_dos_datetime();

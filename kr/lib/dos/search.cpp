@@ -1,10 +1,8 @@
-// The program search of a command name, and names in the environment block.
-#include <cctype>
+// The program search of a command name over the current directory and PATH.
 #include <cstring>
 
 #include "dos_layer.h"
 #include "startup.h"
-#include "talmora/memory.h"
 
 namespace {
 
@@ -86,31 +84,4 @@ const char *search_path_executable(const char *name)
     }
     if (!hit) set_error(too_long ? e_nametoolong : e_noent);
     return hit;
-}
-
-const char *env_lookup(const char *name)
-{
-    if (!env_segment || !name) return nullptr;
-    const uint32_t base = uint32_t(env_segment) * 16;
-    if (base >= mem::image_size) return nullptr;
-    const size_t limit = mem::image_size - base < env_limit ? mem::image_size - base : env_limit;
-    const char *env = reinterpret_cast<const char *>(mem::at_linear(base, limit));
-    if (!env) return nullptr;
-    size_t name_len = 0;
-    while (name[name_len] && name[name_len] != '%') ++name_len;
-    size_t i = 0;
-    while (i < limit && env[i]) {
-        size_t k = 0;
-        while (k < name_len && i + k < limit && std::tolower(uint8_t(env[i + k])) == std::tolower(uint8_t(name[k])))
-            ++k;
-        if (k == name_len && i + k < limit && env[i + k] == '=') {
-            // The value must end inside the scanned bytes.
-            const char *value = env + i + k + 1;
-            if (std::memchr(value, 0, limit - (i + k + 1))) return value;
-            return nullptr;
-        }
-        while (i < limit && env[i]) ++i;
-        ++i;
-    }
-    return nullptr;
 }

@@ -44,6 +44,7 @@ inline void set_environment(std::initializer_list<const char *> strings)
     ASSERT_EQ(dos::alloc(uint16_t(block.size() / 16 + 1), seg, largest), 0);
     mem::write_bytes(mem::make_far(seg, 0), block.data(), block.size());
     env_segment = seg;
+    psp::set_env(psp_segment, seg);
 }
 
 // Each test with long names on and off on C:.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "text.h"
 
 namespace {
 

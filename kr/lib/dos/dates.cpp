@@ -3,6 +3,7 @@
 
 #include "dos_layer.h"
 #include "talmora/dos.h"
+#include "text.h"
 
 namespace {
 
@@ -61,15 +62,8 @@ int current_day()
 
 size_units size_in_units(uint64_t size, char (&text)[size_text_bytes])
 {
-    // Grouped decimal with a blank between groups of three digits.
-    char digits[21];
-    const int n = std::snprintf(digits, sizeof digits, "%llu", (unsigned long long)size);
-    size_t o = 0;
-    for (int i = 0; i < n; ++i) {
-        if (i && (n - i) % 3 == 0) text[o++] = ' ';
-        text[o++] = digits[i];
-    }
-    text[o] = 0;
+    const char *grouped = format_grouped_number(size);
+    std::snprintf(text, sizeof text, "%s", grouped);
     if (size == 0) return {0, 0};
     size_units r{size / 1024, 1};
     while (r.value >= 10000) {

@@ -51,6 +51,7 @@ inline void set_environment(std::initializer_list<const char *> strings)
 struct dos_layer : testing::TestWithParam<bool> {
     scratch_dir c{"kr-dos"};
     setup_block block;
+    report_hooks shown_by_default = reports; // tests replace hooks; each test starts from these
     bool lfn() const { return GetParam(); }
     void SetUp() override
     {
@@ -67,7 +68,12 @@ struct dos_layer : testing::TestWithParam<bool> {
         confirm_flags = 0;
         kr_errno = last_dos_error = 0;
     }
-    void TearDown() override { long_names_active = 0; }
+    void TearDown() override
+    {
+        long_names_active = 0;
+        reports = shown_by_default;
+        config_directory[0] = 0;
+    }
 };
 
 inline std::string lfn_name(const testing::TestParamInfo<bool> &info)

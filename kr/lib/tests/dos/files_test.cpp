@@ -220,7 +220,6 @@ TEST_P(files, create_output_file_asks_before_overwriting)
     int h = create_output_file("C:\\FRESH.TXT");
     EXPECT_GT(h, 0);
     file_close(h);
-    reports = report_hooks{};
 }
 
 TEST_P(files, reports_through_the_seam)
@@ -251,19 +250,22 @@ TEST_P(files, reports_through_the_seam)
     // The chooser's pick in the pattern's sub-directory of the configuration directory.
     std::strcpy(config_directory, "C:\\CFG");
     c.mkdirs("CFG");
+    static std::string offered;
     reports.choose_file = [](const char *dir, const char *pattern, int, char *name, size_t room) {
-        return std::snprintf(name, room, "%s\\BLUE|%s", dir, pattern) > 0 ? (std::strchr(name, '|')[0] = 0, 1) : 0;
+        offered = pattern;
+        std::snprintf(name, room, "%s\\BLUE", dir); // typed without an extension
+        return 1;
     };
     char chosen[full_path_bytes];
     int h = config_file_dialog("*.pal", 2, chosen, sizeof chosen);
     EXPECT_GT(h, 0);
     file_close(h);
     EXPECT_STREQ(chosen, "C:\\CFG\\pal\\BLUE.pal");
+    EXPECT_EQ(offered, "*.pal");
     EXPECT_TRUE(c.exists("CFG/pal") || c.exists("CFG/PAL"));
     h = config_file_dialog("*.pal", 3, chosen, sizeof chosen);
     EXPECT_GT(h, 0);
     file_close(h);
-    reports = report_hooks{};
 }
 
 TEST_P(files, program_search)

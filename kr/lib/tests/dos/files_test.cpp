@@ -41,6 +41,24 @@ TEST_P(files, a_failed_write_reports_the_dos_error)
     EXPECT_EQ(kr_errno, 9);
 }
 
+TEST(dos_files, a_full_disk_is_a_short_write)
+{
+    start_program();
+    scratch_dir c{"kr-dos-full"};
+    setenv("TALMORA_DRIVES", ("C=" + c.root + ",full").c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    int h = file_open("C:\\F.TXT", 1, 0, dos::action_create);
+    ASSERT_GE(h, 0);
+    handle_flags[h] |= handle_text;
+    EXPECT_EQ(file_write(h, "a\nb", 3), -1);
+    EXPECT_EQ(kr_errno, 28);
+    EXPECT_EQ(last_dos_error, 0);
+    EXPECT_EQ(file_write_raw(h, "ab", 2), 0u);
+    EXPECT_EQ(kr_errno, 28);
+    EXPECT_EQ(last_dos_error, 112);
+    file_close(h);
+}
+
 TEST_P(files, the_standard_handles_stay_open)
 {
     EXPECT_EQ(file_close(1), 0);

@@ -279,6 +279,8 @@ int initialize()
     trace_mode = 0;
     strings_location.clear();
     set_comspec(false, machine::program_name().c_str());
+    // the strings behind the environment are not the shell's to pass on
+    if (env_current()) env_clear_tail(env_current());
 
     std::string tail = machine::command_tail();
     if (psp::tail_length(machine::psp()) > max_tail) {

@@ -53,6 +53,20 @@ TEST(shell_startup, a_location_and_k_runs_the_string_and_stays)
     EXPECT_EQ(r.code, 0);
 }
 
+TEST(permanent_shell, a_location_a_console_and_p)
+{
+    shell_drive drive;
+    std::filesystem::create_directory(drive.root + "/TOOLS");
+    std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", drive.root + "/TOOLS/COMMAND.COM");
+    shell_result r = run_shell(drive, {"C:\\TOOLS", "CON", "/P", "/D"}, "SET\r\nEXIT\r\n");
+    EXPECT_EQ(r.err, "");
+    // the console device greets with a new line when it is taken
+    EXPECT_EQ(r.out.rfind("\r\n\r\nVeskard version ", 0), 0u) << r.out;
+    EXPECT_TRUE(has(r.out, "C:\\>SET\r\nCOMSPEC=C:\\TOOLS\\COMMAND.COM\r\nC:\\>EXIT\r\n")) << r.out;
+    EXPECT_TRUE(has(r.out, halted));
+    EXPECT_EQ(r.code, 255);
+}
+
 TEST(permanent_shell, d_skips_the_start_file_after_the_banner)
 {
     shell_drive drive;

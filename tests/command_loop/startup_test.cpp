@@ -130,4 +130,19 @@ TEST(permanent_shell, trace_asks_before_each_line_of_the_start_file)
     EXPECT_EQ(r.code, 255);
 }
 
+TEST(permanent_shell, the_end_of_input_answers_the_date_and_time_questions)
+{
+    shell_drive drive;
+    const std::string ask_date = "Enter new date (mm-dd-[cc]yy): ";
+    for (const char *input : {"", "99-99-99\r\n"}) {
+        shell_result r = run_shell_piped(drive, {"/P:C:\\NONE.BAT"}, input);
+        std::string out = after_banner(r.out);
+        // an invalid date asks again; the end of input then leaves the date as it is
+        EXPECT_EQ(out.find(ask_date + (*input ? "99-99-99\r\n" + ask_date : "")), out.find(ask_date)) << out;
+        EXPECT_TRUE(has(out, "Enter new time: C:\\>")) << out;
+        EXPECT_TRUE(has(out, halted)) << out;
+        EXPECT_EQ(r.code, 255);
+    }
+}
+
 } // namespace

@@ -53,6 +53,15 @@ TEST(shell_startup, a_location_and_k_runs_the_string_and_stays)
     EXPECT_EQ(r.code, 0);
 }
 
+TEST(shell_startup, a_swp_location_is_stored_as_com)
+{
+    shell_drive drive;
+    std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", drive.root + "/SHELL.SWP");
+    shell_result r = run_shell(drive, {"C:\\shell.swp", "/C", "SET"});
+    EXPECT_EQ(r.out, "COMSPEC=C:\\shell.COM\r\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(permanent_shell, a_location_a_console_and_p)
 {
     shell_drive drive;

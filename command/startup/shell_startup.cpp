@@ -147,11 +147,19 @@ void size_environment()
         env_grow(0, 256);
 }
 
+// env_set's replaced or appended; no room or no environment is a failure,
+// and growing gives a shell without an environment its first block.
+bool comspec_stored(const std::string &location)
+{
+    int r = env_set(0, "COMSPEC", location.c_str());
+    return r == 1 || r == 3;
+}
+
 void set_comspec_variable()
 {
     std::string location = shell_location();
-    if (env_set(0, "COMSPEC", location.c_str()) > 0) return;
-    if (env_grow(0, uint32_t(location.size() + 10)) == 0 && env_set(0, "COMSPEC", location.c_str()) > 0) return;
+    if (comspec_stored(location)) return;
+    if (env_grow(0, uint32_t(location.size() + 10)) == 0 && comspec_stored(location)) return;
     env_set(0, "COMSPEC", nullptr);
 }
 

@@ -74,6 +74,13 @@ void count_ctrl_c(dos::regs &r)
     r.flags &= uint16_t(~1u); // carry clear: the program goes on
 }
 
+// /F: every critical error is answered "fail" without asking.
+void auto_fail_critical(dos::regs &r)
+{
+    constexpr uint16_t answer_fail = 3;
+    r.ax = uint16_t((r.ax & 0xFF00) | answer_fail);
+}
+
 bool same_nocase(const char *a, const char *b)
 {
     for (; *a && *b; a++, b++) {
@@ -300,6 +307,7 @@ int initialize()
     bool has_command = false;
     read_shell_line(tail, command, has_command);
     trace_mode = uint16_t(settings.trace);
+    if (settings.auto_fail) dos::set_vector_native(0x24, auto_fail_critical);
 
     if (strings_location.empty()) {
         strings_load();

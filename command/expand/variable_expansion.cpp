@@ -7,7 +7,7 @@
 #include "arguments.h"
 #include "batch_parameters.h"
 #include "environment.h"
-#include "line_stages.h"
+#include "program_exec.h"
 #include "path_reports.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TRUENAME and WHICH: what a name stands for.
 #include "arguments.h"
 #include "file_commands.h"
-#include "line_stages.h"
+#include "program_exec.h"
 #include "path_reports.h"
 #include "shell.h"
 #include "talmora/crt.h"

@@ -2,6 +2,7 @@
 #include "command_table.h"
 
 #include "dir_commands.h"
+#include "env_commands.h"
 #include "file_commands.h"
 #include "message_errors.h"
 #include "shell.h"
@@ -46,9 +47,9 @@ const command_entry command_table[] = {
     {"MEMORY", follow_delimited, NOT_BUILT, 237},
     {"MD", follow_path, builtin_md, 216},
     {"MKDIR", follow_path, builtin_md, 216},
-    {"PATH", follow_anything, NOT_BUILT, 217},
+    {"PATH", follow_anything, builtin_path, 217},
     {"PAUSE", follow_delimited, builtin_pause, 218},
-    {"PROMPT", follow_delimited, NOT_BUILT, 219},
+    {"PROMPT", follow_delimited, builtin_prompt, 219},
     {"PUSHD", follow_path, NOT_BUILT, 220},
     {"POPD", follow_delimited, NOT_BUILT, 221},
     {"RD", follow_path, builtin_rd, 223},
@@ -56,7 +57,7 @@ const command_entry command_table[] = {
     {"REN", follow_path, builtin_ren, 225},
     {"RENAME", follow_path, builtin_ren, 225},
     {"RMDIR", follow_path, builtin_rd, 223},
-    {"SET", follow_delimited, NOT_BUILT, 226},
+    {"SET", follow_delimited, builtin_set, 226},
     {"SHIFT", follow_delimited, NOT_BUILT, 227},
     {"TIME", follow_delimited, NOT_BUILT, 228},
     {"TRUENAME", follow_path, builtin_truename, 229},

@@ -8,9 +8,9 @@
 #include "country_case.h"
 #include "country_formats.h"
 #include "input_loop.h"
-#include "line_stages.h"
 #include "loop_state.h"
 #include "message_errors.h"
+#include "program_exec.h"
 
 namespace {
 

@@ -19,6 +19,7 @@ uint16_t strings_count = 0;
 uint8_t strings_guard = 1;
 uint8_t strings_parked = 0;
 uint8_t keep_data_low = 0;
+uint8_t keep_messages = 0;
 std::string strings_location;
 unsigned strings_swp_position = 0;
 

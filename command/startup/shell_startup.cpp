@@ -10,11 +10,11 @@
 #include "environment.h"
 #include "full_paths.h"
 #include "input_loop.h"
-#include "line_stages.h"
 #include "loop_state.h"
 #include "memory_blocks.h"
 #include "message_errors.h"
 #include "path_reports.h"
+#include "program_exec.h"
 #include "resource_format.h"
 #include "strings_resource.h"
 #include "talmora/crt.h"
@@ -259,6 +259,7 @@ int initialize()
         }
     }
     keep_data_low = uint8_t(settings.keep_low);
+    keep_messages = uint8_t(settings.keep_messages);
     exit_report = uint8_t(settings.exit_report);
     size_environment();
     set_comspec_variable();

@@ -50,7 +50,6 @@ enum class input_kind { file, pipe, nul };
 shell_result run(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
                  input_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd)
 {
-    // the case's own drive map replaces the scratch C: alone
     std::vector<std::string> envs;
     if (!env.count("TALMORA_DRIVES")) envs.push_back("TALMORA_DRIVES=C=" + drive.root);
     for (const auto &[name, value] : env) envs.push_back(name + "=" + value);

@@ -23,8 +23,8 @@ struct shell_result {
 };
 
 // Runs bin/command with args in C:\ (or the directory below C: given as
-// cwd), input as its standard input, TALMORA_DRIVES for the drive (unless
-// env gives its own) plus env.
+// cwd), input as its standard input, TALMORA_DRIVES for the drive plus env
+// (a TALMORA_DRIVES there replaces the drive's).
 shell_result run_shell(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input = "",
                        const std::map<std::string, std::string> &env = {}, const std::string &cwd = "");
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "talmora/dta.h"
+#include "talmora/fcb.h"
 #include "talmora/memory.h"
 
 namespace dos {
@@ -213,6 +214,20 @@ err set_umb_link(uint8_t linked);    // 5803h
 mem::far_ptr list_of_lists();        // 52h (ES:BX); the first MCB segment is the word at BX-2
 uint16_t get_psp();                  // 62h
 void set_psp(uint16_t segment);      // 50h
+
+// ---- file control blocks -----------------------------------------------------
+// 29h options (AL).
+enum : uint8_t {
+    parse_skip_separators = 0x01, // blanks, at most one separator, blanks again
+    parse_keep_drive = 0x02,      // no drive in the text: the drive byte stays
+    parse_keep_name = 0x04,       // no name in the text: the name stays
+    parse_keep_ext = 0x08,        // no extension in the text: the extension stays
+};
+// 29h AL results.
+enum : uint8_t { parse_plain = 0x00, parse_wildcards = 0x01, parse_bad_drive = 0xFF };
+// 29h: parses a file name at text into the FCB's drive, name and extension
+// ('*' becomes '?'s); consumed = the characters taken (SI moved on).
+uint8_t parse_filename(const char *text, uint8_t options, fcb_record &fcb, size_t &consumed);
 
 // ---- processes ---------------------------------------------------------------
 #pragma pack(push, 1)

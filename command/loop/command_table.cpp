@@ -1,8 +1,9 @@
 // The internal command table.
 #include "command_table.h"
 
-#include "dir_commands.h"
 #include "env_commands.h"
+#include "context_commands.h"
+#include "dir_commands.h"
 #include "file_commands.h"
 #include "message_errors.h"
 #include "shell.h"
@@ -17,7 +18,7 @@ int builtin_not_built(const char *)
 #define NOT_BUILT builtin_not_built
 
 const command_entry command_table[] = {
-    {"ALIAS", follow_delimited, NOT_BUILT, 191},
+    {"ALIAS", follow_delimited, builtin_alias, 191},
     {"BEEP", follow_delimited, builtin_beep, 192},
     {"BREAK", follow_delimited, builtin_break, 193},
     {"CALL", follow_path, NOT_BUILT, 194},
@@ -26,32 +27,32 @@ const command_entry command_table[] = {
     {"CDD", follow_path, builtin_cdd, 196},
     {"CHCP", follow_delimited, NOT_BUILT, 197},
     {"CLS", follow_delimited, builtin_cls, 198},
-    {"COPY", follow_path, NOT_BUILT, 200},
+    {"COPY", follow_path, builtin_copy, 200},
     {"CTTY", follow_delimited, builtin_ctty, 201},
-    {"DATE", follow_delimited, NOT_BUILT, 202},
+    {"DATE", follow_delimited, builtin_date, 202},
     {"DEL", follow_path, builtin_del, 203},
     {"DIR", follow_path, builtin_dir, 204},
-    {"DIRS", follow_delimited, NOT_BUILT, 222},
-    {"DOSKEY", follow_delimited, NOT_BUILT, 205},
+    {"DIRS", follow_delimited, builtin_dirs, 222},
+    {"DOSKEY", follow_delimited, builtin_doskey, 205},
     {"ECHO", follow_anything, builtin_echo, 207},
     {"ERASE", follow_path, builtin_del, 203},
     {"EXIT", follow_delimited, builtin_exit, 208},
     {"FOR", follow_delimited, NOT_BUILT, 209},
     {"GOTO", follow_delimited, NOT_BUILT, 210},
-    {"HISTORY", follow_delimited, NOT_BUILT, 211},
+    {"HISTORY", follow_delimited, builtin_history, 211},
     {"IF", follow_delimited, NOT_BUILT, 212},
     {"LFNFOR", follow_delimited, builtin_lfnfor, 213},
     {"LH", follow_path, NOT_BUILT, 214},
     {"LOADHIGH", follow_path, NOT_BUILT, 214},
     {"LOADFIX", follow_path, NOT_BUILT, 215},
-    {"MEMORY", follow_delimited, NOT_BUILT, 237},
+    {"MEMORY", follow_delimited, builtin_memory, 237},
     {"MD", follow_path, builtin_md, 216},
     {"MKDIR", follow_path, builtin_md, 216},
     {"PATH", follow_anything, builtin_path, 217},
     {"PAUSE", follow_delimited, builtin_pause, 218},
     {"PROMPT", follow_delimited, builtin_prompt, 219},
-    {"PUSHD", follow_path, NOT_BUILT, 220},
-    {"POPD", follow_delimited, NOT_BUILT, 221},
+    {"PUSHD", follow_path, builtin_pushd, 220},
+    {"POPD", follow_delimited, builtin_popd, 221},
     {"RD", follow_path, builtin_rd, 223},
     {"REM", follow_delimited, builtin_rem, 224},
     {"REN", follow_path, builtin_ren, 225},
@@ -59,7 +60,7 @@ const command_entry command_table[] = {
     {"RMDIR", follow_path, builtin_rd, 223},
     {"SET", follow_delimited, builtin_set, 226},
     {"SHIFT", follow_delimited, NOT_BUILT, 227},
-    {"TIME", follow_delimited, NOT_BUILT, 228},
+    {"TIME", follow_delimited, builtin_time, 228},
     {"TRUENAME", follow_path, builtin_truename, 229},
     {"TYPE", follow_path, builtin_type, 230},
     {"VER", follow_delimited, builtin_ver, 231},

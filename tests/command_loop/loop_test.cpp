@@ -363,7 +363,12 @@ TEST(permanent_shell, a_missing_start_file_asks_for_date_and_time)
 {
     shell_drive drive;
     shell_result r = run_shell(drive, {"/P:C:\\NONE.BAT"});
-    EXPECT_EQ(r.err, "File not found. - 'C:\\NONE.BAT'\r\n" + std::string(not_built) + not_built);
+    EXPECT_EQ(r.err, "File not found. - 'C:\\NONE.BAT'\r\n");
+    std::string out = after_banner(r.out);
+    EXPECT_NE(out.find("Current date is "), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter new date (mm-dd-[cc]yy): "), std::string::npos) << out;
+    EXPECT_NE(out.find("Current time is "), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter new time: "), std::string::npos) << out;
     EXPECT_EQ(r.code, 255);
 }
 

@@ -76,9 +76,9 @@ TEST(alias_expansion, first_word_star_and_recursion)
     shell_drive drive;
     const std::string long_text(240, 'x');
     std::vector<step> steps = {
-        {"ALIAS DIR=ECHO aliased", ""},
-        {"DIR", "aliased\r\n"},
-        {"*DIR", "Not implemented yet.\r\n"}, // the internal DIR, not the alias
+        {"ALIAS REM=ECHO aliased", ""},
+        {"REM", "aliased\r\n"},
+        {"*REM", ""}, // the internal REM, not the alias: nothing shown
         {"ALIAS ECHO=ECHO [s]", ""},          // its own name with more words
         {"ECHO hi", "[s] hi\r\n"},            // expands once
         {"ALIAS E2=ECHO two", ""},
@@ -88,11 +88,8 @@ TEST(alias_expansion, first_word_star_and_recursion)
     };
     shell_result r = run_shell(drive, {}, typed(lines_of(steps)));
     std::string out = after_banner(r.out);
-    // *DIR's "Not implemented yet." goes to standard error
-    steps[2].out = "";
     EXPECT_EQ(out, transcript(steps));
     EXPECT_EQ(r.err,
-              "Not implemented yet.\r\n"
               "Command line too long after alias expansion!\r\n"
               "Bad command or file name - \"LONG\"\r\n");
 }

@@ -1,4 +1,4 @@
-// ECHO, BREAK, VERIFY, LFNFOR, PAUSE, CLS, CTTY, BEEP and VER end to end.
+// ECHO, BREAK, VERIFY, LFNFOR, CHCP, PAUSE, CLS, CTTY, BEEP and VER end to end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,6 +86,36 @@ TEST(lfnfor, set_and_show)
                         {"LFNFOR COMPLETELY\n", "C:\\>LFNFOR COMPLETELY\r\nC:\\>", "ON or OFF expected.\r\n"},
                         {"LFNFOR MAYBE\n", "C:\\>LFNFOR MAYBE\r\nC:\\>", "ON or OFF expected.\r\n"},
                     });
+}
+
+TEST(chcp, shows_and_changes_the_code_page)
+{
+    shell_drive c;
+    std::filesystem::create_symlink(std::string(TALMORA_BIN_DIR) + "/command", c.root + "/COMMAND.COM");
+    const char *pages_437 = "Active code page: 437\r\nSystem code page: 437\r\n";
+    const char *pages_850 = "Active code page: 850\r\nSystem code page: 437\r\n";
+    struct {
+        std::string lines, out, err;
+    } cases[] = {
+        {"CHCP\n", "C:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>", ""},
+        // the machine keeps the page: a program started afterwards sees it
+        {"CHCP 850\nCOMMAND /C CHCP\n", "C:\\>CHCP 850\r\nC:\\>COMMAND /C CHCP\r\n" + std::string(pages_850) + "C:\\>",
+         ""},
+        {"CHCP 850 ;\nCHCP 437\nCHCP\n",
+         "C:\\>CHCP 850 ;\r\nC:\\>CHCP 437\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>", ""},
+        {"CHCP 850x\nCHCP\n", "C:\\>CHCP 850x\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>",
+         "Syntax error. - '850x'\r\n"},
+        // a number beyond 16 bits is no page, never the page it would wrap to (66386 = 850 + 65536)
+        {"CHCP 66386\nCHCP\n", "C:\\>CHCP 66386\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>",
+         "Syntax error. - '66386'\r\n"},
+        {"CHCP 123\nCHCP\n", "C:\\>CHCP 123\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>",
+         "Cannot change the code page.\r\n"},
+    };
+    for (const auto &k : cases) {
+        session_result r = session(c, k.lines);
+        EXPECT_EQ(r.out, k.out) << k.lines;
+        EXPECT_EQ(r.err, k.err) << k.lines;
+    }
 }
 
 TEST(pause, waits_for_one_key)

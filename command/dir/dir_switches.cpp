@@ -24,7 +24,8 @@ uint8_t attribute_of(char letter)
     }
 }
 
-// "HS", "-D", ":-H-S": which attributes must be set or clear.
+// "HS", "-D", "H-S": which attributes must be set or clear. Those that must
+// be clear are not searched for.
 int dir_parse_attributes(const char *text)
 {
     dir_options &o = dir_opts;
@@ -39,11 +40,12 @@ int dir_parse_attributes(const char *text)
             return switch_error;
         }
         o.attr_mask |= bit;
-        if (clear)
+        if (clear) {
             must_be_clear |= bit;
-        else
+            o.attr_required &= uint8_t(~bit);
+        } else {
             o.attr_required |= bit;
-        o.attr_required &= uint8_t(~(clear ? bit : 0));
+        }
     }
     o.search_attr = uint8_t(0x37 & ~must_be_clear);
     return switch_done;

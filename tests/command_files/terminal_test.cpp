@@ -1,9 +1,11 @@
-// CTTY CON on a real terminal (tmux): the shell starts with its standard
-// input and output in files, and after CTTY its console is the terminal.
+// The commands on a real terminal (tmux): questions and PAUSE take one key
+// as it is pressed, and CTTY CON makes the terminal the console of a shell
+// that started with its standard input and output in files.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "files_fixture.h"
@@ -24,7 +26,7 @@ std::string run_text(const std::string &command)
 
 class tmux_session {
 public:
-    tmux_session(const shell_drive &drive, const std::string &redirections)
+    explicit tmux_session(const shell_drive &drive, const std::string &redirections = "")
     {
         socket = drive.base + "/tmux";
         std::string shell = std::string(TALMORA_BIN_DIR) + "/command";
@@ -58,6 +60,28 @@ public:
 private:
     std::string socket;
 };
+
+TEST(terminal_keys, questions_and_pause_take_one_key)
+{
+    if (run_text("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
+    shell_drive drive;
+    drive.write("A.TXT", "a");
+    drive.write("B.TXT", "b");
+    tmux_session t(drive);
+    ASSERT_TRUE(t.wait_for("C:\\>")) << t.screen();
+    t.type("DEL *.*");
+    ASSERT_TRUE(t.wait_for("Are you sure (Y/N)?")) << t.screen();
+    t.tmux("send-keys -l y"); // no Enter: the key alone answers
+    ASSERT_TRUE(t.wait_for("2 files removed.\nC:\\>")) << t.screen();
+    EXPECT_FALSE(std::filesystem::exists(drive.root + "/A.TXT"));
+    t.type("PAUSE");
+    ASSERT_TRUE(t.wait_for("Press any key to continue . . .")) << t.screen();
+    t.tmux("send-keys -l x");
+    ASSERT_TRUE(t.wait_for("Press any key to continue . . .\nC:\\>")) << t.screen();
+    t.type("ECHO after");
+    ASSERT_TRUE(t.wait_for("C:\\>ECHO after\nafter\nC:\\>")) << t.screen();
+    EXPECT_EQ(t.screen().find("x"), std::string::npos) << "the key is not echoed: " << t.screen();
+}
 
 TEST(ctty_terminal, con_takes_over_from_files)
 {

@@ -103,5 +103,7 @@ bool last_dir_get(std::string &out);
 void last_dir_save();
 
 // Around a program run: the store's block moves to the near heap and back.
+// context_park copies the block and frees it; context_unpark allocates a
+// block of the same size (fatal when that fails) and copies it back.
 void context_park();
 void context_unpark();

@@ -83,6 +83,26 @@ TEST(terminal_keys, questions_and_pause_take_one_key)
     EXPECT_EQ(t.screen().find("x"), std::string::npos) << "the key is not echoed: " << t.screen();
 }
 
+TEST(terminal_screen, cls_clears_the_screen_model)
+{
+    if (run_text("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
+    shell_drive drive;
+    std::filesystem::create_symlink(std::string(TALMORA_TEST_BIN_DIR) + "/probe_screen", drive.root + "/SCREEN.EXE");
+    std::string dump = drive.base + "/screen.txt";
+    tmux_session t(drive);
+    ASSERT_TRUE(t.wait_for("C:\\>")) << t.screen();
+    t.type("ECHO left-over");
+    ASSERT_TRUE(t.wait_for("left-over\nC:\\>")) << t.screen();
+    t.type("CLS");
+    t.type("SCREEN " + dump);
+    ASSERT_TRUE(t.wait_for("C:\\>SCREEN " + dump + "\nC:\\>")) << t.screen();
+    std::ifstream in(dump);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    // the prompt and the typed line at the top, nothing else, the cursor below them
+    EXPECT_EQ(ss.str(), "C:\\>SCREEN " + dump + "\n" + std::string(24, '\n') + "cursor 1 0\n");
+}
+
 TEST(ctty_terminal, con_takes_over_from_files)
 {
     if (run_text("command -v tmux").empty()) GTEST_SKIP() << "no tmux";

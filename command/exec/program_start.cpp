@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "context_store.h"
+#include "country_info.h"
 #include "program_exec.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
@@ -56,6 +57,7 @@ dos::err exec_program(const std::string &program, const char *tail, uint16_t env
     put_tail(psp, tail);
     put_fcbs(psp, tail);
     context_park();
+    nls_forget(); // the program may change the code page
     dos::exec_block block;
     block.env_seg = env_seg;
     block.tail = psp::tail_record(psp);

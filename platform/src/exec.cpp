@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fs.h"
+#include "host_calls.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "mcb.h"
@@ -35,16 +36,17 @@ namespace dos {
 
 using mem::make_far;
 
+// The errors EXEC may return; any other host failure is access denied.
+static const std::initializer_list<err> exec_errors = {dos::error_file_not_found, dos::error_path_not_found,
+                                                       dos::error_not_enough_memory, dos::error_bad_format,
+                                                       dos::error_access_denied};
+
 static err errno_to_dos(int e)
 {
-    switch (e) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case ENOEXEC: return 11;
-    case ENOMEM:
-    case E2BIG: return 8;
-    default: return 5;
-    }
+    err code = fs::host_error(e, dos::error_access_denied);
+    for (err allowed : exec_errors)
+        if (code == allowed) return code;
+    return dos::error_access_denied;
 }
 
 // Checks the file is something the host can run: 0, or 11 for a DOS image
@@ -56,7 +58,7 @@ static err check_format(const std::string &host)
     unsigned char head[4] = {};
     ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    if (n < 0) return errno == EISDIR ? 5 : errno_to_dos(errno);
+    if (n < 0) return errno == EISDIR ? dos::err(dos::error_access_denied) : errno_to_dos(errno);
     if (n >= 4
         && std::memcmp(head,
                        "\x7f"
@@ -65,7 +67,7 @@ static err check_format(const std::string &host)
             == 0)
         return 0;
     if (n >= 2 && head[0] == '#' && head[1] == '!') return 0;
-    return 11;
+    return dos::error_bad_format;
 }
 
 // The interpreter line of a "#!" script, split as the host kernel does: the
@@ -143,19 +145,29 @@ static void restore_saved_vectors(uint16_t psp)
     for (const auto &v : saved) dos::set_vector(v.vector, ivt::unpack(mem::peek32(make_far(psp, v.saved_at))));
 }
 
-err exec(const char *path, const exec_block &block)
+namespace {
+
+// A child made ready to run: its PSP and environment block in the machine,
+// its host argv, envp and working directory.
+struct prepared_child {
+    uint16_t psp = 0;
+    std::string image;
+    std::vector<std::string> args, envs;
+    std::string cwd;
+};
+
+// Checks the program, copies the environment and makes the PSP with the
+// tail and FCBs of the parameter block: 0, or the error with nothing left behind.
+err prepare_child(const char *path, const exec_block &block, uint16_t parent, prepared_child &child)
 {
-    machine::break_check_point();
-    machine::state &s = machine::st();
-    uint16_t parent = s.current_psp;
-    if (!path || !*path) return 2;
+    if (!path || !*path) return dos::error_file_not_found;
     std::string host;
     if (err e = fs::resolve_existing(path, host)) return e;
     if (err e = check_format(host)) return e;
     std::vector<std::string> args;
     if (::access(host.c_str(), X_OK) != 0) {
         args = script_interpreter(host);
-        if (args.empty()) return 5;
+        if (args.empty()) return dos::error_access_denied;
     }
 
     // The environment is always copied; the copy has no room to spare.
@@ -184,30 +196,39 @@ err exec(const char *path, const exec_block &block)
     proc::name_program_blocks(psp, env, name);
 
     args.push_back(host);
-    std::string image = args.front();
+    child.psp = psp;
+    child.image = args.front();
     for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len))) args.push_back(w);
-    std::vector<std::string> envs = child_envp(strings);
-    std::vector<char *> argv = c_array(args), envp = c_array(envs);
-    std::string cwd = fs::current_host_dir();
+    child.args = std::move(args);
+    child.envs = child_envp(strings);
+    child.cwd = fs::current_host_dir();
+    return 0;
+}
 
+// Starts the child on the machine and waits for it to end: 0 with its pid
+// and wait status, or the error when it could not start (its blocks freed).
+err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &status)
+{
+    machine::state &s = machine::st();
+    std::vector<char *> argv = c_array(child.args), envp = c_array(child.envs);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
-        mcb::free_owned_by(psp);
-        return 8;
+        mcb::free_owned_by(child.psp);
+        return dos::error_not_enough_memory;
     }
-    s.exec_psp = psp;
+    s.exec_psp = child.psp;
     s.exec_pending = 1;
     s.term_pid = 0;
     std::fflush(nullptr);
     // From here a Ctrl-C is the child's; ours is ignored until it has ended.
     machine::set_exec_wait(true);
-    pid_t pid = fork();
+    pid = host::fork();
     if (pid == 0) {
         s.exec_pid = getpid();
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+        if (!child.cwd.empty() && ::chdir(child.cwd.c_str()) != 0) {
             // The DOS directory has gone from the host: the program starts where we are.
         }
-        execve(image.c_str(), argv.data(), envp.data());
+        host::execve(child.image.c_str(), argv.data(), envp.data());
         int e = errno;
         ssize_t w = ::write(report[1], &e, sizeof e);
         (void)w;
@@ -218,8 +239,8 @@ err exec(const char *path, const exec_block &block)
         ::close(report[0]);
         machine::set_exec_wait(false);
         s.exec_pending = 0;
-        mcb::free_owned_by(psp);
-        return 8;
+        mcb::free_owned_by(child.psp);
+        return dos::error_not_enough_memory;
     }
     s.exec_pid = pid;
     int child_errno = 0;
@@ -228,7 +249,7 @@ err exec(const char *path, const exec_block &block)
     while (got < 0 && errno == EINTR);
     ::close(report[0]);
 
-    int status = 0;
+    status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     machine::set_exec_wait(false);
     bios::after_child(); // a child that died leaves the terminal to us
@@ -236,9 +257,16 @@ err exec(const char *path, const exec_block &block)
     s.current_psp = parent;
 
     if (got == sizeof child_errno) {
-        mcb::free_owned_by(psp);
+        mcb::free_owned_by(child.psp);
         return errno_to_dos(child_errno);
     }
+    return 0;
+}
+
+// The 4Dh word of an ended child: AH the way it ended, AL its code.
+uint16_t decode_status(int status, pid_t pid)
+{
+    const machine::state &s = machine::st();
     uint8_t type = 0, code = 0;
     if (WIFEXITED(status)) {
         code = uint8_t(WEXITSTATUS(status));
@@ -251,9 +279,24 @@ err exec(const char *path, const exec_block &block)
             code = uint8_t(128 + sig); // a crash is never a success
         }
     }
-    restore_saved_vectors(psp);
-    if (type != 3) mcb::free_owned_by(psp);
-    s.return_code = uint16_t(type << 8 | code);
+    return uint16_t(type << 8 | code);
+}
+
+} // namespace
+
+err exec(const char *path, const exec_block &block)
+{
+    machine::break_check_point();
+    machine::state &s = machine::st();
+    uint16_t parent = s.current_psp;
+    prepared_child child;
+    if (err e = prepare_child(path, block, parent, child)) return e;
+    pid_t pid = 0;
+    int status = 0;
+    if (err e = spawn_and_wait(child, parent, pid, status)) return e;
+    s.return_code = decode_status(status, pid);
+    restore_saved_vectors(child.psp);
+    if ((s.return_code >> 8) != 3) mcb::free_owned_by(child.psp);
     return 0;
 }
 

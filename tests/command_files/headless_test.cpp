@@ -79,7 +79,9 @@ TEST(headless, cls_clears_the_screen_and_beep_sounds)
     headless_result r = run_headless(c, {"BEEP", "ECHO left-over", "CLS", "ECHO after", "EXIT"});
     ASSERT_EQ(r.status, 0) << r.dump;
     EXPECT_EQ(r.screen, "C:\\>ECHO after\nafter\nC:\\>EXIT\n");
-    EXPECT_NE(r.dump.find("--- beep\n"), std::string::npos) << r.dump;
+    // 900 Hz on the speaker for 200 ms
+    EXPECT_NE(r.dump.find("--- beep tone "), std::string::npos) << r.dump;
+    EXPECT_NE(r.dump.find(" for 200 ms\n"), std::string::npos) << r.dump;
     EXPECT_NE(r.dump.find("cursor 3,0"), std::string::npos) << r.dump;
 }
 

@@ -178,12 +178,13 @@ TEST(ctty, the_device_becomes_the_console_from_the_next_line)
     }
 }
 
-TEST(beep, rings_the_console_bell)
+TEST(beep, sounds_the_speaker_not_standard_output)
 {
     shell_drive c;
     shell_result r = run_shell(c, {"/C", "BEEP"});
-    EXPECT_EQ(r.out, "\a");
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.code, 0);
 }
 
 TEST(ver, switches_toggle)

@@ -3,7 +3,9 @@
 // that started with its standard input and output in files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "files_fixture.h"
 #include "tmux_session.h"
@@ -25,6 +27,16 @@ struct shell_pane {
         return q + "'";
     }
     bool wait_for(const std::string &text) { return t.wait_for(text); }
+    // Until text is no longer on the screen; the limit only ends a hung run.
+    bool wait_gone(const std::string &text)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < until) {
+            if (screen().find(text) == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
     std::string screen() { return t.capture(); }
     void type(const std::string &line)
     {
@@ -67,6 +79,9 @@ TEST(terminal_screen, cls_clears_the_screen_model)
     t.type("ECHO left-over");
     ASSERT_TRUE(t.wait_for("left-over\nC:\\>")) << t.screen();
     t.type("CLS");
+    // the next line only once CLS is done, so it is not typed ahead
+    ASSERT_TRUE(t.wait_gone("left-over")) << t.screen();
+    ASSERT_TRUE(t.wait_for("C:\\>")) << t.screen();
     t.type("SCREEN " + dump);
     ASSERT_TRUE(t.wait_for("C:\\>SCREEN " + dump + "\nC:\\>")) << t.screen();
     std::ifstream in(dump);

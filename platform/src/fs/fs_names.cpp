@@ -130,7 +130,10 @@ bool may_store_aliases(const std::string &host_dir)
     return false;
 }
 
-std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st, const dir_table *before)
+// Lists the directory open at fd (taken over); st is its stat, made before
+// the listing is read.
+std::shared_ptr<dir_table> build_table(const std::string &host_dir, int fd, const struct stat &st,
+                                       const dir_table *before)
 {
     auto t = std::make_shared<dir_table>();
     t->dev = st.st_dev;
@@ -138,8 +141,6 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
     t->mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     t->built_ns = now_ns();
     t->code_page = active_code_page();
-    int fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
     DIR *d = fdopendir(fd);
     if (!d) {
         host::close(fd);
@@ -310,22 +311,43 @@ const char *device_name(uint8_t id)
 
 std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir)
 {
-    struct stat st;
-    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-    int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    std::shared_ptr<dir_table> before;
+    std::shared_ptr<dir_table> cached;
+    bool stale = false;
     {
         std::lock_guard<std::mutex> g(cache_lock);
         auto it = cache.find(host_dir);
         if (it != cache.end()) {
-            const dir_table &t = *it->second;
-            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino
-                && t.mtime_ns == mtime && mtime + settle_ns < t.built_ns)
-                return it->second;
-            if (t.dev == st.st_dev && t.ino == st.st_ino) before = it->second;
+            cached = it->second;
+            stale = cached->stale;
         }
     }
-    auto t = build_table(host_dir, st, before.get());
+    struct stat st;
+    int fd = -1;
+    if (stale) {
+        // This process changed the directory: it is listed again whatever a
+        // stat would say, and the open listing gives the facts of the table.
+        fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        if (fstat(fd, &st) != 0) {
+            host::close(fd);
+            return nullptr;
+        }
+    } else {
+        if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+        int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (cached) {
+            std::lock_guard<std::mutex> g(cache_lock);
+            const dir_table &t = *cached;
+            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino
+                && t.mtime_ns == mtime && mtime + settle_ns < t.built_ns)
+                return cached;
+        }
+        fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+    }
+    std::shared_ptr<dir_table> before;
+    if (cached && cached->dev == st.st_dev && cached->ino == st.st_ino) before = cached;
+    auto t = build_table(host_dir, fd, st, before.get());
     if (!t) return nullptr;
     std::lock_guard<std::mutex> g(cache_lock);
     if (cache.size() > 256) cache.clear();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "country.h"
 #include "fs_names.h"
 #include "fs_state.h"
 #include "host_calls.h"
@@ -258,14 +259,16 @@ bool is_valid_83(const std::string &up)
 {
     if (up.empty() || up == "." || up == "..") return false;
     size_t dot = up.find('.');
-    std::string name = dot == std::string::npos ? up : up.substr(0, dot);
-    std::string ext = dot == std::string::npos ? "" : up.substr(dot + 1);
-    if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string::npos && ext.empty()) return false;
-    for (unsigned char c : name)
-        if (!short_char_ok(c) || cp_upper(c) != c) return false;
-    for (unsigned char c : ext)
-        if (!short_char_ok(c) || cp_upper(c) != c) return false;
+    size_t name_len = dot == std::string::npos ? up.size() : dot;
+    size_t ext_len = dot == std::string::npos ? 0 : up.size() - dot - 1;
+    if (name_len == 0 || name_len > 8 || ext_len > 3) return false;
+    if (dot != std::string::npos && ext_len == 0) return false;
+    const codepage::page_tables &page = machine::active_page();
+    for (size_t i = 0; i < up.size(); ++i) {
+        if (i == dot) continue;
+        unsigned char c = uint8_t(up[i]);
+        if (!short_char_ok(c) || codepage::upper(page, c) != c) return false;
+    }
     return true;
 }
 
@@ -291,14 +294,21 @@ bool is_creatable(const std::string &cp, bool classic)
 
 uint8_t device_of(const std::string &cp_name)
 {
-    std::string n = cp_upper(cp_name);
-    if (!n.empty() && n.back() == ':') n.pop_back();
-    size_t dot = n.find('.');
-    if (dot != std::string::npos) n.resize(dot);
+    // The name up to its extension (and a trailing ':'), compared in upper
+    // case; no copy is made, as every host entry of a listing comes here.
+    size_t len = cp_name.size();
+    if (len && cp_name[len - 1] == ':') --len;
+    size_t base = std::min(len, cp_name.find('.'));
+    if (base != 3 && base != 4 && base != 6) return dev_none;
     static const char *const names[] = {"NUL",  "CON",  "PRN",  "AUX",  "COM1", "COM2",
                                         "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-    for (int i = 0; i < 12; ++i)
-        if (n == names[i]) return uint8_t(i + 1);
+    const codepage::page_tables &page = machine::active_page();
+    for (int i = 0; i < 12; ++i) {
+        if (std::strlen(names[i]) != base) continue;
+        size_t k = 0;
+        while (k < base && codepage::upper(page, uint8_t(cp_name[k])) == uint8_t(names[i][k])) ++k;
+        if (k == base) return uint8_t(i + 1);
+    }
     return dev_none;
 }
 

@@ -21,11 +21,16 @@ uint8_t colour(unsigned background_index, unsigned foreground_index)
 uint8_t attribute_for_flags(uint8_t flags)
 {
     unsigned fg = 2;
-    if (flags & 0x40) fg = 10;
-    else if (flags & 0x80) fg = 7;
-    else if (flags & 0x04) fg = 3;
-    else if (flags & 0x02) fg = 4;
-    else if (flags & 0x10) fg = 11;
+    if (flags & 0x40)
+        fg = 10;
+    else if (flags & 0x80)
+        fg = 7;
+    else if (flags & 0x04)
+        fg = 3;
+    else if (flags & 0x02)
+        fg = 4;
+    else if (flags & 0x10)
+        fg = 11;
     return colour(1, fg);
 }
 
@@ -138,8 +143,10 @@ unsigned window_puts(const char *text, const cell_buffer &b, unsigned x, unsigne
     if (const bios::cell *first = rect_address(x, y, b)) {
         const uint8_t background = first->attr & 0xF0;
         const palette_tables &p = setup->palette;
-        if (background == p.background[3]) hotkey = uint8_t(background | p.foreground[15]);
-        else if (background == p.background[2]) hotkey = uint8_t(background | p.foreground[14]);
+        if (background == p.background[3])
+            hotkey = uint8_t(background | p.foreground[15]);
+        else if (background == p.background[2])
+            hotkey = uint8_t(background | p.foreground[14]);
     }
     return put_string_hotkey(b, x, y, text, max, 0, hotkey);
 }

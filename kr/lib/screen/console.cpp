@@ -8,7 +8,7 @@
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
-console_state console{80, 24, bios::colour_text_seg, 0, {}, {}};
+console_record console_state{80, 24, bios::colour_text_seg, 0, {}, {}};
 
 namespace {
 
@@ -29,17 +29,17 @@ constexpr uint16_t hidden_shape = 0x0F00;
 
 cell_buffer screen_buffer()
 {
-    const unsigned cols = console.columns, rows = console.last_row + 1u;
-    uint8_t *p = mem::at(mem::make_far(console.screen_segment, 0), size_t(cols) * rows * 2);
+    const unsigned cols = console_state.columns, rows = console_state.last_row + 1u;
+    uint8_t *p = mem::at(mem::make_far(console_state.screen_segment, 0), size_t(cols) * rows * 2);
     return cell_buffer{reinterpret_cast<bios::cell *>(p), p ? cols : 0, p ? rows : 0};
 }
 
 void console_read_geometry()
 {
     const bios::data_area &d = bios::data();
-    if ((d.crtc_port & 0x0FF0) == 0x03B0) console.screen_segment = bios::mono_text_seg;
-    console.columns = uint8_t(d.columns);
-    console.last_row = d.last_row;
+    if ((d.crtc_port & 0x0FF0) == 0x03B0) console_state.screen_segment = bios::mono_text_seg;
+    console_state.columns = uint8_t(d.columns);
+    console_state.last_row = d.last_row;
 }
 
 void console_reinit()
@@ -76,28 +76,28 @@ void cursor_restore(const cursor_record &c)
 
 bios::cell *screen_save_rows(unsigned rows)
 {
-    const window_rect r{0, 0, console.columns, uint8_t(rows)};
+    const window_rect r{0, 0, console_state.columns, uint8_t(rows)};
     return window_open(r, fill_none, 0, nullptr, nullptr);
 }
 
 void console_init()
 {
-    console.keep_memory = uint8_t((int10(0x1200, 0x0010).bx >> 8) != 0xFF ? 0x80 : 0);
+    console_state.keep_memory = uint8_t((int10(0x1200, 0x0010).bx >> 8) != 0xFF ? 0x80 : 0);
     if ((int10(0x0F00).bx >> 8) != 0) int10(0x0500);
     console_read_geometry();
-    cursor_save(console.user_cursor);
-    screen_window &u = console.user_screen;
+    cursor_save(console_state.user_cursor);
+    screen_window &u = console_state.user_screen;
     u = screen_window{};
-    u.buffer = screen_save_rows(console.last_row + 1u);
+    u.buffer = screen_save_rows(console_state.last_row + 1u);
     u.flags = u.buffer ? window_open_flag : 0;
-    u.rect = window_rect{0, 0, console.columns, uint8_t(console.last_row + 1)};
+    u.rect = window_rect{0, 0, console_state.columns, uint8_t(console_state.last_row + 1)};
     key_check();
 }
 
 void console_exit()
 {
     hide_mouse();
-    cursor_restore(console.user_cursor);
+    cursor_restore(console_state.user_cursor);
     if (setup->system_options & option_restore_palette) palette_set_standard();
 }
 
@@ -128,17 +128,19 @@ void palette_set_standard()
 
 void set_screen_lines(unsigned last_row)
 {
-    if (last_row == console.last_row && console.columns == 80) return;
+    if (last_row == console_state.last_row && console_state.columns == 80) return;
     hide_mouse_push();
     bios::cell *saved = nullptr;
-    window_rect saved_rect{0, 0, console.columns, uint8_t(console.last_row + 1u < 50 ? console.last_row + 1u : 50)};
-    if (!console.keep_memory) saved = screen_save_rows(saved_rect.rows);
+    window_rect saved_rect{0, 0, console_state.columns,
+                           uint8_t(console_state.last_row + 1u < 50 ? console_state.last_row + 1u : 50)};
+    if (!console_state.keep_memory) saved = screen_save_rows(saved_rect.rows);
     cursor_record c;
     cursor_save(c);
-    const uint8_t mode = console.screen_segment == bios::mono_text_seg ? bios::mode_mono_text : bios::mode_colour_text;
-    int10(uint16_t(mode | console.keep_memory));
+    const uint8_t mode =
+        console_state.screen_segment == bios::mono_text_seg ? bios::mode_mono_text : bios::mode_colour_text;
+    int10(uint16_t(mode | console_state.keep_memory));
     cursor_restore(c);
-    if (!console.keep_memory) {
+    if (!console_state.keep_memory) {
         console_reinit();
         // The saved rows go back as far as the new screen holds them.
         if (saved) window_close(saved, window_open_flag | window_visible, saved_rect);
@@ -156,14 +158,13 @@ int show_user_screen()
 {
     cursor_record c;
     cursor_save(c);
-    const unsigned previous = console.last_row;
-    screen_window &u = console.user_screen;
+    const unsigned previous = console_state.last_row;
+    screen_window &u = console_state.user_screen;
     set_screen_lines(u.rect.rows ? u.rect.rows - 1u : 24u);
     cursor_off();
     // The buffer keeps the width it was saved with; the exchange clips.
     window_exchange(u.buffer, u.rect);
-    while (!key_poll_idle()) {
-    }
+    while (!key_poll_idle()) {}
     set_screen_lines(previous);
     window_exchange(u.buffer, u.rect);
     cursor_restore(c);

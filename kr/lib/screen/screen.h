@@ -23,9 +23,9 @@ struct screen_window {
 };
 
 // screen_window flags
-constexpr uint16_t window_open_flag = 0x0001, window_visible = 0x0002, window_movable = 0x0004,
-                   window_shadow = 0x0008, window_own_buffer = 0x0010, window_free_block = 0x0020,
-                   window_colour_indexes = 0x0040, window_help = 0x0080, window_fill_mask = 0x0700;
+constexpr uint16_t window_open_flag = 0x0001, window_visible = 0x0002, window_movable = 0x0004, window_shadow = 0x0008,
+                   window_own_buffer = 0x0010, window_free_block = 0x0020, window_colour_indexes = 0x0040,
+                   window_help = 0x0080, window_fill_mask = 0x0700;
 // Fill codes (bits 8-10) applied when a window is opened.
 constexpr uint16_t fill_none = 0x0000, fill_blank = 0x0100, fill_background = 0x0200, fill_blank_attribute = 0x0300,
                    fill_foreground = 0x0400, fill_attribute = 0x0600;
@@ -35,7 +35,7 @@ struct cursor_record {
     uint16_t shape;    // start line high, end line low
 };
 
-struct console_state {
+struct console_record {
     uint8_t columns;
     uint8_t last_row;
     uint16_t screen_segment;
@@ -43,15 +43,15 @@ struct console_state {
     cursor_record user_cursor;
     screen_window user_screen;
 };
-extern console_state console;
+extern console_record console_state;
 
 // A cell target: the live screen or a buffer of width x rows cells.
 struct cell_buffer {
     bios::cell *cells;
     unsigned width, rows;
 };
-cell_buffer screen_buffer();                        // the screen as the geometry says
-cell_buffer window_cells(const screen_window &w);   // a window's save buffer
+cell_buffer screen_buffer();                       // the screen as the geometry says
+cell_buffer window_cells(const screen_window &w);  // a window's save buffer
 cell_buffer message_bar_cells(bios::cell *buffer); // an 80-cell line
 
 // Frame styles: the offset into the box table; the attribute (0: characters

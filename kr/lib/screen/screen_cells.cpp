@@ -115,7 +115,7 @@ void update_clock()
         two_digits(text + 6, second, false);
         n = 8;
     }
-    put_row0(console.columns - n, text, n);
+    put_row0(console_state.columns - n, text, n);
 }
 
 void update_date()
@@ -127,7 +127,7 @@ void update_date()
     dos::get_date(year, month, day, weekday);
     if (day == last_day) return;
     last_day = day;
-    int x = int(console.columns) - 14 - ((options & option_seconds) ? 3 : 0);
+    int x = int(console_state.columns) - 14 - ((options & option_seconds) ? 3 : 0);
     char text[10];
     unsigned n;
     if (options & option_iso_date) {
@@ -155,10 +155,7 @@ bool message_bar_shown;
 
 cell_buffer message_bar_cells(bios::cell *buffer) { return cell_buffer{buffer, 80, 1}; }
 
-void message_bar_swap(bios::cell *buffer)
-{
-    window_exchange(buffer, window_rect{0, console.last_row, 80, 1});
-}
+void message_bar_swap(bios::cell *buffer) { window_exchange(buffer, window_rect{0, console_state.last_row, 80, 1}); }
 
 void message_bar_show(const char *text, bios::cell *buffer)
 {

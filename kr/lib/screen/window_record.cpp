@@ -21,7 +21,8 @@ namespace {
 
 // Each cell of the rectangle that lies on the screen, with its buffer cell;
 // buffer cells of a part off the screen are left alone.
-template <typename F> void each_cell(bios::cell *buffer, window_rect r, F f)
+template <typename F>
+void each_cell(bios::cell *buffer, window_rect r, F f)
 {
     if (!buffer) return;
     const cell_buffer s = screen_buffer();
@@ -92,7 +93,7 @@ screen_window &window_open_rows(screen_window &w, uint8_t attribute)
 {
     w = screen_window{};
     w.flags = fill_blank_attribute;
-    w.rect = window_rect{0, 0, console.columns, uint8_t(console.last_row + 1)};
+    w.rect = window_rect{0, 0, console_state.columns, uint8_t(console_state.last_row + 1)};
     if (!window_open_record(w, attribute, nullptr)) w.buffer = nullptr;
     w.flags = w.buffer ? window_open_flag : 0;
     return w;

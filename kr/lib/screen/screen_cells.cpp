@@ -14,7 +14,8 @@ struct pointer_hidden {
     ~pointer_hidden() { show_mouse_pop(); }
 };
 
-uint8_t last_second, last_day;
+// No second matches 0xFF, so the first call always draws the clock.
+uint8_t last_second = 0xFF, last_day;
 
 // Two decimal digits; a blank for a leading zero when asked.
 void two_digits(char *out, unsigned value, bool blank_zero)
@@ -95,7 +96,11 @@ void screen_draw_frame(unsigned x, unsigned y, unsigned cols, unsigned rows, uin
     cells_draw_frame(screen_buffer(), x, y, cols, rows, style);
 }
 
-void reset_clock_date() { last_second = last_day = 0; }
+void reset_clock_date()
+{
+    last_second = 0xFF;
+    last_day = 0;
+}
 
 void update_clock()
 {

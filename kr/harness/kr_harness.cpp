@@ -165,8 +165,14 @@ int screen_cells()
         update_clock();
         const uint16_t key = read_input_event();
         switch (key & 0xFF) {
-        case '5': set_screen_lines(49); draw_cells(); break;
-        case '2': set_screen_lines(24); draw_cells(); break;
+        case '5':
+            set_screen_lines(49);
+            draw_cells();
+            break;
+        case '2':
+            set_screen_lines(24);
+            draw_cells();
+            break;
         case 'u': show_user_screen(); break;
         case 't': tick(); break;
         case 0x1B: return 0;

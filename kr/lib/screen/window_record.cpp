@@ -19,6 +19,11 @@ cell_buffer window_cells(const screen_window &w) { return cell_buffer{w.buffer, 
 
 namespace {
 
+// Save buffers come from the host heap for now, zeroed so the cells of a
+// part off the screen are defined.
+bios::cell *buffer_alloc(unsigned bytes) { return static_cast<bios::cell *>(std::calloc(1, bytes ? bytes : 1)); }
+void buffer_free(bios::cell *buffer) { std::free(buffer); }
+
 // Each cell of the rectangle that lies on the screen, with its buffer cell;
 // buffer cells of a part off the screen are left alone.
 template <typename F>
@@ -57,8 +62,7 @@ void window_restore(bios::cell *buffer, window_rect r)
 bios::cell *window_open(window_rect r, uint16_t flags, uint8_t attribute, const char *title, bios::cell *buffer)
 {
     if (!(flags & window_own_buffer)) {
-        // Zeroed, so cells of a part off the screen are defined.
-        buffer = static_cast<bios::cell *>(std::calloc(1, window_buffer_size(flags, r) + 1));
+        buffer = buffer_alloc(window_buffer_size(flags, r));
         if (!buffer) return nullptr;
     }
     if (!buffer) return nullptr;
@@ -103,7 +107,7 @@ int window_close(bios::cell *buffer, uint16_t flags, window_rect r)
 {
     if (!(flags & window_open_flag) || !buffer) return 0;
     if (flags & window_visible) window_exchange(buffer, r);
-    if (!(flags & (window_own_buffer | window_free_block))) std::free(buffer);
+    if (!(flags & (window_own_buffer | window_free_block))) buffer_free(buffer);
     return 1;
 }
 

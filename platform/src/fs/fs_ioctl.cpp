@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "fs.h"
 #include "fs_handles.h"
 #include "fs_error_lists.h"
 #include "fs_resolve.h"
@@ -55,6 +56,19 @@ uint32_t serial_of(const drive_entry &d)
 
 } // namespace
 
+uint8_t bios_disk_type(uint8_t dl)
+{
+    if (dl < 0x80) {
+        const drive_entry *d = dl < 2 ? drive(dl) : nullptr;
+        return d && d->kind == kind_floppy ? 0x02 : 0x00;
+    }
+    // The hard disks are the local drives from C: on, one disk each.
+    unsigned disks = 0;
+    for (int n = 2; n < 26; ++n)
+        if (const drive_entry *d = drive(n); d && (d->kind == kind_fixed || d->kind == kind_ramdisk)) ++disks;
+    return unsigned(dl - 0x80) < disks ? 0x03 : 0x00;
+}
+
 } // namespace fs
 
 namespace dos {
@@ -68,7 +82,8 @@ err ioctl_get_info(uint16_t h, uint16_t &info)
     if (!r) return fail(dos::error_invalid_handle);
     switch (r->device) {
     case dev_none: {
-        info = uint16_t(r->drive & dos::info_drive_mask);
+        // A handle on no drive (a pipe the host made) reports the current one.
+        info = uint16_t((r->drive == no_drive ? state().current_drive : r->drive) & dos::info_drive_mask);
         if (!r->written) info |= dos::info_not_written;
         drive_entry *d = drive(r->drive);
         if (d && d->kind == kind_remote) info |= dos::info_remote;

@@ -300,4 +300,21 @@ TEST_F(console_test, window_records_open_with_a_fill_code_exchange_and_close)
     EXPECT_EQ(window_buffer_size(0, window_rect{0, 0, 27, 7}), 378u);
 }
 
+TEST_F(console_test, without_ega_the_rows_are_saved_around_the_mode_set)
+{
+    console_init();
+    console_state.keep_memory = 0;
+    screen_fill(0, 0, 1, 0x1E41);
+    screen_fill(0, 24, 1, 0x1E5A);
+    set_screen_lines(49);
+    EXPECT_EQ(console_state.last_row, 49);
+    EXPECT_EQ(screen_get_cell(0, 0), 0x1E41);
+    EXPECT_EQ(screen_get_cell(0, 24), 0x1E5A);
+    EXPECT_EQ(screen_get_cell(0, 25), 0x0720); // cleared by the mode set
+    screen_fill(0, 49, 1, 0x1E42);
+    set_screen_lines(24);
+    EXPECT_EQ(console_state.last_row, 24);
+    EXPECT_EQ(screen_get_cell(0, 0), 0x1E41);
+}
+
 } // namespace

@@ -181,9 +181,7 @@ void draw_cells()
     window_puts("A &hotkey", s, 3, 4, 0);
     screen_put_fitted(3, 5, 15, "C:\\KESTRA\\PROGRAMS\\TOOLS.TXT");
     show_mouse_pop();
-    char line[16];
-    std::snprintf(line, sizeof line, "%ux%u", unsigned(console_state.columns), rows);
-    screen_put_string(2, rows - 3, colour(0, 0), 0, line);
+    screen_printf(2, rows - 3, colour(0, 0), 0, "%ux%u", unsigned(console_state.columns), rows);
     message_bar_shown = false;
     message_bar_show("5 50 lines  2 25 lines  u user screen  t tick  Esc end", message_bar);
     reset_clock_date();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format.h"
 #include "talmora/bios_data.h"
 
 // A screen rectangle: column, row, columns, rows.
@@ -118,6 +119,13 @@ void screen_fill_at(unsigned x, unsigned y, unsigned n, uint8_t character);
 void screen_set_attributes(unsigned x, unsigned y, unsigned n, uint8_t attribute);
 void screen_set_foreground(unsigned x, unsigned y, unsigned n, uint8_t colour);
 unsigned screen_put_string(unsigned x, unsigned y, uint8_t attribute, unsigned max, const char *text);
+// Formats into the shared text buffer and writes it with screen_put_string.
+template <class... A>
+unsigned screen_printf(unsigned x, unsigned y, uint8_t attribute, unsigned max, const char *format, const A &...args)
+{
+    format_message(format, args...);
+    return screen_put_string(x, y, attribute, max, shared_text_buffer);
+}
 unsigned screen_put_fitted(unsigned x, unsigned y, unsigned width, const char *text);
 void screen_put_at(unsigned x, unsigned y, unsigned width, const char *text);
 void screen_draw_frame(unsigned x, unsigned y, unsigned cols, unsigned rows, uint16_t style);

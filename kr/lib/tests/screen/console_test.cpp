@@ -220,6 +220,19 @@ TEST_F(console_test, the_date_field_in_both_forms_with_its_own_century)
     EXPECT_TRUE(matches_golden("date_fields.txt", dump_cells(cell_buffer{screen_buffer().cells, 80, 1})));
 }
 
+TEST_F(console_test, screen_printf_formats_and_writes_with_the_attribute)
+{
+    console_init();
+    EXPECT_EQ(screen_printf(2, 3, 0x1E, 0, "%u files in %s", 12u, "C:\\"), 15u);
+    EXPECT_EQ(screen_text(3).substr(0, 18), "  12 files in C:\\ ");
+    EXPECT_EQ(screen_get_attribute(2, 3), 0x1E);
+    EXPECT_EQ(screen_get_attribute(17, 3), 0x07);
+    // The line is cut at the screen's edge.
+    EXPECT_EQ(screen_printf(75, 4, 0, 0, "%s", "abcdefghij"), 10u);
+    EXPECT_EQ(screen_text(4).substr(75), "abcde");
+    EXPECT_EQ(screen_text(5), std::string(80, ' '));
+}
+
 TEST_F(console_test, the_message_bar_swaps_with_the_last_row)
 {
     console_init();

@@ -198,7 +198,8 @@ TEST(kr_screen, the_same_run_on_a_real_terminal)
     ASSERT_TRUE(t.wait_reading());
     t.send_text("t"); // the clock ticks on
     ASSERT_TRUE(t.wait_for(" 9:05:01")) << t.capture();
-    EXPECT_TRUE(capture_equals(t.capture(), dumps[0]));
+    EXPECT_TRUE(wait_until(t, [&](const std::string &c) { return bool(capture_equals(c, dumps[0])); }))
+        << capture_equals(t.capture(), dumps[0]).message();
     t.send_text("2");
     ASSERT_TRUE(t.wait_for("80x25")) << t.capture();
     EXPECT_TRUE(wait_until(t, [&](const std::string &c) { return bool(capture_equals(c, dumps[1])); }))

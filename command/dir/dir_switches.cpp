@@ -7,6 +7,7 @@
 #include "arguments.h"
 #include "dir_state.h"
 #include "message_errors.h"
+#include "talmora/dos.h"
 
 dir_options dir_opts;
 
@@ -45,7 +46,7 @@ int dir_parse_attributes(const char *text)
             o.attr_required |= bit;
         o.attr_required &= uint8_t(~(clear ? bit : 0));
     }
-    o.search_attr = uint8_t(0x37 & ~must_be_clear);
+    o.search_attr = uint8_t(dos::attr_any_entry & ~must_be_clear);
     return switch_done;
 }
 
@@ -112,7 +113,7 @@ int dir_switch(const char *name, char letter, int mode, const char *value, void 
         if (first == 'A') {
             if (*text) return dir_parse_attributes(text);
             o.attr_required = o.attr_mask = 0;
-            o.search_attr = 0x37;
+            o.search_attr = dos::attr_any_entry;
             return switch_done;
         }
         return dir_parse_order(*text ? text : "NG");

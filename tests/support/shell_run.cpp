@@ -32,10 +32,11 @@ void shell_drive::write(const std::string &path, const std::string &content) con
 namespace {
 
 shell_result run(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input,
-                 stdin_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd)
+                 stdin_kind kind, const std::map<std::string, std::string> &env, const std::string &cwd,
+                 const std::string &program = "")
 {
     program_run r;
-    r.program = built_program("command");
+    r.program = program.empty() ? built_program("command") : program;
     r.args = args;
     r.env = {"TALMORA_DRIVES=C=" + drive.root}; // a TALMORA_DRIVES in env comes later and wins
     for (const auto &[name, value] : env) r.env.push_back(name + "=" + value);
@@ -52,6 +53,12 @@ shell_result run_shell(const shell_drive &drive, const std::vector<std::string> 
                        const std::map<std::string, std::string> &env, const std::string &cwd)
 {
     return run(drive, args, input, stdin_kind::file, env, cwd);
+}
+
+shell_result run_shell_program(const std::string &program, const shell_drive &drive,
+                               const std::vector<std::string> &args, const std::string &input)
+{
+    return run(drive, args, input, stdin_kind::file, {}, "", program);
 }
 
 shell_result run_shell_nul_input(const shell_drive &drive, const std::vector<std::string> &args)

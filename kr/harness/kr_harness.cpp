@@ -8,22 +8,29 @@
 //   kr_harness critical PATH     opens PATH; shows what the int 24h handler recorded and what
 //                                check_critical_error answers (with the stand-in dialog)
 //   kr_harness wait              "READY", then waits for one key (Ctrl-C does not end it)
+//   kr_harness heap              1,000-byte far blocks until memory runs out, then all freed:
+//                                the program block's size at each step
+//   kr_harness which NAME        the program search of NAME over the current directory and PATH
+//   kr_harness names PATH        the full path and the 8.3 alias of PATH, and what the file holds
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "dos_layer.h"
 #include "input.h"
 #include "setup_block.h"
 #include "startup.h"
+#include "text.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
-#include "talmora/memory.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
+#include "talmora/memory.h"
 
 namespace {
 
-const char *const scenarios[] = {"startup", "echo", "critical", "wait"};
+const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names"};
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -97,6 +104,49 @@ int critical(const char *path)
     return 0;
 }
 
+unsigned program_block() { return mcb::size_of(mcb::header_of(psp_segment)); }
+
+int heap()
+{
+    line("BLOCK %u", program_block());
+    mem::far_ptr kept[1024];
+    unsigned n = 0;
+    while (n < 1024 && !is_null(kept[n] = far_malloc(1000))) ++n;
+    line("ALLOCATED %u BLOCK %u", n, program_block());
+    line("ERRNO %u %s", kr_errno, error_text(kr_errno));
+    while (n) far_free(kept[--n]);
+    line("FREED BLOCK %u", program_block());
+    return 0;
+}
+
+int which(const char *name)
+{
+    path_value = env_lookup("PATH");
+    if (const char *found = search_path_executable(name)) {
+        line("FOUND %s", found);
+        return 0;
+    }
+    line("NONE %u %s", kr_errno, error_text(kr_errno));
+    return 1;
+}
+
+int names(const char *path)
+{
+    const char *full = full_path(path, nullptr);
+    line("FULL %s", full ? full : error_text(kr_errno));
+    line("SHORT %s", short_name_of(path));
+    int h = file_open(path, 0, 0, 1);
+    if (h < 0) {
+        line("OPEN %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    char text[64] = {};
+    file_read(h, text, sizeof text - 1);
+    file_close(h);
+    line("TEXT %s", text);
+    return 0;
+}
+
 int harness_main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "";
@@ -107,6 +157,9 @@ int harness_main(int argc, char **argv)
     if (what == "startup") return startup_report(argc, argv);
     if (what == "echo") return echo();
     if (what == "critical" && argc > 2) return critical(argv[2]);
+    if (what == "heap") return heap();
+    if (what == "which" && argc > 2) return which(argv[2]);
+    if (what == "names" && argc > 2) return names(argv[2]);
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos_layer.h"
 #include "input.h"
 #include "startup.h"
 #include "talmora/dos.h"
@@ -70,7 +71,11 @@ void detect_long_names()
 void noted(const char *name) { initialisers_run.push_back(name); }
 
 // The initialisers of the parts still to come only note that they ran.
-void handle_flags_init() { noted("handle_flags_init"); }
+void handle_flags_init()
+{
+    noted("handle_flags_init");
+    init_handle_flags();
+}
 void console_init() { noted("console_init"); }
 void drive_table_init() { noted("drive_table_init"); }
 void ems_init() { noted("ems_init"); }

@@ -52,17 +52,19 @@ int format_message(const char *format, const A &...args)
     return format_message_list(format, std::span(list, sizeof...(A)));
 }
 
-// Formats into the caller's buffer of room bytes.
+// Formats into the caller's buffer of room bytes. Named apart from the C
+// library's sprintf and printf, so that a call without arguments can never
+// fall through to those.
 template <class... A>
-int sprintf(char *buffer, size_t room, const char *format, const A &...args)
+int kr_sprintf(char *buffer, size_t room, const char *format, const A &...args)
 {
     const format_arg list[sizeof...(A) + 1] = {format_arg(args)..., format_arg(0)};
     return format_engine(buffer, room, format, std::span(list, sizeof...(A)));
 }
 template <size_t N, class... A>
-int sprintf(char (&buffer)[N], const char *format, const A &...args)
+int kr_sprintf(char (&buffer)[N], const char *format, const A &...args)
 {
-    return sprintf(buffer, N, format, args...);
+    return kr_sprintf(buffer, N, format, args...);
 }
 
 // The text to standard output, handle 1 in text mode (LF goes out as CR LF).
@@ -70,7 +72,7 @@ int sprintf(char (&buffer)[N], const char *format, const A &...args)
 int standard_output_write(const char *text, size_t length);
 // format_message's text to standard output; the length, or -1.
 template <class... A>
-int printf(const char *format, const A &...args)
+int kr_printf(const char *format, const A &...args)
 {
     const int length = format_message(format, args...);
     return standard_output_write(shared_text_buffer, size_t(length));

@@ -15,7 +15,7 @@ template <class... A>
 std::string format(const char *fmt, const A &...args)
 {
     char buffer[512];
-    const int n = sprintf(buffer, fmt, args...);
+    const int n = kr_sprintf(buffer, fmt, args...);
     EXPECT_EQ(size_t(n), std::strlen(buffer)) << fmt;
     return buffer;
 }
@@ -119,22 +119,22 @@ TEST(format, output_is_cut_at_the_targets_room)
 {
     char small[8];
     std::memset(small, 'z', sizeof small);
-    EXPECT_EQ(sprintf(small, "%s and more", "a long text"), 7);
+    EXPECT_EQ(kr_sprintf(small, "%s and more", "a long text"), 7);
     EXPECT_STREQ(small, "a long ");
     char row[6] = "zzzzz";
-    EXPECT_EQ(sprintf(row, size_t(3), "%05d", 42), 2);
+    EXPECT_EQ(kr_sprintf(row, size_t(3), "%05d", 42), 2);
     EXPECT_STREQ(row, "00");
     EXPECT_EQ(row[3], 'z'); // nothing past the room
-    EXPECT_EQ(sprintf(row, size_t(0), "%d", 1), 0);
+    EXPECT_EQ(kr_sprintf(row, size_t(0), "%d", 1), 0);
     EXPECT_EQ(row[0], '0');
-    EXPECT_EQ(sprintf(row, size_t(1), "%d", 1), 0);
+    EXPECT_EQ(kr_sprintf(row, size_t(1), "%d", 1), 0);
     EXPECT_EQ(row[0], 0);
 
     // At most 32,767 characters, even when the room is larger.
     static char big[40000];
-    EXPECT_EQ(sprintf(big, "%30000d%5000d", 1, 2), 32767);
+    EXPECT_EQ(kr_sprintf(big, "%30000d%5000d", 1, 2), 32767);
     EXPECT_EQ(std::strlen(big), 32767u);
-    EXPECT_EQ(sprintf(big, "%99999999d", 1), 32767); // the width saturates
+    EXPECT_EQ(kr_sprintf(big, "%99999999d", 1), 32767); // the width saturates
 }
 
 TEST(format, only_the_arguments_given_are_read)
@@ -196,7 +196,7 @@ int printed;
 
 TEST(format, printf_goes_to_handle_1_in_text_mode)
 {
-    const std::string out = standard_output_of([] { printed = printf("%d\nfiles\n\n", 3); });
+    const std::string out = standard_output_of([] { printed = kr_printf("%d\nfiles\n\n", 3); });
     EXPECT_EQ(out, "3\r\nfiles\r\n\r\n");
     EXPECT_EQ(printed, 9); // characters of the text, not bytes written
     // Longer than one write's chunk, every LF still doubled.

@@ -2,6 +2,7 @@
 // (4Dh). A program runs as a host process; the parent waits in EXEC, and
 // the child attaches to the same machine and takes the PSP made for it.
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,43 +190,30 @@ err exec(const char *path, const exec_block &block)
     std::vector<char *> argv = c_array(args), envp = c_array(envs);
     std::string cwd = fs::current_host_dir();
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        mcb::free_owned_by(psp);
-        return 8;
-    }
     s.exec_psp = psp;
+    s.exec_parent = getpid();
+    s.exec_pid = 0;
     s.exec_pending = 1;
     s.term_pid = 0;
     std::fflush(nullptr);
+    // Spawned rather than forked: the parent's pages (the machine's among
+    // them) are never copied for a child that only calls exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // A DOS directory gone from the host: the program starts where we are.
+    if (!cwd.empty() && ::access(cwd.c_str(), X_OK) == 0) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     // From here a Ctrl-C is the child's; ours is ignored until it has ended.
     machine::set_exec_wait(true);
-    pid_t pid = fork();
-    if (pid == 0) {
-        s.exec_pid = getpid();
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
-            // The DOS directory has gone from the host: the program starts where we are.
-        }
-        execve(image.c_str(), argv.data(), envp.data());
-        int e = errno;
-        ssize_t w = ::write(report[1], &e, sizeof e);
-        (void)w;
-        _exit(127);
-    }
-    ::close(report[1]);
-    if (pid < 0) {
-        ::close(report[0]);
+    pid_t pid = 0;
+    int spawn_error = posix_spawn(&pid, image.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawn_error != 0) {
         machine::set_exec_wait(false);
         s.exec_pending = 0;
         mcb::free_owned_by(psp);
-        return 8;
+        return errno_to_dos(spawn_error);
     }
     s.exec_pid = pid;
-    int child_errno = 0;
-    ssize_t got;
-    do got = ::read(report[0], &child_errno, sizeof child_errno);
-    while (got < 0 && errno == EINTR);
-    ::close(report[0]);
 
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -233,10 +221,6 @@ err exec(const char *path, const exec_block &block)
     s.exec_pending = 0;
     s.current_psp = parent;
 
-    if (got == sizeof child_errno) {
-        mcb::free_owned_by(psp);
-        return errno_to_dos(child_errno);
-    }
     uint8_t type = 0, code = 0;
     if (WIFEXITED(status)) {
         code = uint8_t(WEXITSTATUS(status));

@@ -9,7 +9,7 @@
 
 namespace machine {
 
-constexpr uint32_t state_version = 3;
+constexpr uint32_t state_version = 4;
 
 // Fixed places in the memory image.
 constexpr uint16_t dos_data_seg = 0x0070;       // the list of lists lives here
@@ -76,9 +76,12 @@ struct state {
     uint16_t current_psp;
     uint16_t return_code; // 4Dh: AH type, AL code
 
-    // EXEC hand-over: the PSP prepared for the child process exec_pid.
+    // EXEC hand-over: the PSP prepared for the child that process
+    // exec_parent starts (found by its parent, as it may start before its
+    // pid is known here); exec_pid once it is.
     uint8_t exec_pending;
     int32_t exec_pid;
+    int32_t exec_parent;
     uint16_t exec_psp;
 
     // How the last process that ended said it ended (31h, int 23h abort).

@@ -1,10 +1,11 @@
-// Upper-casing for the country in use. Until the country tables are read
-// from DOS, characters 80h and above are left as they are.
+// Upper-casing by the country's tables.
 #include "country_case.h"
 
-unsigned char nls_upcase_char(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+#include "country_info.h"
 
-unsigned char nls_filename_upcase_char(unsigned char c) { return nls_upcase_char(c); }
+unsigned char nls_upcase_char(unsigned char c) { return nls_map_char(nls_info().upper, c); }
+
+unsigned char nls_filename_upcase_char(unsigned char c) { return nls_map_char(nls_info().filename_upper, c); }
 
 void nls_upcase_string(std::string &s)
 {

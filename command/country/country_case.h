@@ -1,4 +1,4 @@
-// Upper-casing of characters and names for the country in use.
+// Upper-casing of characters and names by the country tables DOS reports.
 #pragma once
 #include <string>
 

@@ -1,40 +1,19 @@
-// Date and time texts and the file-name characters of the country in use.
+// Date, time and number texts by the country record.
 #include "country_formats.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "messages.h"
 #include "talmora/dos.h"
 
-namespace {
-
-// What DOS 6505h gives for its default country: every character from 01h
-// to FFh is allowed except the range 00h-20h and the list.
-constexpr unsigned highest_excluded = 0x20;
-constexpr char illegal_chars[] = ".\"/\\[]:|<>+=;,";
-
-constexpr unsigned date_order = 0; // month-day-year
-constexpr char date_separator[] = "-";
-constexpr char time_separator[] = ":";
-constexpr char decimal_separator[] = ".";
-constexpr bool clock_24_hours = false;
-
-} // namespace
-
-int nls_valid_filename_char(unsigned char c)
-{
-    if (c <= highest_excluded) return 0;
-    return c && std::strchr(illegal_chars, c) ? 0 : 1;
-}
-
 std::string format_date(unsigned year, unsigned month, unsigned day)
 {
-    char buf[40];
-    const char *s = date_separator;
-    if (date_order == 1)
+    const country_info &c = nls_ensure();
+    char buf[64];
+    const char *s = c.date_separator;
+    if (c.date_order == 1)
         std::snprintf(buf, sizeof buf, "%02u%s%02u%s%02u", day, s, month, s, year);
-    else if (date_order == 2)
+    else if (c.date_order == 2)
         std::snprintf(buf, sizeof buf, "%02u%s%02u%s%02u", year, s, month, s, day);
     else
         std::snprintf(buf, sizeof buf, "%.2u%s%.2u%s%02u", month, s, day, s, year);
@@ -43,12 +22,14 @@ std::string format_date(unsigned year, unsigned month, unsigned day)
 
 std::string format_time(unsigned flags, unsigned hour, unsigned minute, int second, unsigned hundredths)
 {
+    const country_info &c = nls_ensure();
+    bool clock_24_hours = c.time_format != 0;
     bool pm = hour >= 12;
     if (!clock_24_hours) hour = hour == 0 || hour == 12 ? 12 : hour % 12;
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%2u%s%02u", hour, time_separator, minute);
-    if (second >= 0) n += std::snprintf(buf + n, sizeof buf - size_t(n), "%s%02u", time_separator, unsigned(second));
-    if (hundredths) std::snprintf(buf + n, sizeof buf - size_t(n), "%s%02u", decimal_separator, hundredths);
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%2u%s%02u", hour, c.time_separator, minute);
+    if (second >= 0) n += std::snprintf(buf + n, sizeof buf - size_t(n), "%s%02u", c.time_separator, unsigned(second));
+    if (hundredths) std::snprintf(buf + n, sizeof buf - size_t(n), "%s%02u", c.decimal, hundredths);
     std::string text = buf;
     if (!clock_24_hours) {
         std::string suffix;
@@ -60,6 +41,17 @@ std::string format_time(unsigned flags, unsigned hour, unsigned minute, int seco
         text += suffix;
     }
     return text;
+}
+
+std::string format_number(uint32_t value)
+{
+    char sep = nls_ensure().thousands[0];
+    std::string digits = std::to_string(value), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && sep && (digits.size() - i) % 3 == 0) out += sep;
+        out += digits[i];
+    }
+    return out;
 }
 
 std::string date_text()

@@ -9,17 +9,17 @@
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 uint16_t block_alloc_flags = env_may_move | env_upper_first | env_last_fit;
 
 namespace {
 
-constexpr uint16_t psp_environment = 0x2C;
-constexpr uint16_t mcb_owner = 1;
 constexpr uint32_t max_env_paragraphs = 0x1000; // 64 KB
 
-void set_psp_environment(uint16_t segment) { mem::poke16(mem::make_far(machine::psp(), psp_environment), segment); }
+void set_psp_environment(uint16_t segment) { psp::set_env(machine::psp(), segment); }
 
 uint16_t fit_mode()
 {
@@ -142,7 +142,7 @@ int env_grow(uint16_t segment, uint32_t bytes)
 void env_free_segment(uint16_t segment)
 {
     if (!segment) return;
-    mem::poke16(mem::make_far(uint16_t(segment - 1), mcb_owner), machine::psp());
+    mcb::set_header_owner(mcb::header_of(segment), machine::psp());
     if (env_current() == segment) set_psp_environment(0);
     block_free(segment);
 }

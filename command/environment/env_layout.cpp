@@ -6,12 +6,13 @@
 
 #include "environment.h"
 #include "memory_blocks.h"
+#include "talmora/env_block.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "talmora/psp.h"
 
 namespace {
 
-constexpr uint16_t psp_environment = 0x2C;
 constexpr uint32_t max_env_size = 0xFFFF;
 
 // Offset behind the NUL of the string at offset, or 0 when it runs off the block.
@@ -23,7 +24,7 @@ uint32_t string_end(const uint8_t *p, uint32_t size, uint32_t offset)
 
 } // namespace
 
-uint16_t env_current() { return mem::peek16(mem::make_far(machine::psp(), psp_environment)); }
+uint16_t env_current() { return psp::env(machine::psp()); }
 
 uint16_t env_segment(uint16_t segment) { return segment ? segment : env_current(); }
 
@@ -45,21 +46,18 @@ bool env_view_of(uint16_t segment, env_view &view)
     if (!view.bytes || view.size < 3) return false;
     const uint8_t *p = view.bytes;
     uint32_t i = 0;
-    if (p[0] == 0) {
-        // No variables: DOS keeps a second NUL before the count; a block
-        // written with the count right behind the first one is read too.
-        i = view.size > 1 && p[1] == 0 ? 1 : 0;
-    } else {
-        while (i < view.size && p[i]) {
-            i = string_end(p, view.size, i);
-            if (!i || i >= view.size) return false;
-        }
-        view.vars_end = i;
+    while (i < view.size && p[i]) {
+        i = string_end(p, view.size, i);
+        if (!i || i >= view.size) return false;
     }
-    view.used = i;
-    if (view.used + 3 > view.size) return false;
-    view.count = uint16_t(p[i + 1] | p[i + 2] << 8);
-    uint32_t at = view.used + 3;
+    view.vars_end = i;
+    // With no variables the block still holds one empty string before the
+    // NUL that ends them.
+    view.count_at = uint32_t(env_block::count_at(view.vars_end));
+    view.used = view.count_at - 1;
+    if (view.count_at + env_block::count_bytes > view.size) return false;
+    view.count = uint16_t(p[view.count_at] | p[view.count_at + 1] << 8);
+    uint32_t at = view.count_at + env_block::count_bytes;
     for (unsigned n = 0; n < view.count; n++) {
         if (at >= view.size) return false;
         at = string_end(p, view.size, at);
@@ -78,7 +76,7 @@ bool env_rewrite(const env_view &view, const std::string &vars)
 {
     std::string block = vars;
     block += vars.empty() ? std::string(2, '\0') : std::string(1, '\0');
-    block.append(reinterpret_cast<const char *>(view.bytes + view.used + 1), view.total - view.used - 1);
+    block.append(reinterpret_cast<const char *>(view.bytes + view.count_at), view.total - view.count_at);
     if (block.size() > view.size) return false;
     std::memcpy(view.bytes, block.data(), block.size());
     std::memset(view.bytes + block.size(), 0, view.size - block.size());

@@ -10,6 +10,7 @@ struct env_view {
     uint32_t size = 0;        // from its MCB, at most 65,535
     uint32_t vars_end = 0;    // behind the last variable string (0: none)
     uint32_t used = 0;        // offset of the empty string that ends them
+    uint32_t count_at = 0;    // the count word, right behind it
     uint32_t total = 0;       // behind the last trailing string
     uint16_t count = 0;       // trailing strings
 };

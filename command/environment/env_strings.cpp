@@ -4,6 +4,7 @@
 
 #include "env_layout.h"
 #include "environment.h"
+#include "talmora/env_block.h"
 
 namespace {
 
@@ -204,8 +205,8 @@ int env_strings_count(uint16_t segment, int delta)
     if (!env_view_of(segment, v)) return -1;
     int count = int(v.count) + delta;
     if (count < 0 || count > 0xFFFF) return -1;
-    v.bytes[v.used + 1] = uint8_t(count);
-    v.bytes[v.used + 2] = uint8_t(count >> 8);
+    v.bytes[v.count_at] = uint8_t(count);
+    v.bytes[v.count_at + 1] = uint8_t(count >> 8);
     return count;
 }
 
@@ -213,7 +214,7 @@ uint32_t env_after_strings(uint16_t segment, unsigned n)
 {
     env_view v;
     if (!env_view_of(segment, v) || n == 0 || n > v.count) return 0;
-    uint32_t at = v.used + 3;
+    uint32_t at = v.count_at + env_block::count_bytes;
     for (unsigned k = 1; k < n; k++) at += env_string_size(segment, at);
     return at;
 }

@@ -31,5 +31,8 @@ int builtin_exit(const char *arguments);
 int builtin_ver(const char *arguments);
 int builtin_cls(const char *arguments);
 int builtin_list_commands(const char *arguments);
+int builtin_date(const char *arguments);
+int builtin_time(const char *arguments);
+int builtin_copy(const char *arguments);
 // Message 71: the command is in the table but not built yet.
 int builtin_not_built(const char *arguments);

@@ -2,6 +2,7 @@
 // byte loop on files and pipes, where the end of input must be seen.
 #include "line_input.h"
 
+#include "context_store.h"
 #include "input_loop.h"
 #include "loop_state.h"
 #include "talmora/crt.h"
@@ -61,9 +62,16 @@ bool stdin_is_nul()
     return dos::ioctl_get_info(0, info) == 0 && (info & 0x84) == 0x84;
 }
 
+int read_input_line(std::string &line, unsigned max)
+{
+    crt::fflush(crt::c_stdout);
+    int r = stdin_is_console() ? read_console(line, max) : read_stream(line, max);
+    if (r == 0 && !line.empty()) history_add(0, line.c_str()); // the newest history entry
+    return r;
+}
+
 int read_line(std::string &line, unsigned max)
 {
     if (echo_on) show_prompt();
-    crt::fflush(crt::c_stdout);
-    return stdin_is_console() ? read_console(line, max) : read_stream(line, max);
+    return read_input_line(line, max);
 }

@@ -14,5 +14,7 @@ uint16_t echo_on = 1;
 batch_context *batch_head = nullptr;
 uint16_t batch_cancel_all = 0;
 volatile uint16_t ctrl_c_count = 0;
+uint8_t lfnfor_flag = 0;
+uint8_t lfn_complete_flag = 0;
 
 [[noreturn]] void shell_fatal(int code) { throw fatal_jump{code}; }

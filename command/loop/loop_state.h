@@ -15,6 +15,8 @@ extern uint16_t echo_on;
 extern batch_context *batch_head;      // innermost batch file, nullptr at the prompt
 extern uint16_t batch_cancel_all;      // "all" answered at the Ctrl-Break question
 extern volatile uint16_t ctrl_c_count; // counted by the int 23h handler
+extern uint8_t lfnfor_flag;            // long names in FOR sets (LFNFOR)
+extern uint8_t lfn_complete_flag;      // long names in completion (LFNFOR COMPLETE)
 
 // Ends the shell from anywhere with code 4 (no context store) or 5 (the
 // shell's memory broken): start-up and the loop are left, shell_main ends.

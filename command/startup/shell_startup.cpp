@@ -7,6 +7,7 @@
 #include "arguments.h"
 #include "builtin_texts.h"
 #include "command_table.h"
+#include "context_store.h"
 #include "environment.h"
 #include "full_paths.h"
 #include "input_loop.h"
@@ -263,6 +264,7 @@ int initialize()
     exit_report = uint8_t(settings.exit_report);
     size_environment();
     set_comspec_variable();
+    context_init();
     in_startup = false;
 
     if (settings.l_given) report_l_not_implemented();

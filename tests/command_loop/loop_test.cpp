@@ -145,10 +145,10 @@ TEST(dispatch, words_and_flags)
         {"ECHO,x", "x\r\n", ""},
         {"REM anything at all", "", ""},
         {"CLS", "\f", ""},
-        {"DIR/W", "", not_built},
-        {"CD\\", "", not_built},
-        {"CD..", "", not_built},
-        {"MD\\NEW", "", not_built},
+        {"DIR/B", "", "File not found.\r\n"}, // the drive is empty
+        {"CD\\", "", ""},
+        {"CD..", "", ""},
+        {"MD\\NEW", "", ""},
         {"SET.X", "", "Syntax error.\r\n"},
         {"VER.", "", "Syntax error.\r\n"},
         {"ECHOX", "", ""}, // an external name (checked below)
@@ -363,7 +363,12 @@ TEST(permanent_shell, a_missing_start_file_asks_for_date_and_time)
 {
     shell_drive drive;
     shell_result r = run_shell(drive, {"/P:C:\\NONE.BAT"});
-    EXPECT_EQ(r.err, "File not found. - 'C:\\NONE.BAT'\r\n" + std::string(not_built) + not_built);
+    EXPECT_EQ(r.err, "File not found. - 'C:\\NONE.BAT'\r\n");
+    std::string out = after_banner(r.out);
+    EXPECT_NE(out.find("Current date is "), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter new date (mm-dd-[cc]yy): "), std::string::npos) << out;
+    EXPECT_NE(out.find("Current time is "), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter new time: "), std::string::npos) << out;
     EXPECT_EQ(r.code, 255);
 }
 

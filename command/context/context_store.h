@@ -101,7 +101,3 @@ void history_add(int relative, const char *text);
 bool last_dir_get(std::string &out);
 // Remembers the current directory of the current drive as the last one.
 void last_dir_save();
-
-// Around a program run: the store's block moves to the near heap and back.
-void context_park();
-void context_unpark();

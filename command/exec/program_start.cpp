@@ -1,9 +1,11 @@
-// Starting a program: its tail in the shell's PSP, the two FCBs parsed
-// from it, the context store parked, then DOS EXEC.
+// Starting a program: the country record forgotten, its tail in the
+// shell's PSP, the two FCBs parsed from it, the context store parked, then
+// DOS EXEC.
 #include <algorithm>
 #include <cstring>
 
-#include "context_store.h"
+#include "context_park.h"
+#include "country_info.h"
 #include "program_exec.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
@@ -52,6 +54,7 @@ void put_fcbs(uint16_t psp, const char *tail)
 
 dos::err exec_program(const std::string &program, const char *tail, uint16_t env_seg)
 {
+    nls_forget(); // read again after the program, which may change the country
     uint16_t psp = machine::psp();
     put_tail(psp, tail);
     put_fcbs(psp, tail);

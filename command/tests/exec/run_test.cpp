@@ -3,6 +3,7 @@
 // environment) and the ERRORLEVEL rules.
 #include <gtest/gtest.h>
 
+#include "country_info.h"
 #include "environment.h"
 #include "exec_fixture.h"
 #include "loop_state.h"
@@ -57,6 +58,14 @@ TEST_F(run_test, the_strings_block_goes_unless_msg_and_the_break_vector_comes_ba
         EXPECT_EQ(after.off, before.off);
         EXPECT_EQ(exit_reason, reason_normal);
     }
+}
+
+TEST_F(run_test, the_country_record_is_read_again_after_a_program)
+{
+    nls_ensure();
+    ASSERT_NE(country_loaded, nullptr);
+    run_program("R\\OK", "");
+    EXPECT_EQ(country_loaded, nullptr);
 }
 
 TEST_F(run_test, a_permanent_shell_hooks_int_2e_only_when_it_leads_to_an_iret)

@@ -40,5 +40,5 @@ int builtin_popd(const char *arguments)
         context_clear_tag(tag_dir_stack);
         return status_done;
     }
-    return change_drive_and_dir(dir.c_str());
+    return change_to_directory(dir);
 }

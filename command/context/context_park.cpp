@@ -1,6 +1,4 @@
 // The context store's block put aside in the shell's memory around a program.
-#include "context_park.h"
-
 #include <vector>
 
 #include "context_store.h"

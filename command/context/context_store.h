@@ -101,3 +101,9 @@ void history_add(int relative, const char *text);
 bool last_dir_get(std::string &out);
 // Remembers the current directory of the current drive as the last one.
 void last_dir_save();
+
+// Around a program run: the store's block moves to the near heap and back.
+// context_park copies the block and frees it; context_unpark allocates a
+// block of the same size (fatal when that fails) and copies it back.
+void context_park();
+void context_unpark();

@@ -78,9 +78,9 @@ TEST(alias_expansion, first_word_star_and_recursion)
     std::vector<step> steps = {
         {"ALIAS REM=ECHO aliased", ""},
         {"REM", "aliased\r\n"},
-        {"*REM", ""}, // the internal REM, not the alias: nothing shown
-        {"ALIAS ECHO=ECHO [s]", ""},          // its own name with more words
-        {"ECHO hi", "[s] hi\r\n"},            // expands once
+        {"*REM", ""},                // the internal REM, not the alias: nothing shown
+        {"ALIAS ECHO=ECHO [s]", ""}, // its own name with more words
+        {"ECHO hi", "[s] hi\r\n"},   // expands once
         {"ALIAS E2=ECHO two", ""},
         {"e2 three", "[s] two three\r\n"}, // the new first word expands too
         {"ALIAS LONG=" + long_text, ""},
@@ -92,6 +92,21 @@ TEST(alias_expansion, first_word_star_and_recursion)
     EXPECT_EQ(r.err,
               "Command line too long after alias expansion!\r\n"
               "Bad command or file name - \"LONG\"\r\n");
+}
+
+TEST(alias_expansion, star_runs_the_internal_command_of_an_aliased_name)
+{
+    shell_drive drive;
+    drive.write("ONE.TXT", "1");
+    std::vector<step> steps = {
+        {"ALIAS DIR=ECHO aliased", ""},
+        {"DIR /B", "aliased /B\r\n"},
+        {"*DIR /B", "ONE.TXT\r\n"},
+        {"  *dir /B", "ONE.TXT\r\n"},
+    };
+    shell_result r = run_shell(drive, {}, typed(lines_of(steps)));
+    EXPECT_EQ(after_banner(r.out), transcript(steps));
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(history_command, lists_typed_lines_and_checks_a_size)
@@ -242,6 +257,27 @@ TEST(memory_command, eviction_takes_the_larger_ratio_and_history_on_a_tie)
         EXPECT_NE(r.out.find(c.history_loses ? "25 items shown." : "24 items shown."), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
+}
+
+// A program runs while the store's block is put aside; afterwards every
+// alias, line and directory is back.
+TEST(context_park, the_store_survives_a_program)
+{
+    shell_drive drive;
+    drive.write("HI.COM", "#!/bin/sh\necho ran\n");
+    std::vector<step> steps = {
+        {"ALIAS X=ECHO y", ""},
+        {"PUSHD", ""},
+        {"HI", "ran\n"},
+        {"ALIAS", "X=ECHO y\r\n"},
+        {"DIRS", "0001=C:\\\r\n1 items shown.\r\n"},
+        {"HISTORY",
+         "0001=ALIAS X=ECHO y\r\n0002=PUSHD\r\n0003=HI\r\n0004=ALIAS\r\n0005=DIRS\r\n0006=HISTORY\r\n"
+         "6 items shown.\r\n"},
+    };
+    shell_result r = run_shell(drive, {}, typed(lines_of(steps)));
+    EXPECT_EQ(after_banner(r.out), transcript(steps));
+    EXPECT_EQ(r.err, "");
 }
 
 // No memory for the store: message 18, then the shell ends through its

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "context_fixture.h"
-#include "context_park.h"
+#include "context_store.h"
 #include "context_store.h"
 #include "environment.h"
 #include "memory_blocks.h"

@@ -206,12 +206,16 @@ TEST_F(store_test, no_store_means_no_history_and_no_last_directory)
 {
     uint16_t kept = context_segment;
     context_segment = 0;
+    // segment 0 means the shell's environment to the block routines: the
+    // store must not write there
+    uint32_t env_free = env_free_bytes(0);
     history_add(0, "lost");
     std::string text;
     EXPECT_EQ(history_get(-1, text), 0);
     EXPECT_FALSE(last_dir_get(text));
     last_dir_save();
     EXPECT_EQ(context_store(tag_alias, "A", "b"), 10);
+    EXPECT_EQ(env_free_bytes(0), env_free);
     context_segment = kept;
     EXPECT_EQ(context_entries(tag_history), 0u);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "context_park.h"
+#include "context_store.h"
 #include "country_info.h"
 #include "program_exec.h"
 #include "talmora/crt.h"

@@ -13,6 +13,8 @@
 #include "talmora/memory.h"
 #include "talmora/psp.h"
 
+uint8_t context_parking = 1;
+
 namespace {
 
 constexpr uint8_t carriage_return = 0x0D;
@@ -58,7 +60,7 @@ dos::err exec_program(const std::string &program, const char *tail, uint16_t env
     uint16_t psp = machine::psp();
     put_tail(psp, tail);
     put_fcbs(psp, tail);
-    context_park();
+    if (context_parking) context_park();
     dos::exec_block block;
     block.env_seg = env_seg;
     block.tail = psp::tail_record(psp);

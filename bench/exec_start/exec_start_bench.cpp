@@ -4,6 +4,7 @@
 // program 1,000 times. The programs: /bin/true copied to the drive as
 // TRUE.COM (the cost of EXEC itself), and the package manager's help
 // (TARVEN without arguments), one of our programs on an inherited machine.
+// REM lines give the shell's own cost of a line, to take off.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ struct drive {
         fsys::copy_file("/bin/true", c / "TRUE.COM");
         fsys::create_symlink(fsys::path(TALMORA_BIN_DIR) / "tarven", c / "TARVEN.EXE");
         std::ofstream(c / "TALM" / "BIN" / "TARVEN.CFG") << "# no repository\r\n";
-        for (const char *program : {"TRUE", "TARVEN"}) {
+        for (const char *program : {"TRUE", "TARVEN", "REM"}) {
             std::ofstream lines(base / (std::string(program) + ".txt"), std::ios::binary);
             for (int i = 0; i < programs_per_run; i++) lines << program << "\n";
         }
@@ -107,6 +108,8 @@ void BM_posix_script(benchmark::State &state, const char *program)
     per_program(state);
 }
 
+// The shell's own cost of a line, no program started.
+BENCHMARK_CAPTURE(BM_command_lines, rem, "REM")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_command_lines, true, "TRUE")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_posix_script, true, "TRUE.COM")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_command_lines, tarven_help, "TARVEN")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

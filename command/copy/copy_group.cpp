@@ -141,7 +141,8 @@ bool room_for(const std::string &destination, uint32_t size)
     uint16_t spc = 0, free_clusters = 0, bps = 0, total = 0;
     uint8_t drive = uint8_t((full[0] & ~0x20) - 'A' + 1);
     if (dos::free_space(drive, spc, free_clusters, bps, total) != 0) return true;
-    return uint64_t(spc) * bps * free_clusters >= size;
+    // 36h's counts stop at FFFFh: a clamped count says nothing about the room.
+    return free_clusters == 0xFFFF || uint64_t(spc) * bps * free_clusters >= size;
 }
 
 enum pass_result { pass_failed = 0, pass_done = 1 };
@@ -249,14 +250,21 @@ int copy_pass(const std::string &destination, const std::vector<std::string> &na
         return fail(true);
     }
     if (target == destination) return pass_done;
-    // The copy is whole: it takes the destination's place.
+    // The copy is whole: it takes the destination's place, under the name
+    // the destination has on the disk (its long name where there is one, so
+    // a copy onto LONGNA~1.TXT keeps "Long name.txt").
+    std::string final_name = destination;
+    std::string long_form;
+    if (replacing && dos::lfn_truename(short_name(destination).c_str(), 2, long_form) == 0) final_name = long_form;
     if (replacing && dos::delete_file(short_name(destination).c_str())) {
         show_error(62, destination);
         return fail(true);
     }
-    if (rename_lfn(short_name(target), destination)) {
+    const std::string temp = short_name(target);
+    if (dos::lfn_rename(temp.c_str(), final_name.c_str()) && rename_lfn(temp, destination)) {
+        // The old destination is gone: the new file stays, under its own name.
         show_error(62, destination);
-        return fail(true);
+        return pass_failed;
     }
     return pass_done;
 }

@@ -21,6 +21,7 @@
 //   echo1 N              reads N characters with 01h
 //   screen               prints the screen size from the BIOS data area
 //   hog                  takes every free block of conventional memory
+//   leave KB             takes conventional memory until KB are left free in the largest block
 //   link L               links (1) or unlinks (0) the upper memory blocks
 //   strategy S           sets the allocation strategy (hex)
 //   xmsput TEXT          stores TEXT in a new extended memory block, prints its handle
@@ -33,6 +34,7 @@
 #include <string>
 
 #include "talmora/bios.h"
+#include "talmora/bios_data.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -156,7 +158,7 @@ int main(int argc, char **argv)
             for (int k = 0; k < n; k++) std::printf("KEY %04X\n", bios::read_key());
             for (int k = 0; k < n; k++) std::printf("CHAR %02X\n", dos::read_char_raw());
         } else if (cmd == "ctrlbreak") {
-            std::printf("CTRLBREAK %u\n", mem::peek8(mem::make_far(0x40, 0x71)) >> 7);
+            std::printf("CTRLBREAK %u\n", (bios::data().break_flag & bios::break_pressed) ? 1 : 0);
         } else if (cmd == "cursor" && i < argc) {
             std::string text = std::string(argv[i++]) + "$";
             dos::put_string(text.c_str());
@@ -174,6 +176,10 @@ int main(int argc, char **argv)
             std::printf("\nECHO1 [%s]\n", got.c_str());
         } else if (cmd == "screen") {
             std::printf("SCREEN %ux%u\n", bios::columns(), bios::rows());
+        } else if (cmd == "leave" && i < argc) {
+            uint16_t keep = uint16_t(std::atoi(argv[i++]) * 64), seg, largest;
+            if (dos::alloc(0xFFFF, seg, largest) == 8 && largest > keep)
+                dos::alloc(uint16_t(largest - keep), seg, largest);
         } else if (cmd == "hog") {
             uint16_t seg, largest;
             while (dos::alloc(0xFFFF, seg, largest) == 8 && largest && dos::alloc(largest, seg, largest) == 0) {}

@@ -50,13 +50,13 @@ const country_data *country_by_code(uint16_t code)
 }
 
 // Where the tables lie in the DOS data segment.
-constexpr uint16_t upper_off = 0x0300;     // word 0080h, 128 bytes
-constexpr uint16_t fn_upper_off = 0x0390;  // word 0080h, 128 bytes
-constexpr uint16_t lower_off = 0x0420;     // word 0100h, 256 bytes
-constexpr uint16_t collate_off = 0x0530;   // word 0100h, 256 bytes
-constexpr uint16_t fn_chars_off = 0x0640;  // filename_char_table
-constexpr uint16_t dbcs_off = 0x0660;      // word 0000h: no lead bytes
-constexpr uint16_t case_proc_off = 0x0670; // 38h's case-map procedure: a RETF
+constexpr uint16_t upper_off = country_tables_offset;                       // word 0080h, 128 bytes
+constexpr uint16_t fn_upper_off = uint16_t(country_tables_offset + 0x090);  // word 0080h, 128 bytes
+constexpr uint16_t lower_off = uint16_t(country_tables_offset + 0x120);     // word 0100h, 256 bytes
+constexpr uint16_t collate_off = uint16_t(country_tables_offset + 0x230);   // word 0100h, 256 bytes
+constexpr uint16_t fn_chars_off = uint16_t(country_tables_offset + 0x340);  // filename_char_table
+constexpr uint16_t dbcs_off = uint16_t(country_tables_offset + 0x360);      // word 0000h: no lead bytes
+constexpr uint16_t case_proc_off = uint16_t(country_tables_offset + 0x370); // 38h's case-map procedure: a RETF
 
 uint32_t dword_of(uint16_t off) { return uint32_t(dos_data_seg) << 16 | off; }
 

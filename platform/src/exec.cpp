@@ -17,6 +17,7 @@
 
 #include "fs.h"
 #include "machine_state.h"
+#include "talmora/bios.h"
 #include "mcb.h"
 #include "process.h"
 #include "talmora/psp.h"
@@ -218,6 +219,7 @@ err exec(const char *path, const exec_block &block)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     machine::set_exec_wait(false);
+    bios::after_child(); // a child that died leaves the terminal to us
     s.exec_pending = 0;
     s.current_psp = parent;
 

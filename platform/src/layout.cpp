@@ -5,6 +5,8 @@
 
 #include "machine_state.h"
 #include "mcb.h"
+#include "talmora/bios.h"
+#include "talmora/bios_data.h"
 #include "talmora/device_header.h"
 #include "talmora/list_of_lists.h"
 #include "talmora/memory.h"
@@ -20,6 +22,8 @@ static void build_vectors()
         mem::poke32(ivt::entry(uint8_t(n)), ivt::pack(make_far(bios_seg, iret_stub_off)));
     mem::poke8(make_far(bios_seg, iret_stub_off), 0xCF);
     mem::poke8(make_far(bios_seg, xms_entry_off), 0xCB);
+    mem::poke16(make_far(bios_seg, mouse_entry_off), 0xCF90); // NOP, IRET: the mouse driver's entry
+    mem::poke32(ivt::entry(0x33), ivt::pack(make_far(bios_seg, mouse_entry_off)));
     // Native handler addresses hold an IRET each, so a far pointer to them looks like a handler.
     if (uint8_t *stubs = mem::at(make_far(native_seg, 0), native_slots * 0x400))
         std::memset(stubs, 0xCF, native_slots * 0x400);
@@ -28,21 +32,19 @@ static void build_vectors()
 static void build_bios_data(const layout_settings &ls)
 {
     const unsigned cells = unsigned(ls.columns) * ls.rows;
-    mem::poke16(make_far(0x40, 0x13), ls.conventional_kb);
-    mem::poke8(make_far(0x40, 0x49), 3); // colour text
-    mem::poke16(make_far(0x40, 0x4A), ls.columns);
-    mem::poke16(make_far(0x40, 0x4C), uint16_t((cells * 2 + 0xFFF) & ~0xFFFu));
-    mem::poke16(make_far(0x40, 0x60), 0x0607);
-    mem::poke16(make_far(0x40, 0x63), 0x3D4);
-    mem::poke8(make_far(0x40, 0x84), uint8_t(ls.rows - 1));
-    mem::poke16(make_far(0x40, 0x85), ls.rows > 25 ? 8 : 16);
-    mem::poke16(make_far(0x40, 0x1A), 0x1E); // empty keyboard buffer
-    mem::poke16(make_far(0x40, 0x1C), 0x1E);
-    uint8_t *screen = mem::at(make_far(0xB800, 0), cells * 2);
-    for (unsigned i = 0; i < cells; i++) {
-        screen[2 * i] = ' ';
-        screen[2 * i + 1] = 0x07;
-    }
+    bios::data_area &d = bios::data();
+    d.memory_kb = ls.conventional_kb;
+    d.video_mode = bios::mode_colour_text;
+    d.columns = ls.columns;
+    d.page_size = uint16_t((cells * 2 + 0xFFF) & ~0xFFFu);
+    d.cursor_shape = bios::cursor_underline;
+    d.crtc_port = bios::crtc_colour;
+    d.last_row = uint8_t(ls.rows - 1);
+    d.char_height = ls.rows > 25 ? 8 : 16;
+    d.key_head = d.key_tail = uint16_t(offsetof(bios::data_area, key_buffer)); // empty keyboard buffer
+    auto *screen = reinterpret_cast<bios::cell *>(mem::at(make_far(bios::colour_text_seg, 0), cells * 2));
+    for (unsigned i = 0; i < cells; i++) screen[i] = bios::cell{' ', bios::attr_normal};
+    bios::init_console_record();
 }
 
 static void build_list_of_lists(const state &s)

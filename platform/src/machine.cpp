@@ -17,6 +17,7 @@
 
 #include "fs.h"
 #include "machine_state.h"
+#include "talmora/bios.h"
 #include "mcb.h"
 #include "process.h"
 #include "talmora/dos.h"
@@ -95,6 +96,7 @@ uint8_t *xms_pool()
 }
 
 uint8_t *fs_area() { return st().fs; }
+uint8_t *console_area() { return st().console; }
 
 long long clock_now()
 {
@@ -322,12 +324,14 @@ int start(int argc, char **argv)
         build_fresh(*fresh, ls);
         if (read_clock_setting(*fresh) != 0) return -1;
         if (read_country_setting(*fresh) != 0) return -1;
+        if (bios::read_console_settings() != 0) return -1;
         std::string host = host_path_of_argv0(argc > 0 ? argv[0] : nullptr);
         if (fs::init_fresh_machine(host.c_str()) != 0) return -1;
         if (set_up_from_host(argc, argv, 0) != 0) return -1;
     }
     fs::init_process();
     start_signals();
+    bios::start_console();
     return 0;
 }
 

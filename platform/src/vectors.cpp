@@ -1,6 +1,7 @@
 // Interrupt vectors, native handlers, and Ctrl-C / Ctrl-Break from SIGINT
 // and SIGQUIT to the program's int 23h.
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 
 #include "machine_state.h"
+#include "talmora/bios.h"
+#include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/vector_table.h"
@@ -18,6 +21,7 @@ namespace {
 dos::native_handler handlers[256];
 int my_slot = -1;
 volatile sig_atomic_t break_pending = 0;
+volatile sig_atomic_t break_echoed = 0; // the terminal showed the "^C" itself
 volatile sig_atomic_t in_exec = 0;
 }
 
@@ -56,7 +60,8 @@ bool call_interrupt(uint8_t n, dos::regs &r)
         fn(r);
         return true;
     }
-    if (v.seg == bios_seg && v.off == iret_stub_off) return default_interrupt(n, r);
+    if (v.seg == bios_seg && (v.off == iret_stub_off || (n == 0x33 && v.off == mouse_entry_off)))
+        return default_interrupt(n, r);
     return false;
 }
 
@@ -75,8 +80,9 @@ void poll_break()
 {
     if (!break_pending) return;
     break_pending = 0;
-    std::fputs("^C\r\n", stdout);
     std::fflush(stdout);
+    bios::echo_break(break_echoed);
+    break_echoed = 0;
     dos::regs r;
     if (dos::native_handler fn = handler_at(dos::get_vector(0x23))) {
         fn(r);
@@ -99,16 +105,25 @@ void raise_break()
     poll_break();
 }
 
-static void on_break_signal(int sig)
+// A Ctrl-C typed on a terminal in line mode that echoes control
+// characters already shows "^C" there; DOS's echo then adds only the line end.
+static bool terminal_echoed_break(const siginfo_t *info)
+{
+    struct termios t;
+    return info && info->si_code == SI_KERNEL && tcgetattr(0, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO)
+        && (t.c_lflag & ECHOCTL);
+}
+
+static void on_break_signal(int sig, siginfo_t *info, void *)
 {
     if (sig == SIGQUIT) {
         // Ctrl-Break: the BIOS notes it at 40:71h bit 7.
-        uint8_t *flag = mem::at(mem::make_far(0x40, 0x71), 1);
-        if (flag) *flag |= 0x80;
+        bios::data().break_flag |= bios::break_pressed;
     }
     if (in_exec) return; // the program running in EXEC gets it; its parent waits
     if (handler_at(dos::get_vector(0x23))) {
         break_pending = 1;
+        break_echoed = sig == SIGINT && terminal_echoed_break(info);
         return;
     }
     // No handler of this program: DOS's default ends it, seen by the parent as type 1.
@@ -119,9 +134,9 @@ static void on_break_signal(int sig)
 void start_signals()
 {
     struct sigaction sa = {};
-    sa.sa_handler = on_break_signal;
+    sa.sa_sigaction = on_break_signal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no restart: a waiting read returns so the break is seen at once
+    sa.sa_flags = SA_SIGINFO; // no restart: a waiting read returns so the break is seen at once
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGQUIT, &sa, nullptr);
 }

@@ -98,10 +98,10 @@ TEST_F(country, filename_characters_and_records)
     uint16_t got = 0;
     ASSERT_EQ(dos::ext_country_info(dos::country_general, dos::current_country, 49, &r, sizeof r, got), 0);
     EXPECT_EQ(got, 41);
-    EXPECT_EQ(r.size, 38);
-    EXPECT_EQ(r.country, 49);
-    EXPECT_EQ(r.code_page, 437);
-    EXPECT_EQ(r.record.date_order, 1);
+    EXPECT_EQ(uint16_t(r.size), 38);
+    EXPECT_EQ(uint16_t(r.country), 49);
+    EXPECT_EQ(uint16_t(r.code_page), 437);
+    EXPECT_EQ(uint16_t(r.record.date_order), 1);
     EXPECT_STREQ(r.record.date_separator, ".");
     EXPECT_STREQ(r.record.decimal, ",");
     EXPECT_EQ(r.record.time_format & 1, 1);
@@ -120,7 +120,7 @@ TEST_F(country, filename_characters_and_records)
     uint16_t code = 0;
     ASSERT_EQ(dos::get_country(0, c, code), 0);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(c.date_order, 0);
+    EXPECT_EQ(uint16_t(c.date_order), 0);
     EXPECT_STREQ(c.currency, "$");
     EXPECT_STREQ(c.date_separator, "-");
     EXPECT_EQ(c.time_format & 1, 0);

@@ -175,6 +175,10 @@ TEST_F(terminal, ctrl_c_during_a_console_read_runs_int_23h_at_once)
     sh("tmux -L " + socket + " send-keys -t t C-c");
     ASSERT_TRUE(wait_for("BREAK 1")) << screen();
     EXPECT_EQ(screen().find("HLINE"), std::string::npos) << screen(); // the read still waits
+    // The terminal's line mode echoed "^C" itself; DOS's echo adds only the line end.
+    std::string text = screen();
+    EXPECT_NE(text.find("HREAD>^C\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("^C^C"), std::string::npos) << text;
     sh("tmux -L " + socket + " send-keys -t t abc Enter");
     ASSERT_TRUE(wait_for("HLINE 0 [abc] BREAKS 1")) << screen();
 }

@@ -19,12 +19,18 @@ void handler(dos::regs &r)
 TEST(vectors, default_vectors_lead_to_an_iret)
 {
     machine::reset_local(machine::layout_settings{});
-    for (unsigned n : {0x23u, 0x24u, 0x33u, 0xF1u}) {
+    for (unsigned n : {0x23u, 0x24u, 0xF1u}) {
         mem::far_ptr v = dos::get_vector(uint8_t(n));
         EXPECT_EQ(mem::peek8(v), 0xCF) << n;
         dos::regs r;
         EXPECT_FALSE(machine::call_interrupt(uint8_t(n), r)) << n;
     }
+    // The mouse driver is there: its vector leads to code, not to a bare IRET.
+    EXPECT_NE(mem::peek8(dos::get_vector(0x33)), 0xCF);
+    dos::regs r;
+    r.ax = 0;
+    ASSERT_TRUE(machine::call_interrupt(0x33, r));
+    EXPECT_EQ(r.ax, 0xFFFF);
 }
 
 TEST(vectors, set_and_get_round_trip)

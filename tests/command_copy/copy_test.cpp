@@ -86,6 +86,12 @@ TEST(copy, forms_lines_and_bytes)
          {{"SUB/A.TXT", "alpha\r\n"}, {"SUB/Z.TXT", "one\ntwo\x1Athree"}},
          [](const copy_drive &d) { std::filesystem::create_directory(d.root + "/SUB"); }},
         {"COPY ?.TXT *.BAK", "A.TXT => A.BAK\r\nB.TXT => B.BAK\r\nZ.TXT => Z.BAK\r\n", "", {{"B.BAK", "beta\n"}}},
+        // a file replaced through its alias keeps its long name
+        {"COPY A.TXT LONGNA~1.TXT",
+         "A.TXT => LONGNA~1.TXT\r\n",
+         "",
+         {{"Long Name.txt", "alpha\r\n"}, {"LONGNA~1.TXT", "<missing>"}},
+         [](const copy_drive &d) { d.write("Long Name.txt", "long\r\n"); }},
         {"COPY *.XYZ C.TXT", "", "File not found. - '*.XYZ'\r\n", {{"C.TXT", "<missing>"}}},
         // devices
         {"COPY A.TXT NUL", "A.TXT => NUL\r\n", "", {{"NUL", "<missing>"}}},

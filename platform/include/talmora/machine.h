@@ -53,4 +53,9 @@ void poll_break();
 constexpr unsigned fs_area_size = 64 * 1024;
 uint8_t *fs_area();
 
+// The same for the console's shared record (back end, palette, mouse, the
+// key script's position, the virtual clock).
+constexpr unsigned console_area_size = 4096;
+uint8_t *console_area();
+
 } // namespace machine

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "keys.h"
+#include "console_state.h"
+#include "keyboard.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/dos.h"
@@ -25,6 +26,9 @@ namespace {
 bool line_ended_by_cr = false; // a LF right after a CR-ended line belongs to it
 int pending_scan = -1;         // the scan code of an extended key, for the next read
 }
+
+// Keys come from the keyboard (a terminal, or the headless script), not from a file or pipe.
+static bool keyboard_input() { return console::rec().back_end == console::back_headless || isatty(0); }
 
 static void out_bytes(const uint8_t *p, size_t n)
 {
@@ -67,12 +71,12 @@ uint8_t read_char_raw()
         pending_scan = -1;
         return scan;
     }
-    if (!isatty(0)) {
+    if (!keyboard_input()) {
         uint8_t c;
         return in_byte(c) ? c : 0x1A;
     }
     uint16_t key;
-    if (!keys::read_key(key)) return 0x1A;
+    if (!console::keyboard_next(key, true, true)) return 0x1A;
     uint8_t c = uint8_t(key);
     if (c == 0 || c == 0xE0) {
         pending_scan = key >> 8;
@@ -99,10 +103,14 @@ uint8_t read_char_echo()
 // A file or pipe at its end has nothing waiting.
 bool direct_console_input(uint8_t &c)
 {
-    if (pending_scan < 0 && !keys::byte_waiting()) {
-        struct pollfd p = {0, POLLIN, 0};
-        if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP))) return false;
-        if (!isatty(0)) return in_byte(c);
+    if (pending_scan < 0) {
+        if (!keyboard_input()) {
+            struct pollfd p = {0, POLLIN, 0};
+            if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP))) return false;
+            return in_byte(c);
+        }
+        uint16_t key;
+        if (!console::keyboard_next(key, false, false)) return false;
     }
     c = read_char_raw();
     return true;
@@ -113,14 +121,17 @@ void direct_console_output(uint8_t c) { out_bytes(&c, 1); }
 void flush_input()
 {
     pending_scan = -1;
-    keys::drop_waiting();
-    if (isatty(0)) tcflush(0, TCIFLUSH);
+    console::keyboard_flush();
 }
 
 bool char_ready()
 {
     machine::poll_break();
-    if (pending_scan >= 0 || keys::byte_waiting()) return true;
+    if (pending_scan >= 0) return true;
+    if (keyboard_input()) {
+        uint16_t key;
+        return console::keyboard_next(key, false, false);
+    }
     struct pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }
@@ -138,7 +149,7 @@ std::string line_template; // the last line typed at the terminal, for F1 and F3
 static void terminal_line(uint8_t *buf)
 {
     const unsigned cap = buf[0];
-    keys::raw_terminal raw;
+    console::raw_input raw;
     std::string line;
     auto add = [&](uint8_t c) {
         if (cap == 0 || line.size() + 1 >= cap) {
@@ -156,7 +167,7 @@ static void terminal_line(uint8_t *buf)
     };
     for (;;) {
         uint16_t key;
-        if (!keys::read_key(key)) break;
+        if (!console::keyboard_next(key, true, true)) break;
         uint8_t c = uint8_t(key), scan = uint8_t(key >> 8);
         if (c == '\r' || c == '\n') break; // LF: Enter typed ahead while the terminal was still in line mode
         if (c == 0x03) {
@@ -199,7 +210,7 @@ static void terminal_line(uint8_t *buf)
 void buffered_input(uint8_t *buf)
 {
     machine::poll_break();
-    if (isatty(0)) {
+    if (keyboard_input()) {
         terminal_line(buf);
         return;
     }

@@ -417,15 +417,15 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
             if (z) len = size_t(static_cast<const uint8_t *>(z) - static_cast<const uint8_t *>(buf));
         }
         size_t done = 0;
-        while (done < len) {
+        if (r->device == dev_con) // the console's teletype: the screen model, and the terminal's text
+            done = bios::console_write(h, static_cast<const uint8_t *>(buf), len);
+        while (r->device != dev_con && done < len) {
             ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += size_t(n);
         }
         written = uint16_t(done);
-        if (r->device == dev_con && done)
-            bios::note_console_output(static_cast<const uint8_t *>(buf), done); // the cursor and screen mirror
         return 0;
     }
     drive_entry *d = drive(r->drive);

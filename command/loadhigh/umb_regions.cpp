@@ -57,6 +57,7 @@ int scan_upper(uint16_t seg)
     if (mcb::type_of(seg) != mcb::more) return loadhigh_ok; // no upper memory
     bool open = false;
     umb_region region;
+    uint32_t marked_end = 0; // the blocks of a marked region belong to it
     for (unsigned steps = 0; steps < 0x10000; steps++) {
         uint32_t next = mcb::next_of(seg);
         if (next > 0xFFFF) return loadhigh_chain_corrupt;
@@ -64,6 +65,10 @@ int scan_upper(uint16_t seg)
         uint8_t t = mcb::type_of(seg);
         if (t != mcb::more && t != mcb::last) return loadhigh_chain_corrupt;
         uint16_t before = uint16_t(seg - 1);
+        if (seg <= marked_end) {
+            if (t == mcb::last) return loadhigh_ok;
+            continue;
+        }
         if (t == mcb::last) {
             if (!open) {
                 region = umb_region{};
@@ -90,6 +95,7 @@ int scan_upper(uint16_t seg)
             marked.first = mcb::owner_of(before);
             marked.last = uint16_t(marked.first + mcb::size_of(before) - 1 - (mcb::type_of(before) == mcb::more));
             loadhigh.regions.push_back(marked);
+            marked_end = marked.last;
         } else if (!open) {
             region = umb_region{};
             region.first = seg;

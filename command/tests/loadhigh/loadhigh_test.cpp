@@ -15,6 +15,7 @@
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/mcb_record.h"
+#include "talmora/memory.h"
 
 namespace {
 
@@ -119,6 +120,27 @@ TEST_F(loadhigh_test, regions_of_the_default_machine)
     EXPECT_EQ(loadhigh.regions[2].first, region2_first);
     EXPECT_EQ(loadhigh.regions[2].last, 0xEFFF);
     EXPECT_EQ(dos::get_umb_link(), link);
+}
+
+TEST_F(loadhigh_test, a_region_marked_by_an_umb_header)
+{
+    // the last paragraph of the system block before region 1 names the
+    // region, which holds two blocks
+    hold_upper(100);
+    uint16_t marker = region1_first - 1;
+    mcb::layout saved;
+    mem::read_bytes(mem::make_far(marker, 0), &saved, sizeof saved);
+    mcb::set_type(marker, mcb::more);
+    mcb::set_header_owner(marker, region1_first);
+    mcb::set_size(marker, 0x1000);
+    mcb::set_name(marker, "UMB     ");
+    int result = umb_regions_scan();
+    mem::write_bytes(mem::make_far(marker, 0), &saved, sizeof saved);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(loadhigh.regions.size(), 3u);
+    EXPECT_EQ(loadhigh.regions[1].first, region1_first);
+    EXPECT_EQ(loadhigh.regions[1].last, region1_first + 0x1000 - 2); // an 'M' marker ends a paragraph early
+    EXPECT_EQ(loadhigh.regions[2].first, region2_first);
 }
 
 TEST_F(loadhigh_test, the_command_line)

@@ -12,6 +12,7 @@
 #include "loadhigh.h"
 #include "loadhigh_fixture.h"
 #include "memory_blocks.h"
+#include "program_exec.h"
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/mcb_record.h"
@@ -206,6 +207,7 @@ TEST_F(loadhigh_test, where_the_program_lands)
     EXPECT_GE(psp, region1_first) << "upper memory first";
     psp = run(builtin_loadhigh, "/L:2 ARGS");
     EXPECT_GE(psp, region2_first);
+    EXPECT_EQ(context_parking, 1) << "/L keeps the context block in place for its run only";
     psp = run(builtin_loadhigh, "/L:0 ARGS");
     EXPECT_LT(psp, 0xA000u) << "region 0 first: no upper memory first";
     captured_output c;

@@ -69,6 +69,7 @@ protected:
     }
     void SetUp() override
     {
+        context_parking = 1; // loadhigh_parse alone leaves it as /L set it
         strategy = dos::get_strategy();
         link = dos::get_umb_link();
         before = chain();

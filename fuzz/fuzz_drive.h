@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
@@ -26,8 +27,7 @@ inline void remove_drive()
 // Maps C: to a new temporary directory; call once, from LLVMFuzzerInitialize.
 inline void make_drive()
 {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/talmora-fuzz-XXXXXX";
+    std::string templ = std::filesystem::temp_directory_path().string() + "/talmora-fuzz-XXXXXX"; // $TMPDIR first
     if (!mkdtemp(templ.data())) {
         std::perror("mkdtemp");
         std::abort();

@@ -31,8 +31,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   for d in fuzz/targets/*.cpp; do t=${d##*/}; targets+=("${t%.cpp}"); done
 fi
 
-cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}" >/dev/null
+cmake -S . -B "$build" -DTALMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-8}" --target fuzz_targets >/dev/null
 
 mkdir -p "$build/logs"
 # The targets' scratch drives live in memory when the host has /dev/shm: the

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "scratch_dir.h"
 
 namespace fsys = std::filesystem;
 
@@ -84,10 +85,7 @@ BENCHMARK(BM_host_cp)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/copy-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) return 1;
-    root = tmpl;
+    root = make_scratch_dir("copy-bench");
     make_source();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

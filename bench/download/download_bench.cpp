@@ -13,6 +13,7 @@
 #include "download.h"
 #include "net.h"
 #include "real_peers.h"
+#include "scratch_dir.h"
 
 extern char **environ;
 
@@ -30,9 +31,7 @@ struct bench_site {
 
     bench_site()
     {
-        char tmpl[] = "/tmp/tvbench-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir = tmpl;
+        dir = make_scratch_dir("tvbench");
         fsys::create_directories(dir / "www");
         fsys::create_directories(dir / "c");
         std::vector<char> block(1 << 20);

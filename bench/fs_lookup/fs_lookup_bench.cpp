@@ -15,6 +15,7 @@
 #include "fs.h"
 #include "fs_names.h"
 #include "talmora/dos.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ struct fixture {
 
     fixture()
     {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/talmora-bench-XXXXXX";
-        if (!mkdtemp(templ.data())) std::abort();
-        root = templ;
+        root = make_scratch_dir("talmora-bench");
         for (int i = 0; i < file_count; ++i) {
             char name[32];
             // Mixed case, some 8.3 and some long.

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include "scratch_dir.h"
 
 namespace fsys = std::filesystem;
 
@@ -25,9 +26,7 @@ struct installed_tree {
 
     explicit installed_tree(int n)
     {
-        char tmpl[] = "/tmp/tubench-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir = tmpl;
+        dir = make_scratch_dir("tubench");
         fsys::path c = dir / "c";
         for (const char *d : {"TALM/packages", "TALM/appinfo", "TALM/BIN", "TEMP", "PKGS"})
             fsys::create_directories(c / d);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "scratch_dir.h"
 
 namespace fsys = std::filesystem;
 
@@ -23,9 +24,7 @@ struct bench_package {
 
     bench_package()
     {
-        char tmpl[] = "/tmp/tzbench-XXXXXX";
-        if (!mkdtemp(tmpl)) return;
-        dir = tmpl;
+        dir = make_scratch_dir("tzbench");
         fsys::path src = dir / "src";
         fsys::create_directories(src / "appinfo");
         std::ofstream(src / "appinfo" / "big.lsm", std::ios::binary) << "Begin3\r\nVersion: 1.0\r\nEnd\r\n";

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "loop_state.h"
+#include "country_case.h"
 #include "message_errors.h"
 #include "talmora/dos.h"
 
@@ -12,6 +12,11 @@ bool is_control(unsigned char c) { return c < 32 || c == 127; }
 bool is_delimiter(unsigned char c) { return is_blank(c) || is_control(c) || c == ',' || c == ';' || c == '='; }
 
 char switch_char() { return char(dos::switch_char()); }
+
+static uint16_t help_id = 0;
+
+void set_switch_help_id(uint16_t id) { help_id = id; }
+uint16_t switch_help_id() { return help_id; }
 
 static unsigned char uc(const char *p) { return static_cast<unsigned char>(*p); }
 
@@ -59,9 +64,7 @@ int match_keyword(const char **text, const char *keyword, size_t length)
     for (size_t i = 0; i < length; i++) {
         unsigned char a = uc(p + i), b = static_cast<unsigned char>(keyword[i]);
         if (!a) return 0;
-        if (a >= 'a' && a <= 'z') a = uint8_t(a - 32);
-        if (b >= 'a' && b <= 'z') b = uint8_t(b - 32);
-        if (a != b) return 0;
+        if (nls_upcase_char(a) != nls_upcase_char(b)) return 0;
     }
     p += length;
     if (*p && !is_delimiter(uc(p))) return 0;
@@ -127,13 +130,13 @@ int parse_switch(switch_handler handler, void *context, const char *text)
     int mode = mode_plain;
     if (*p == '+' || *p == '-') mode = *p++ == '+' ? mode_set : mode_clear;
     unsigned char first = uc(p);
-    if (first >= 'a' && first <= 'z') first = uint8_t(first - 32);
+    first = nls_upcase_char(first);
     if (first < 0x20 || first > 0x7E || std::strchr("-+=:", first)) {
         report_malformed_switch(text);
         return switch_error;
     }
-    if (first == '?' && current_help_id) {
-        show_message(current_help_id);
+    if (first == '?' && help_id) {
+        show_message(help_id);
         return switch_help_shown;
     }
     const char *value = nullptr;

@@ -68,6 +68,11 @@ enum switch_mode : int { mode_clear = -1, mode_plain = 0, mode_set = 1 };
 // nullptr; context: the caller's pointer.
 using switch_handler = int (*)(const char *name, char letter, int mode, const char *value, void *context);
 
+// The help message a "/?" switch shows: the running command's, which the
+// dispatcher sets around it (0: none, "/?" is then an ordinary switch).
+void set_switch_help_id(uint16_t help_id);
+uint16_t switch_help_id();
+
 // -1 when text does not begin with the switch character, else the result.
 int parse_switch(switch_handler handler, void *context, const char *text);
 

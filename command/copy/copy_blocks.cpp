@@ -74,7 +74,7 @@ int copy_blocks(uint16_t destination, uint16_t source, uint32_t size, bool sourc
             else
                 show_message(242, (unsigned long)(copied / 1024), (unsigned long)(size / 1024));
             crt::fflush(crt::c_stdout);
-            if (check_ctrl_break(0)) {
+            if (check_ctrl_break(break_check_command)) {
                 result = blocks_failed;
                 break;
             }

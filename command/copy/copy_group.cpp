@@ -126,7 +126,7 @@ int copy_text(uint16_t destination, uint16_t source)
             && (dos::write(destination, out.data(), uint16_t(out.size()), written) || written != out.size()))
             return 2;
         if (end) return 0;
-        if (check_ctrl_break(0)) return 3;
+        if (check_ctrl_break(break_check_command)) return 3;
     }
 }
 
@@ -230,7 +230,7 @@ int copy_pass(const std::string &destination, const std::vector<std::string> &na
                 return fail();
             }
         }
-        if (check_ctrl_break(0)) return fail();
+        if (check_ctrl_break(break_check_command)) return fail();
     }
 
     const open_source &last = opened.list.back();
@@ -337,7 +337,7 @@ int copy_one(const std::string &destination, const std::string &first_name, cons
             }
         }
         if (!skip) {
-            if (check_ctrl_break(0) || !copy_pass(dest_name, names, sources, mode)) {
+            if (check_ctrl_break(break_check_command) || !copy_pass(dest_name, names, sources, mode)) {
                 result = 0;
                 break;
             }

@@ -1,6 +1,7 @@
 // Date and time parsers.
 #include "date_time_parse.h"
 
+#include "country_case.h"
 #include "talmora/dos.h"
 
 const uint8_t month_days[2][13] = {
@@ -19,7 +20,7 @@ bool is_punct(char c)
     unsigned char u = static_cast<unsigned char>(c);
     return (u >= 0x21 && u <= 0x2F) || (u >= 0x3A && u <= 0x40) || (u >= 0x5B && u <= 0x60) || (u >= 0x7B && u <= 0x7E);
 }
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+char upper(char c) { return char(nls_upcase_char(static_cast<unsigned char>(c))); }
 
 const char *skip_blanks(const char *p)
 {

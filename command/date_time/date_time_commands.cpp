@@ -81,7 +81,7 @@ int run_clock_command(const clock_command &cmd, const char *arguments)
         cmd.ask();
         std::string line;
         int got = read_input_line(line, answer_max);
-        if (check_ctrl_break(0)) return status_usage;
+        if (check_ctrl_break(break_check_command)) return status_usage;
         if (got < 0) return status_done; // the end of input answers nothing
         int result = cmd.set_from_text(line.c_str());
         if (result == parse_ok || result == parse_empty) return status_done;

@@ -66,7 +66,7 @@ void show_normal(dir_listing &listing, const dos::dta_record &entry, const std::
 
 int dir_show_entry(dir_listing &listing, const dos::dta_record &entry)
 {
-    if (check_ctrl_break(0)) return status_interrupted;
+    if (check_ctrl_break(break_check_command)) return status_interrupted;
     std::string name = dir_opts.lower ? lower(entry.name) : std::string(entry.name);
     bool is_dir = entry.attr & dos::attr_directory;
     if (dir_opts.wide) {
@@ -83,7 +83,7 @@ int dir_show_entry(dir_listing &listing, const dos::dta_record &entry)
     } else {
         show_normal(listing, entry, name);
     }
-    return check_ctrl_break(0) ? status_interrupted : status_done;
+    return check_ctrl_break(break_check_command) ? status_interrupted : status_done;
 }
 
 namespace {

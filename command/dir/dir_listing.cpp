@@ -104,7 +104,7 @@ int list_entries(const std::string &dir, const std::string &pattern, dir_counts 
         if (!passes_filter(e)) continue;
         if (!any) show_header(dir);
         any = true;
-        if (check_ctrl_break(0)) {
+        if (check_ctrl_break(break_check_command)) {
             result = status_interrupted;
             break;
         }

@@ -124,7 +124,7 @@ int builtin_set(const char *arguments)
         crt::fputs(value.c_str(), crt::c_stdout);
         crt::fflush(crt::c_stdout);
         bool got = read_value_line(value);
-        if (check_ctrl_break(0)) return status_interrupted;
+        if (check_ctrl_break(break_check_command)) return status_interrupted;
         if (!got) value.clear();
     } else if (sw.from_command) {
         if (!command_output_line(value, value)) return status_failed;

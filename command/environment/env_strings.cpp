@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "env_layout.h"
+#include "country_case.h"
 #include "environment.h"
 #include "talmora/env_block.h"
 
@@ -14,9 +15,7 @@ bool upper_equal(const char *a, const char *b, size_t n)
 {
     for (size_t i = 0; i < n; i++) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-        if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
-        if (x != y) return false;
+        if (nls_upcase_char(x) != nls_upcase_char(y)) return false;
     }
     return true;
 }

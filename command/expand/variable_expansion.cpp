@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "country_case.h"
 #include "arguments.h"
 #include "batch_parameters.h"
 #include "environment.h"
@@ -18,8 +19,7 @@ bool same_nocase(const std::string &a, const char *b)
     if (a.size() != n) return false;
     for (size_t i = 0; i < n; i++) {
         unsigned char c = static_cast<unsigned char>(a[i]);
-        if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
-        if (c != static_cast<unsigned char>(b[i])) return false;
+        if (nls_upcase_char(c) != static_cast<unsigned char>(b[i])) return false;
     }
     return true;
 }

@@ -80,7 +80,7 @@ int delete_matches(del_run &run, const std::string &arg)
             if (answer == answer_all) run.options.ask = 0;
             if (answer != answer_yes && answer != answer_all) continue;
         } else {
-            if (check_ctrl_break(0)) {
+            if (check_ctrl_break(break_check_command)) {
                 result = status_interrupted;
                 break;
             }

@@ -17,7 +17,7 @@ int copy_lines(crt::FILE *in)
 {
     char line[line_length];
     for (;;) {
-        if (check_ctrl_break(0)) return status_interrupted;
+        if (check_ctrl_break(break_check_command)) return status_interrupted;
         size_t n = 0;
         int c = 0;
         while (n < line_length && (c = crt::fgetc(in)) != EOF) {
@@ -47,7 +47,7 @@ int builtin_type(const char *arguments)
         }
         int r = copy_lines(in);
         crt::fclose(in);
-        if (r == status_done && check_ctrl_break(0)) r = status_interrupted;
+        if (r == status_done && check_ctrl_break(break_check_command)) r = status_interrupted;
         if (r != status_done) return r;
     }
     return status_done;

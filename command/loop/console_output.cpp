@@ -79,16 +79,16 @@ void console_printf(const std::string &format, const msg_arg *args, size_t count
     dos::close(handle);
 }
 
-int check_ctrl_break(int mode)
+int check_ctrl_break(break_check_mode mode)
 {
-    if (mode == 2) {
+    if (mode == break_check_batch_end) {
         batch_cancel_all = 0;
         return 0;
     }
-    if (mode == 0 && batch_head) mode = 1;
+    if (mode == break_check_command && batch_head) mode = break_check_batch_line;
     if (batch_cancel_all) return 1;
     if (!ctrl_c_count) return 0;
-    if (mode == 1) return ask_break_question();
+    if (mode == break_check_batch_line) return ask_break_question();
     ctrl_c_count = 0;
     return 1;
 }

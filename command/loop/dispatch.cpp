@@ -48,12 +48,14 @@ const char *arguments_after_name(const command_entry &entry, const char *rest)
 void run_internal(const command_entry &entry, const char *arguments)
 {
     current_help_id = entry.help_id;
+    set_switch_help_id(entry.help_id);
     const char *first = skip_delimiters(arguments);
     if (first[0] == '/' && first[1] == '?')
         show_message(entry.help_id);
     else
         entry.handler(arguments);
     current_help_id = 0;
+    set_switch_help_id(0);
 }
 
 void run_external(const std::string &line)

@@ -37,6 +37,7 @@ void flush_standard_streams()
 void run_line(const std::string &line, bool echo)
 {
     current_help_id = 0;
+    set_switch_help_id(0);
     const char *p = skip_delimiters(line.c_str());
     bool trace = false;
     if (*p == '?') {

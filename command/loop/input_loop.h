@@ -21,10 +21,16 @@ void dispatch_command(const char *line);
 // changed. A handler that broke the buffer ends the shell (fatal 5).
 int installable_command_check(std::string &name, std::string &line);
 
-// 1 when the running work must stop. Modes: 0 internal commands, 1 the
-// batch interpreter before a line, 2 the last batch context ends, 5 a FOR
-// iteration.
-int check_ctrl_break(int mode);
+// Where check_ctrl_break is asked from.
+enum break_check_mode : int {
+    break_check_command = 0,    // an internal command
+    break_check_batch_line = 1, // the batch interpreter before a line: asks the question
+    break_check_batch_end = 2,  // the last batch context ends: clears the cancel
+    break_check_for = 5,        // a FOR iteration
+};
+
+// 1 when the running work must stop.
+int check_ctrl_break(break_check_mode mode);
 
 // Formats a message text into at most 511 bytes (the console buffer less
 // its NUL) and writes it to the device CON, which is never redirected.

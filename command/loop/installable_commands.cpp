@@ -9,15 +9,18 @@
 #include "message_errors.h"
 #include "shell.h"
 #include "talmora/dos.h"
+#include "talmora/installable_command.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
 namespace {
 
 // The work buffer as the interface lays it out.
-constexpr uint16_t line_capacity = 0, line_length = 1, line_text = 2, line_guard = 257;
-constexpr uint16_t name_capacity = 258, name_length = 259, name_text = 260;
-constexpr uint16_t buffer_bytes = 515, name_field = 255;
+using namespace installable_command;
+constexpr uint16_t line_capacity = line_capacity_at, line_length = line_length_at, line_text = line_at,
+                   line_guard = guard_at;
+constexpr uint16_t name_capacity = name_capacity_at, name_length = name_length_at, name_text = name_at;
+constexpr uint16_t buffer_bytes = installable_command::bytes;
 // A longer line's CR would land on the guard byte: such lines are not offered.
 constexpr size_t max_offered_line = 254;
 

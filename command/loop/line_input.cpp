@@ -15,7 +15,8 @@ bool after_cr = false; // a LF right behind a CR belongs to the same line end
 bool stdin_is_console()
 {
     uint16_t info = 0;
-    return dos::ioctl_get_info(0, info) == 0 && (info & 0x81) == 0x81;
+    return dos::ioctl_get_info(0, info) == 0
+        && (info & (dos::info_device | dos::info_stdin)) == (dos::info_device | dos::info_stdin);
 }
 
 int read_console(std::string &line, unsigned max)
@@ -59,7 +60,8 @@ int read_stream(std::string &line, unsigned max)
 bool stdin_is_nul()
 {
     uint16_t info = 0;
-    return dos::ioctl_get_info(0, info) == 0 && (info & 0x84) == 0x84;
+    return dos::ioctl_get_info(0, info) == 0
+        && (info & (dos::info_device | dos::info_nul)) == (dos::info_device | dos::info_nul);
 }
 
 int read_input_line(std::string &line, unsigned max)

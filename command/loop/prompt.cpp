@@ -2,6 +2,7 @@
 #include <string>
 
 #include "country_formats.h"
+#include "country_case.h"
 #include "environment.h"
 #include "input_loop.h"
 #include "variable_expansion.h"
@@ -69,7 +70,7 @@ void prompt_print(const char *template_text)
         }
         if (++i >= expanded.size()) break;
         char code = expanded[i];
-        if (code >= 'a' && code <= 'z') code = char(code - 32);
+        code = char(nls_upcase_char(static_cast<unsigned char>(code)));
         out += code_text(code);
     }
     crt::fwrite(out.data(), 1, out.size(), crt::c_stdout);

@@ -18,7 +18,6 @@ uint16_t strings_segment = 0;
 uint16_t strings_count = 0;
 uint8_t strings_guard = 1;
 uint8_t strings_parked = 0;
-uint8_t keep_data_low = 0;
 uint8_t keep_messages = 0;
 std::string strings_location;
 unsigned strings_swp_position = 0;
@@ -37,7 +36,7 @@ int default_set_location(const char *name)
         show_error(60, name);
         return 1;
     }
-    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & 0x80);
+    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & dos::info_device);
     dos::close(handle);
     if (device) {
         show_error(243, name);

@@ -50,7 +50,6 @@ extern uint16_t strings_segment; // 0 when not loaded
 extern uint16_t strings_count;   // ids 0 to count - 1
 extern uint8_t strings_guard;    // 1 while no load is running
 extern uint8_t strings_parked;   // the block waits in XMS (swapping)
-extern uint8_t keep_data_low;    // /LOW: no upper memory for the shell's blocks
 extern uint8_t keep_messages;    // /MSG: the block stays loaded while programs run
 
 // What the loader needs from parts of the shell outside it. Start-up, the

@@ -7,15 +7,6 @@
 #include "shell.h"
 #include "talmora/crt.h"
 
-int parse_on_off(const char *text)
-{
-    if (!text) return on_off_none;
-    const char *p = skip_spaces(text);
-    if (!*p) return on_off_empty;
-    int result = match_keyword(&p, "ON", 2) ? on_off_on : match_keyword(&p, "OFF", 3) ? on_off_off : on_off_other;
-    return result != on_off_other && *p == 0 ? result : on_off_other;
-}
-
 int builtin_echo(const char *arguments)
 {
     const char *text = arguments;

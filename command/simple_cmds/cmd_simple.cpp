@@ -22,7 +22,8 @@ int builtin_cls(const char *)
     crt::fflush(crt::c_stderr);
     uint16_t info = 0;
     // only a real screen: a character device that is neither NUL nor the clock
-    if (dos::ioctl_get_info(1, info) == 0 && (info & 0x8C) == 0x80) {
+    if (dos::ioctl_get_info(1, info) == 0
+        && (info & (dos::info_device | dos::info_nul | dos::info_clock)) == dos::info_device) {
         dos::regs r;
         r.ax = 0x0600;
         r.bx = 0x0700;

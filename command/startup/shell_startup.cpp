@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "country_case.h"
 #include "arguments.h"
 #include "builtin_texts.h"
 #include "command_table.h"
@@ -51,9 +52,7 @@ bool same_nocase(const char *a, const char *b)
 {
     for (; *a && *b; a++, b++) {
         unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-        if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
-        if (x != y) return false;
+        if (nls_upcase_char(x) != nls_upcase_char(y)) return false;
     }
     return !*a && !*b;
 }
@@ -96,12 +95,12 @@ void read_shell_line(const std::string &tail, std::string &command, bool &has_co
             settings.show_usage = 1;
             continue;
         }
-        int result = set_comspec(false, word.c_str());
-        if (result == 2 && !device_taken) {
+        shell_file_check result = set_comspec(false, word.c_str());
+        if (result == shell_file_is_device && !device_taken) {
             device_taken = true; // the console device: CTTY is not built yet
         } else if (!location_taken) {
             if (result != 0) result = set_comspec(true, word.c_str());
-            if (result == 0) location_taken = true;
+            if (result == shell_file_ok) location_taken = true;
         } else {
             device_taken = true;
         }
@@ -166,38 +165,39 @@ int shell_switch(const char *name, char letter, int mode, const char *value, voi
     return switch_error;
 }
 
-int check_shell_file(const char *name)
+shell_file_check check_shell_file(const char *name)
 {
     uint16_t handle = 0, info = 0;
-    if (dos::open(name, 0, handle)) return 1;
-    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & 0x80);
+    if (dos::open(name, 0, handle)) return shell_file_cannot_open;
+    bool device = dos::ioctl_get_info(handle, info) == 0 && (info & dos::info_device);
     dos::close(handle);
-    if (device) return 2;
-    return resource_walk(name, resource_strings, accept_version_3, nullptr) == 1 ? 0 : 3;
+    if (device) return shell_file_is_device;
+    return resource_walk(name, resource_strings, accept_version_3, nullptr) == 1 ? shell_file_ok
+                                                                                 : shell_file_no_strings;
 }
 
-int set_comspec(bool report, const char *given)
+shell_file_check set_comspec(bool report, const char *given)
 {
     size_t len = given ? std::strlen(given) : 0;
     if (len == 0 || len >= 32767) {
         if (report) report_syntax_error();
-        return 4;
+        return shell_file_bad_name;
     }
     std::string name = given;
     bool absolute = name.size() >= 3 && name[1] == ':' && name[2] == '\\';
     if (!absolute) {
         name = full_path_or_report(name, report);
-        if (name.empty()) return 4;
+        if (name.empty()) return shell_file_bad_name;
         if (report) report_shell_path_assumed(name.c_str());
     }
     while (name.size() > 1 && name.back() == '\\') name.pop_back();
     if (path_attributes(name) & path_is_dir) name += "\\COMMAND.COM";
-    int result = check_shell_file(name.c_str());
+    shell_file_check result = check_shell_file(name.c_str());
     if (result) {
         if (report) {
-            if (result == 2)
+            if (result == shell_file_is_device)
                 report_shell_is_device(name.c_str());
-            else if (result == 3)
+            else if (result == shell_file_no_strings)
                 report_not_a_shell_file(name.c_str());
             else
                 report_cannot_open(name.c_str());
@@ -211,7 +211,7 @@ int set_comspec(bool report, const char *given)
         strings_swp_position = unsigned(dot + 1);
     }
     strings_location = name;
-    return 0;
+    return shell_file_ok;
 }
 
 std::string shell_location()

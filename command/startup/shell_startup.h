@@ -12,10 +12,18 @@ int initialize();
 // The shell's switch handler; 6 when /C or /K was met.
 int shell_switch(const char *name, char letter, int mode, const char *value, void *context);
 
-// Takes name as the shell's location: 0, or 1 cannot be opened, 2 a device,
-// 3 no strings resource of version 3, 4 a bad name; reported when report is set.
-int set_comspec(bool report, const char *name);
-int check_shell_file(const char *name);
+// What set_comspec and check_shell_file found of a shell location.
+enum shell_file_check : int {
+    shell_file_ok = 0,
+    shell_file_cannot_open = 1,
+    shell_file_is_device = 2,
+    shell_file_no_strings = 3, // no strings resource of version 3
+    shell_file_bad_name = 4,
+};
+
+// Takes name as the shell's location, the failure reported when report is set.
+shell_file_check set_comspec(bool report, const char *name);
+shell_file_check check_shell_file(const char *name);
 
 // During start-up the stored location; afterwards COMSPEC, or the stored
 // location when COMSPEC is not set.

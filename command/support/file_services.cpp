@@ -143,7 +143,7 @@ uint16_t ioctl_get_info(uint16_t handle)
 
 uint16_t ioctl_set_info(uint16_t handle, uint16_t info) { return dos::ioctl_set_info(handle, info); }
 
-bool handle_is_device(uint16_t handle) { return ioctl_get_info(handle) & 0x80; }
+bool handle_is_device(uint16_t handle) { return ioctl_get_info(handle) & dos::info_device; }
 
 static dos::regs append_call(uint16_t ax, uint16_t bx = 0)
 {

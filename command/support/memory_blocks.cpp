@@ -9,6 +9,8 @@
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+uint8_t keep_data_low = 0;
+
 namespace {
 
 constexpr uint32_t image_paragraphs = mem::image_size / 16;

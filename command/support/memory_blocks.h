@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// /LOW: the shell keeps its own blocks (environment, strings, context) out
+// of upper memory; the routines that place them drop the upper-memory bits.
+extern uint8_t keep_data_low;
+
 // A block of paragraphs under the mode word (shell.h block_mode): the
 // segment, or 0. With block_largest nothing is allocated and the largest free
 // size is returned. The allocation strategy and the UMB link are always as

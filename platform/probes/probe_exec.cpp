@@ -21,6 +21,7 @@
 //   echo1 N              reads N characters with 01h
 //   screen               prints the screen size from the BIOS data area
 //   hog                  takes every free block of conventional memory
+//   abort PATH           installs an int 24h handler that answers Abort, then opens PATH
 //   leave KB             takes conventional memory until KB are left free in the largest block
 //   link L               links (1) or unlinks (0) the upper memory blocks
 //   strategy S           sets the allocation strategy (hex)
@@ -57,6 +58,8 @@ static void tell_break(dos::regs &r)
 }
 
 static void end_on_break(dos::regs &r) { r.flags |= 1; }
+
+static void abort_on_critical(dos::regs &r) { r.ax = uint16_t((r.ax & 0xFF00) | 2); }
 
 // Runs PATH with the rest of argv as the tail; with own_env, a block of our own.
 static int run(int argc, char **argv, int &i, bool own_env)
@@ -176,6 +179,10 @@ int main(int argc, char **argv)
             std::printf("\nECHO1 [%s]\n", got.c_str());
         } else if (cmd == "screen") {
             std::printf("SCREEN %ux%u\n", bios::columns(), bios::rows());
+        } else if (cmd == "abort" && i < argc) {
+            dos::set_vector_native(0x24, abort_on_critical);
+            uint16_t h;
+            std::printf("OPEN %u\n", dos::open(argv[i++], 0, h));
         } else if (cmd == "leave" && i < argc) {
             uint16_t keep = uint16_t(std::atoi(argv[i++]) * 64), seg, largest;
             if (dos::alloc(0xFFFF, seg, largest) == 8 && largest > keep)

@@ -9,19 +9,19 @@ namespace crt {
 inline int errno_of(dos::err e)
 {
     switch (e) {
-    case 0x02:
-    case 0x03:
-    case 0x12: return ENOENT;
-    case 0x04: return EMFILE;
-    case 0x05: return EACCES;
-    case 0x06: return EBADF;
-    case 0x08: return ENOMEM;
-    case 0x0F: return ENODEV;
-    case 0x10: return EBUSY;
-    case 0x11: return EXDEV;
-    case 0x27: return ENOSPC;
-    case 0x50: return EEXIST;
-    case 0x7100: return ENOSYS;
+    case dos::error_file_not_found:
+    case dos::error_path_not_found:
+    case dos::error_no_more_files: return ENOENT;
+    case dos::error_too_many_open_files: return EMFILE;
+    case dos::error_access_denied: return EACCES;
+    case dos::error_invalid_handle: return EBADF;
+    case dos::error_not_enough_memory: return ENOMEM;
+    case dos::error_invalid_drive: return ENODEV;
+    case dos::error_current_directory: return EBUSY;
+    case dos::error_not_same_device: return EXDEV;
+    case dos::error_handle_disk_full: return ENOSPC;
+    case dos::error_file_exists: return EEXIST;
+    case dos::lfn_unsupported: return ENOSYS;
     default: return EIO;
     }
 }

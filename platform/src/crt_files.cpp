@@ -71,9 +71,9 @@ DIR *opendir(const char *path)
 {
     fs::dos_target t;
     dos::err e = fs::resolve(path, fs::rf_no_devices, t);
-    if (!e && (!t.exists || !t.is_dir)) e = 0x03;
+    if (!e && (!t.exists || !t.is_dir)) e = dos::error_path_not_found;
     if (e) {
-        result(e == fs::crit_fail ? dos::err(0x03) : e);
+        result(e == fs::use_fallback_error ? dos::err(dos::error_path_not_found) : e);
         return nullptr;
     }
     auto table = fs::dir_table_of(t.open_path());

@@ -33,7 +33,7 @@ bool is_device(FILE *f)
 {
     if (f->device < 0) {
         uint16_t info = 0;
-        f->device = dos::ioctl_get_info(f->handle, info) == 0 && (info & 0x80);
+        f->device = dos::ioctl_get_info(f->handle, info) == 0 && (info & dos::info_device);
     }
     return f->device != 0;
 }

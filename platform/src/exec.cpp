@@ -2,7 +2,6 @@
 // (4Dh). A program runs as a host process; the parent waits in EXEC, and
 // the child attaches to the same machine and takes the PSP made for it.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "fs.h"
+#include "host_calls.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "mcb.h"
@@ -36,16 +36,17 @@ namespace dos {
 
 using mem::make_far;
 
+// The errors EXEC may return; any other host failure is access denied.
+static const std::initializer_list<err> exec_errors = {dos::error_file_not_found, dos::error_path_not_found,
+                                                       dos::error_not_enough_memory, dos::error_bad_format,
+                                                       dos::error_access_denied};
+
 static err errno_to_dos(int e)
 {
-    switch (e) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case ENOEXEC: return 11;
-    case ENOMEM:
-    case E2BIG: return 8;
-    default: return 5;
-    }
+    err code = fs::host_error(e, dos::error_access_denied);
+    for (err allowed : exec_errors)
+        if (code == allowed) return code;
+    return dos::error_access_denied;
 }
 
 // Checks the file is something the host can run: 0, or 11 for a DOS image
@@ -57,7 +58,7 @@ static err check_format(const std::string &host)
     unsigned char head[4] = {};
     ssize_t n = ::read(fd, head, sizeof head);
     ::close(fd);
-    if (n < 0) return errno == EISDIR ? 5 : errno_to_dos(errno);
+    if (n < 0) return errno == EISDIR ? dos::err(dos::error_access_denied) : errno_to_dos(errno);
     if (n >= 4
         && std::memcmp(head,
                        "\x7f"
@@ -66,7 +67,7 @@ static err check_format(const std::string &host)
             == 0)
         return 0;
     if (n >= 2 && head[0] == '#' && head[1] == '!') return 0;
-    return 11;
+    return dos::error_bad_format;
 }
 
 // The interpreter line of a "#!" script, split as the host kernel does: the
@@ -144,19 +145,29 @@ static void restore_saved_vectors(uint16_t psp)
     for (const auto &v : saved) dos::set_vector(v.vector, ivt::unpack(mem::peek32(make_far(psp, v.saved_at))));
 }
 
-err exec(const char *path, const exec_block &block)
+namespace {
+
+// A child made ready to run: its PSP and environment block in the machine,
+// its host argv, envp and working directory.
+struct prepared_child {
+    uint16_t psp = 0;
+    std::string image;
+    std::vector<std::string> args, envs;
+    std::string cwd;
+};
+
+// Checks the program, copies the environment and makes the PSP with the
+// tail and FCBs of the parameter block: 0, or the error with nothing left behind.
+err prepare_child(const char *path, const exec_block &block, uint16_t parent, prepared_child &child)
 {
-    machine::break_check_point();
-    machine::state &s = machine::st();
-    uint16_t parent = s.current_psp;
-    if (!path || !*path) return 2;
+    if (!path || !*path) return dos::error_file_not_found;
     std::string host;
     if (err e = fs::resolve_existing(path, host)) return e;
     if (err e = check_format(host)) return e;
     std::vector<std::string> args;
     if (::access(host.c_str(), X_OK) != 0) {
         args = script_interpreter(host);
-        if (args.empty()) return 5;
+        if (args.empty()) return dos::error_access_denied;
     }
 
     // The environment is always copied; the copy has no room to spare.
@@ -185,44 +196,55 @@ err exec(const char *path, const exec_block &block)
     proc::name_program_blocks(psp, env, name);
 
     args.push_back(host);
-    std::string image = args.front();
+    child.psp = psp;
+    child.image = args.front();
     for (std::string &w : proc::split_tail(std::string(reinterpret_cast<char *>(tail), tail_len))) args.push_back(w);
-    std::vector<std::string> envs = child_envp(strings);
-    std::vector<char *> argv = c_array(args), envp = c_array(envs);
-    std::string cwd = fs::current_host_dir();
+    child.args = std::move(args);
+    child.envs = child_envp(strings);
+    child.cwd = fs::current_host_dir();
+    return 0;
+}
 
-    s.exec_psp = psp;
+// Starts the child on the machine and waits for it to end: 0 with its pid
+// and wait status, or the error when it could not start (its blocks freed).
+err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &status)
+{
+    machine::state &s = machine::st();
+    std::vector<char *> argv = c_array(child.args), envp = c_array(child.envs);
+    s.exec_psp = child.psp;
     s.exec_parent = getpid();
     s.exec_pid = 0;
     s.exec_pending = 1;
     s.term_pid = 0;
     std::fflush(nullptr);
-    // Spawned rather than forked: the parent's pages (the machine's among
-    // them) are never copied for a child that only calls exec.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     // A DOS directory gone from the host: the program starts where we are.
-    if (!cwd.empty() && ::access(cwd.c_str(), X_OK) == 0) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    const char *dir = !child.cwd.empty() && ::access(child.cwd.c_str(), X_OK) == 0 ? child.cwd.c_str() : nullptr;
     // From here a Ctrl-C is the child's; ours is ignored until it has ended.
     machine::set_exec_wait(true);
-    pid_t pid = 0;
-    int spawn_error = posix_spawn(&pid, image.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    int spawn_error = host::spawn(pid, child.image.c_str(), dir, argv.data(), envp.data());
     if (spawn_error != 0) {
         machine::set_exec_wait(false);
         s.exec_pending = 0;
-        mcb::free_owned_by(psp);
-        return errno_to_dos(spawn_error);
+        mcb::free_owned_by(child.psp);
+        // no process to be had is no memory; a refused image, the refusal
+        return spawn_error == host::spawn_no_process || spawn_error == EAGAIN ? dos::error_not_enough_memory
+                                                                              : errno_to_dos(spawn_error);
     }
     s.exec_pid = pid;
 
-    int status = 0;
+    status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     machine::set_exec_wait(false);
     bios::after_child(); // a child that died leaves the terminal to us
     s.exec_pending = 0;
     s.current_psp = parent;
+    return 0;
+}
 
+// The 4Dh word of an ended child: AH the way it ended, AL its code.
+uint16_t decode_status(int status, pid_t pid)
+{
+    const machine::state &s = machine::st();
     uint8_t type = 0, code = 0;
     if (WIFEXITED(status)) {
         code = uint8_t(WEXITSTATUS(status));
@@ -235,9 +257,24 @@ err exec(const char *path, const exec_block &block)
             code = uint8_t(128 + sig); // a crash is never a success
         }
     }
-    restore_saved_vectors(psp);
-    if (type != 3) mcb::free_owned_by(psp);
-    s.return_code = uint16_t(type << 8 | code);
+    return uint16_t(type << 8 | code);
+}
+
+} // namespace
+
+err exec(const char *path, const exec_block &block)
+{
+    machine::break_check_point();
+    machine::state &s = machine::st();
+    uint16_t parent = s.current_psp;
+    prepared_child child;
+    if (err e = prepare_child(path, block, parent, child)) return e;
+    pid_t pid = 0;
+    int status = 0;
+    if (err e = spawn_and_wait(child, parent, pid, status)) return e;
+    s.return_code = decode_status(status, pid);
+    restore_saved_vectors(child.psp);
+    if ((s.return_code >> 8) != 3) mcb::free_owned_by(child.psp);
     return 0;
 }
 

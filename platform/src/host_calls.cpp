@@ -2,6 +2,7 @@
 #include "host_calls.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -22,8 +23,9 @@ struct fault {
     bool persist = false;
 };
 
-const char *const kind_names[call_kinds] = {"open",   "read",  "write", "close",   "rename",
-                                            "unlink", "mkdir", "rmdir", "setxattr"};
+const char *const kind_names[call_kinds] = {"open",  "read",    "write",    "close", "rename",    "unlink",
+                                            "mkdir", "rmdir",   "setxattr", "fsync", "ftruncate", "lseek",
+                                            "fstat", "readdir", "fork",     "execve"};
 
 fault faults[call_kinds];
 long counts[call_kinds];
@@ -95,6 +97,43 @@ int rmdir(const char *path) { return injected(call_rmdir) ? -1 : ::rmdir(path); 
 int setxattr(const char *path, const char *name, const void *value, size_t size)
 {
     return injected(call_setxattr) ? -1 : ::setxattr(path, name, value, size, 0);
+}
+
+int fsync(int fd) { return injected(call_fsync) ? -1 : ::fsync(fd); }
+
+int ftruncate(int fd, off_t length) { return injected(call_ftruncate) ? -1 : ::ftruncate(fd, length); }
+
+off_t lseek(int fd, off_t offset, int whence) { return injected(call_lseek) ? -1 : ::lseek(fd, offset, whence); }
+
+int fstat(int fd, struct stat *st) { return injected(call_fstat) ? -1 : ::fstat(fd, st); }
+
+dirent *readdir(DIR *dir)
+{
+    if (injected(call_readdir)) return nullptr;
+    errno = 0;
+    return ::readdir(dir);
+}
+
+pid_t fork() { return injected(call_fork) ? -1 : ::fork(); }
+
+int execve(const char *path, char *const argv[], char *const envp[])
+{
+    return injected(call_execve) ? -1 : ::execve(path, argv, envp);
+}
+
+int spawn(pid_t &pid, const char *path, const char *dir, char *const argv[], char *const envp[])
+{
+    if (injected(call_fork)) return spawn_no_process;
+    long parent_count = counts[call_execve];
+    bool refused = injected(call_execve);
+    counts[call_execve] = parent_count;
+    if (refused) return errno;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (dir) posix_spawn_file_actions_addchdir_np(&actions, dir);
+    int e = posix_spawn(&pid, path, &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    return e;
 }
 
 void fault_set(call_kind kind, long n, int error, bool persist)

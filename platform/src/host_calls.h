@@ -1,6 +1,8 @@
-// The host calls of the file services, made through one table so that tests
+// The host calls of the file services and of EXEC, made through one table so that tests
 // can make a chosen call fail (fault injection). Internal to the platform.
 #pragma once
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace host {
@@ -15,6 +17,13 @@ enum call_kind {
     call_mkdir,
     call_rmdir,
     call_setxattr,
+    call_fsync,
+    call_ftruncate,
+    call_lseek,
+    call_fstat,
+    call_readdir,
+    call_fork,
+    call_execve,
     call_kinds
 };
 
@@ -30,6 +39,20 @@ int mkdir(const char *path, mode_t mode);
 int rmdir(const char *path);
 // setxattr (following links), for the attributes DOS stores with a file.
 int setxattr(const char *path, const char *name, const void *value, size_t size);
+int fsync(int fd);
+int ftruncate(int fd, off_t length);
+off_t lseek(int fd, off_t offset, int whence);
+int fstat(int fd, struct stat *st);
+// readdir; a failed read returns nullptr with errno set (0 at the end).
+dirent *readdir(DIR *dir);
+pid_t fork();
+int execve(const char *path, char *const argv[], char *const envp[]);
+// Starts path as a child process (posix_spawn, in dir unless it is null):
+// 0 with pid, spawn_no_process, or the errno of the refused image. It
+// counts as the fork and the execve it stands for; the execve as the child
+// of a fork would count it, from this process's counts, which keep it not.
+constexpr int spawn_no_process = -1;
+int spawn(pid_t &pid, const char *path, const char *dir, char *const argv[], char *const envp[]);
 
 // ---- for tests only ----
 // Makes the n-th call of kind from now on (1 = the next one) fail with error,

@@ -41,7 +41,7 @@ dos::err walk(std::vector<block> &out)
     out.clear();
     uint32_t seg = first_mcb();
     for (;;) {
-        if (seg > 0xFFFF || !valid_header(uint16_t(seg))) return 7;
+        if (seg > 0xFFFF || !valid_header(uint16_t(seg))) return dos::error_arena_trashed;
         uint16_t s = uint16_t(seg);
         out.push_back(block{s, type_of(s), owner_of(s), size_of(s), name_of(s)});
         if (type_of(s) == last) return 0;
@@ -54,7 +54,7 @@ static dos::err merge_following(uint16_t seg)
 {
     while (type_of(seg) == more) {
         uint32_t next = uint32_t(seg) + size_of(seg) + 1;
-        if (next > 0xFFFF || !valid_header(uint16_t(next))) return 7;
+        if (next > 0xFFFF || !valid_header(uint16_t(next))) return dos::error_arena_trashed;
         uint16_t n = uint16_t(next);
         if (owner_of(n) != owner_free) break;
         uint32_t joined = uint32_t(size_of(seg)) + size_of(n) + 1;
@@ -99,7 +99,7 @@ static dos::err scan(search &q, bool upper)
     auto &s = machine::st();
     uint32_t seg = first_mcb();
     for (;;) {
-        if (seg > 0xFFFF || !valid_header(uint16_t(seg))) return 7;
+        if (seg > 0xFFFF || !valid_header(uint16_t(seg))) return dos::error_arena_trashed;
         uint16_t m = uint16_t(seg);
         if (!upper && s.umb_count && m >= s.last_conv_mcb) return 0;
         if (owner_of(m) == owner_free) {
@@ -140,7 +140,7 @@ dos::err alloc_for(uint16_t owner, uint16_t paragraphs, uint16_t &segment, uint1
     }
     if (!q.found) {
         largest = q.largest;
-        return 8;
+        return dos::error_not_enough_memory;
     }
     uint16_t m = q.found;
     uint16_t size = size_of(m);
@@ -193,7 +193,7 @@ err free(uint16_t segment)
 {
     machine::break_check_point();
     uint16_t m = mcb::header_of(segment);
-    if (segment == 0 || !header_ok(m)) return 9;
+    if (segment == 0 || !header_ok(m)) return dos::error_invalid_block;
     mcb::set_header_owner(m, mcb::owner_free);
     return 0;
 }
@@ -203,14 +203,14 @@ err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest)
     machine::break_check_point();
     uint16_t m = mcb::header_of(segment);
     largest = 0;
-    if (segment == 0 || !header_ok(m)) return 7;
+    if (segment == 0 || !header_ok(m)) return dos::error_arena_trashed;
     uint16_t size = mcb::size_of(m);
     if (paragraphs > size) {
         // Growing takes every free block that follows, even if it is not enough.
         uint8_t type = mcb::type_of(m);
         while (type == more) {
             uint32_t next = uint32_t(m) + mcb::size_of(m) + 1;
-            if (next > 0xFFFF || !header_ok(uint16_t(next))) return 7;
+            if (next > 0xFFFF || !header_ok(uint16_t(next))) return dos::error_arena_trashed;
             uint16_t n = uint16_t(next);
             if (mcb::owner_of(n) != mcb::owner_free) break;
             uint32_t joined = uint32_t(mcb::size_of(m)) + mcb::size_of(n) + 1;
@@ -223,7 +223,7 @@ err resize(uint16_t segment, uint16_t paragraphs, uint16_t &largest)
         size = mcb::size_of(m);
         if (paragraphs > size) {
             largest = size;
-            return 8;
+            return dos::error_not_enough_memory;
         }
     }
     if (paragraphs < size) {
@@ -242,7 +242,7 @@ uint16_t get_strategy() { return machine::st().strategy; }
 err set_strategy(uint16_t strategy)
 {
     // DOS 5+ accepts a fit of 0-2 with at most one of the upper-memory bits.
-    if ((strategy & 0xFF00) || (strategy & 0x3F) > 2 || (strategy & 0xC0) == 0xC0) return 1;
+    if ((strategy & 0xFF00) || (strategy & 0x3F) > 2 || (strategy & 0xC0) == 0xC0) return dos::error_invalid_function;
     machine::st().strategy = strategy;
     return 0;
 }
@@ -252,9 +252,9 @@ uint8_t get_umb_link() { return machine::st().umb_link; }
 err set_umb_link(uint8_t linked)
 {
     auto &s = machine::st();
-    if (!s.umb_count || linked > 1) return 1;
+    if (!s.umb_count || linked > 1) return dos::error_invalid_function;
     uint16_t sc = s.last_conv_mcb;
-    if (!header_ok(sc) || mcb::owner_of(sc) != mcb::owner_system) return 7;
+    if (!header_ok(sc) || mcb::owner_of(sc) != mcb::owner_system) return dos::error_arena_trashed;
     mcb::set_type(sc, linked ? mcb::more : mcb::last);
     s.umb_link = linked;
     return 0;

@@ -44,7 +44,7 @@ std::string env_block_bytes(const std::vector<std::string> &vars, const std::str
 
 dos::err place_env_block(const std::string &bytes, uint16_t owner, uint16_t &seg)
 {
-    if (bytes.size() > env_block::max_bytes) return 10;
+    if (bytes.size() > env_block::max_bytes) return dos::error_bad_environment;
     uint16_t paras = uint16_t((bytes.size() + 15) / 16), largest;
     if (dos::err e = mcb::alloc_for(owner, paras, seg, largest)) return e;
     mem::write_bytes(make_far(seg, 0), bytes.data(), bytes.size());
@@ -59,14 +59,14 @@ dos::err env_used_bytes(uint16_t seg, std::string &vars)
     uint32_t lin = uint32_t(seg) << 4;
     size_t avail = lin < mem::image_size ? std::min<size_t>(env_block::max_bytes, mem::image_size - lin) : 0;
     const uint8_t *p = mem::at_linear(lin, avail);
-    if (!p || avail < 2) return 10;
+    if (!p || avail < 2) return dos::error_bad_environment;
     if (p[0] == 0) return 0;
     for (size_t i = 1; i < avail; i++)
         if (p[i] == 0 && p[i - 1] == 0) {
             vars.assign(reinterpret_cast<const char *>(p), i);
             return 0;
         }
-    return 10;
+    return dos::error_bad_environment;
 }
 
 std::string env_block_from_strings(const std::string &strings, const std::string &program)

@@ -45,16 +45,16 @@ TEST_F(critical, a_not_ready_drive_fails_with_the_calls_own_code_after_fail)
 {
     scratch_drive c("", "A=,floppy,notready");
     uint16_t h;
-    EXPECT_EQ(dos::open("A:\\FILE.TXT", 0, h), 5);
+    EXPECT_EQ(dos::open("A:\\FILE.TXT", 0, h), dos::error_access_denied);
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.ax & 0xFF, 0);  // drive A:
     EXPECT_EQ(seen.di & 0xFF, 2);  // not ready
     EXPECT_TRUE(seen.ax & 0x0800); // Fail allowed
     EXPECT_EQ(dos::extended_error().code, 0x53);
-    EXPECT_EQ(dos::chdir("A:\\"), 3);
-    EXPECT_EQ(dos::find_first("A:\\*.*", 0), 0x12);
+    EXPECT_EQ(dos::chdir("A:\\"), dos::error_path_not_found);
+    EXPECT_EQ(dos::find_first("A:\\*.*", 0), dos::error_no_more_files);
     std::string cwd;
-    EXPECT_EQ(dos::get_cwd(1, cwd), 0x0F);
+    EXPECT_EQ(dos::get_cwd(1, cwd), dos::error_invalid_drive);
     EXPECT_EQ(seen.calls, 4);
     // The C: drive is unaffected.
     EXPECT_EQ(dos::create("C:\\OK.TXT", 0, h), 0);
@@ -65,10 +65,10 @@ TEST_F(critical, extended_open_may_ask_for_no_int_24h)
 {
     scratch_drive c("", "A=,floppy,notready");
     uint16_t h, taken;
-    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0x2000, 0, 0x01, h, taken), 5);
+    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0x2000, 0, 0x01, h, taken), dos::error_access_denied);
     EXPECT_EQ(seen.calls, 0);
     EXPECT_EQ(dos::extended_error().code, 0x15); // drive not ready
-    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0, 0, 0x01, h, taken), 5);
+    EXPECT_EQ(dos::ext_open("A:\\X.TXT", 0, 0, 0x01, h, taken), dos::error_access_denied);
     EXPECT_EQ(seen.calls, 1);
 }
 
@@ -94,12 +94,12 @@ TEST_F(critical, a_read_only_drive_reports_write_protection)
     EXPECT_EQ(dos::open("C:\\KEEP.TXT", 0, h), 0);
     dos::close(h);
     EXPECT_EQ(seen.calls, 0);
-    EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), 5);
+    EXPECT_EQ(dos::create("C:\\NEW.TXT", 0, h), dos::error_access_denied);
     EXPECT_EQ(seen.di & 0xFF, 0);  // write-protected
     EXPECT_TRUE(seen.ax & 0x0100); // a write
     EXPECT_EQ(dos::extended_error().code, 0x53);
-    EXPECT_EQ(dos::delete_file("C:\\KEEP.TXT"), 5);
-    EXPECT_EQ(dos::mkdir("C:\\D"), 5);
+    EXPECT_EQ(dos::delete_file("C:\\KEEP.TXT"), dos::error_access_denied);
+    EXPECT_EQ(dos::mkdir("C:\\D"), dos::error_access_denied);
     EXPECT_EQ(c.list(), "KEEP.TXT");
 }
 
@@ -111,7 +111,7 @@ TEST_F(critical, a_printer_out_of_paper_names_its_device)
     uint16_t h, n;
     ASSERT_EQ(dos::open("C:\\LPT1", 1, h), 0);
     seen.answer = 1; // Retry once, then Fail
-    EXPECT_EQ(dos::write(h, "page", 4, n), 5);
+    EXPECT_EQ(dos::write(h, "page", 4, n), dos::error_access_denied);
     EXPECT_EQ(seen.calls, 2);
     EXPECT_TRUE(seen.ax & 0x8000); // not a disk error
     EXPECT_EQ(seen.di & 0xFF, 9);  // out of paper

@@ -51,8 +51,13 @@ TEST(drives, words_and_bad_values)
 
 TEST(drives, a_bad_setting_is_reported_and_refused)
 {
-    setenv("TALMORA_DRIVES", "C=/tmp,bogus", 1);
-    EXPECT_EQ(fs::init_fresh_machine("/nonexistent/probe"), -1);
+    scratch_drive place;
+    setenv("TALMORA_DRIVES", ("C=" + place.root + ",bogus").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    int rc = fs::init_fresh_machine("/nonexistent/probe");
+    std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(report, "TALMORA_DRIVES: unknown drive word \"bogus\"\n");
 }
 
 TEST(drives, the_host_working_directory_gives_the_current_drive_and_directory)

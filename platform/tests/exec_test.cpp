@@ -112,6 +112,43 @@ TEST_F(exec_drive, exec_errors)
     }
 }
 
+// The host failing to start the child: no process (fork) is no memory, an
+// image the host refuses (execve, in the child) gives that refusal's error.
+// The counts are each process's own, so every child's execve fails.
+TEST_F(exec_drive, host_failures_to_start_the_child)
+{
+    struct {
+        const char *fault;
+        unsigned err;
+        unsigned then; // the second EXEC
+    } cases[] = {{"fork:1:EIO", 8, 0}, {"execve:1:EACCES", 5, 5}, {"execve:1:ENOENT", 2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::string out;
+        ASSERT_EQ(
+            run({"run", "C:\\MEM.EXE", "--", "run", "C:\\MEM.EXE"}, out, {std::string("TALMORA_FAULT=") + c.fault}), 0)
+            << out;
+        std::string first = "EXEC " + std::to_string(c.err) + " TYPE 0 CODE 0 AGAIN 0000\n";
+        std::string second = "EXEC " + std::to_string(c.then) + " TYPE 0 CODE 0 AGAIN 0000\n";
+        size_t at = out.find(first);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_NE(out.find(second, at + first.size()), std::string::npos) << out;
+    }
+}
+
+// A child whose int 24h handler answers Abort ends there; its parent sees
+// termination type 2 (critical error).
+TEST_F(exec_drive, abort_from_int24h_is_termination_type_2)
+{
+    std::string out;
+    ASSERT_EQ(run({"run", "C:\\EXEC.EXE", "abort", "A:\\X.TXT", "exit", "7"}, out,
+                  {"TALMORA_DRIVES=C=" + root + ";A=,floppy,notready", "TALMORA_UMB=none"}),
+              0)
+        << out;
+    EXPECT_EQ(out.find("OPEN "), std::string::npos) << "the open does not come back: " << out;
+    EXPECT_NE(out.find("EXEC 0 TYPE 2 CODE 0 AGAIN 0000\n"), std::string::npos) << out;
+}
+
 // Files written through DOS carry no execute bit; a script still runs, through
 // the interpreter its first line names (with that line's argument).
 TEST_F(exec_drive, script_without_execute_bit_runs_through_its_interpreter)
@@ -208,13 +245,15 @@ TEST_F(exec_drive, child_changes_directory_for_the_parent)
     EXPECT_NE(out.find("CD 0\nEXEC 0 TYPE 0 CODE 0 AGAIN 0000\nPSP 0203\nCWD C:\\SUB\n"), std::string::npos) << out;
 }
 
-TEST_F(exec_drive, date_set_by_the_parent_is_seen_by_the_child)
+// The clock is the machine's: a date one program sets, the others see.
+TEST_F(exec_drive, date_set_by_one_program_is_seen_by_the_others)
 {
-    time_t before = time(nullptr);
     std::string out;
     ASSERT_EQ(run({"setdate", "2031", "7", "4", "run", "C:\\EXEC.EXE", "date"}, out), 0) << out;
     EXPECT_NE(out.find("SETDATE 0\nDATE 2031-07-04 5\n"), std::string::npos) << out;
-    EXPECT_LT(std::abs(time(nullptr) - before), 60); // the host clock stays where it was
+    ASSERT_EQ(run({"run", "C:\\EXEC.EXE", "setdate", "2030", "1", "2", "--", "date"}, out), 0) << out;
+    EXPECT_NE(out.find("SETDATE 0\nEXEC 0 TYPE 0 CODE 0 AGAIN 0000\nPSP 0203\nDATE 2030-01-02 3\n"), std::string::npos)
+        << out;
     ASSERT_EQ(run({"date"}, out, {"TALMORA_CLOCK=2001-02-03 04:05:06"}), 0);
     EXPECT_EQ(out, "DATE 2001-02-03 6\n");
 }

@@ -25,8 +25,8 @@ TEST(facts, fixed_free_space_in_both_forms)
     dos::ext_free_space x;
     ASSERT_EQ(dos::lfn_free_space("D:\\", x), 0);
     EXPECT_EQ(x.free_bytes(), 50000000000ull / 4096 * 4096);
-    EXPECT_EQ(dos::free_space(5, spc, free_clusters, bps, total), 0x0F);
-    EXPECT_EQ(dos::lfn_free_space("Q:\\", x), 0x0F);
+    EXPECT_EQ(dos::free_space(5, spc, free_clusters, bps, total), dos::error_invalid_drive);
+    EXPECT_EQ(dos::lfn_free_space("Q:\\", x), dos::error_invalid_drive);
 }
 
 TEST(facts, volume_information_label_and_serial)
@@ -50,7 +50,7 @@ TEST(facts, volume_information_label_and_serial)
     dos::media_info again;
     ASSERT_EQ(dos::get_media_info(6, again), 0);
     EXPECT_EQ(m.serial, again.serial); // stable without a setting
-    EXPECT_EQ(dos::get_media_info(9, m), 0x0F);
+    EXPECT_EQ(dos::get_media_info(9, m), dos::error_invalid_drive);
 }
 
 TEST(facts, drive_kinds)
@@ -66,7 +66,7 @@ TEST(facts, drive_kinds)
     EXPECT_TRUE(dx & 0x1000);
     ASSERT_EQ(dos::ioctl_is_remote(0, dx), 0);
     EXPECT_FALSE(dx & 0x9000);
-    EXPECT_EQ(dos::ioctl_is_remote(25, dx), 0x0F);
+    EXPECT_EQ(dos::ioctl_is_remote(25, dx), dos::error_invalid_drive);
     uint8_t last;
     ASSERT_EQ(dos::ioctl_get_drive_map(2, last), 0);
     EXPECT_NE(last, 0); // B: shares the physical drive of A:
@@ -89,7 +89,7 @@ TEST(facts, device_information_of_handles)
     dos::write(h, "x", 1, n);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
     EXPECT_FALSE(info & 0x40);
-    EXPECT_EQ(dos::ioctl_set_info(h, 0x20), 0x0D);
+    EXPECT_EQ(dos::ioctl_set_info(h, 0x20), dos::error_invalid_data);
     dos::close(h);
     ASSERT_EQ(dos::open("C:\\CLOCK$", 0, h), 0);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
@@ -99,9 +99,9 @@ TEST(facts, device_information_of_handles)
     ASSERT_EQ(dos::ioctl_set_info(h, 0x00A0), 0);
     ASSERT_EQ(dos::ioctl_get_info(h, info), 0);
     EXPECT_EQ(info, 0x80D3 | 0x20);
-    EXPECT_EQ(dos::ioctl_set_info(h, 0x0120), 1);
+    EXPECT_EQ(dos::ioctl_set_info(h, 0x0120), dos::error_invalid_function);
     dos::close(h);
-    EXPECT_EQ(dos::ioctl_get_info(19, info), 6);
+    EXPECT_EQ(dos::ioctl_get_info(19, info), dos::error_invalid_handle);
 }
 
 TEST(facts, truename_forms)
@@ -130,8 +130,8 @@ TEST(facts, truename_forms)
         ASSERT_EQ(e, 0) << k.path;
         EXPECT_EQ(t, k.want) << k.path << " form " << k.form;
     }
-    EXPECT_EQ(dos::truename("Q:\\X", t), 3);
-    EXPECT_EQ(dos::truename("", t), 3);
+    EXPECT_EQ(dos::truename("Q:\\X", t), dos::error_path_not_found);
+    EXPECT_EQ(dos::truename("", t), dos::error_path_not_found);
 }
 
 TEST(facts, same_file_compares_host_identities)
@@ -161,7 +161,7 @@ TEST(facts, long_name_time_setters)
     EXPECT_EQ(d, date);
     dos::close(h);
     EXPECT_EQ(dos::lfn_set_file_time("C:\\T.TXT", 7, time, date), 0);
-    EXPECT_EQ(dos::lfn_set_file_time("C:\\NONE.TXT", 3, time, date), 2);
+    EXPECT_EQ(dos::lfn_set_file_time("C:\\NONE.TXT", 3, time, date), dos::error_file_not_found);
     scratch_drive plain("nolfn");
     plain.put("T.TXT", "");
     EXPECT_EQ(dos::lfn_set_file_time("C:\\T.TXT", 3, time, date), dos::lfn_unsupported);

@@ -4,20 +4,20 @@
 
 #include <cstdio>
 
+#include "program_run.h"
 #include "scratch_drive.h"
 
 namespace {
 
-std::string run(const std::string &cmd)
+// The listing tool on the drive map, started in dir under a clean environment.
+std::string run_fsdir(const std::string &dir, const std::string &drives, const std::string &arg)
 {
-    std::string out;
-    if (FILE *p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    program_run run;
+    run.program = std::string(TALMORA_BIN_DIR) + "/../test-bin/fsdir";
+    run.args = {arg};
+    run.env = {"TZ=UTC", "TALMORA_DRIVES=" + drives};
+    run.dir = dir;
+    return run_program(run).out;
 }
 
 using listing = drive_test;
@@ -34,9 +34,7 @@ TEST_P(listing, shows_aliases_attributes_and_long_names)
     std::string touch = "cd '" + c.root + "' && TZ=UTC touch -h -d '2001-02-03 04:05:06' * .profile";
     ASSERT_EQ(system(touch.c_str()), 0);
     std::string drives = "C=" + c.root + ",label=FIXTURE,serial=1234-ABCD" + (lfn() ? "" : ",nolfn");
-    std::string tool = std::string(TALMORA_BIN_DIR) + "/../test-bin/fsdir";
-    std::string cmd = "cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' 'C:\\'";
-    std::string out = run(cmd);
+    std::string out = run_fsdir(c.root, drives, "C:\\");
     // Without long names the last column stays empty.
     auto line = [this](const char *classic, const char *long_name) {
         return std::string(classic) + " " + (lfn() ? long_name : "") + "\r\n";
@@ -51,12 +49,10 @@ TEST_P(listing, shows_aliases_attributes_and_long_names)
         + line("SUBDIR~1     <DIR>      2001-02-03 04:05 ----", "Sub Dir");
     EXPECT_EQ(out, want);
     // A pattern, and a file that is not there.
-    std::string one =
-        run("cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' '*.TXT'");
+    std::string one = run_fsdir(c.root, drives, "*.TXT");
     EXPECT_NE(one.find("LONGNA~1 TXT"), std::string::npos);
     EXPECT_EQ(one.find("MAKEFILE"), std::string::npos);
-    std::string none =
-        run("cd '" + c.root + "' && env -i TZ=UTC 'TALMORA_DRIVES=" + drives + "' '" + tool + "' 'C:\\NONE.*'");
+    std::string none = run_fsdir(c.root, drives, "C:\\NONE.*");
     EXPECT_NE(none.find("File not found"), std::string::npos);
 }
 

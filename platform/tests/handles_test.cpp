@@ -28,7 +28,7 @@ TEST_P(handles, twenty_handles_at_most)
         EXPECT_EQ(fcntl(o, F_GETFD) & FD_CLOEXEC, 0);
         EXPECT_EQ(dos::close(o), 0);
     }
-    EXPECT_EQ(dos::close(opened.front()), 6);
+    EXPECT_EQ(dos::close(opened.front()), dos::error_invalid_handle);
 }
 
 TEST_P(handles, write_of_zero_bytes_sets_the_end_of_file)
@@ -52,13 +52,13 @@ TEST_P(handles, extended_open_actions)
 {
     scratch_drive c(words());
     uint16_t h, taken;
-    EXPECT_EQ(dos::ext_open("C:\\E.TXT", 2, 0, 0x01, h, taken), 2);
+    EXPECT_EQ(dos::ext_open("C:\\E.TXT", 2, 0, 0x01, h, taken), dos::error_file_not_found);
     ASSERT_EQ(dos::ext_open("C:\\E.TXT", 2, 0, 0x10, h, taken), 0);
     EXPECT_EQ(taken, 2);
     uint16_t n;
     dos::write(h, "abc", 3, n);
     dos::close(h);
-    EXPECT_EQ(dos::ext_open("C:\\e.txt", 2, 0, 0x10, h, taken), 0x50);
+    EXPECT_EQ(dos::ext_open("C:\\e.txt", 2, 0, 0x10, h, taken), dos::error_file_exists);
     ASSERT_EQ(dos::ext_open("C:\\e.txt", 0, 0, 0x11, h, taken), 0);
     EXPECT_EQ(taken, 1);
     dos::close(h);
@@ -75,8 +75,8 @@ TEST_P(handles, extended_open_actions)
         EXPECT_EQ(e, dos::lfn_unsupported);
     }
     uint16_t h2;
-    EXPECT_EQ(dos::create_new("C:\\E.TXT", 0, h2), 0x50);
-    EXPECT_EQ(dos::open("C:\\", 0, h2), 5);
+    EXPECT_EQ(dos::create_new("C:\\E.TXT", 0, h2), dos::error_file_exists);
+    EXPECT_EQ(dos::open("C:\\", 0, h2), dos::error_access_denied);
 }
 
 TEST_P(handles, dup_shares_the_position_and_force_dup_replaces)
@@ -98,7 +98,7 @@ TEST_P(handles, dup_shares_the_position_and_force_dup_replaces)
     dos::close(h);
     dos::close(copy);
     dos::close(other);
-    EXPECT_EQ(dos::force_dup(h, 3), 6);
+    EXPECT_EQ(dos::force_dup(h, 3), dos::error_invalid_handle);
 }
 
 TEST_P(handles, file_times_are_packed_and_clamped)

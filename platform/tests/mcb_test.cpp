@@ -167,10 +167,10 @@ TEST_F(small_machine, every_strategy_and_link_state)
 TEST_F(small_machine, bad_segments_are_refused)
 {
     uint16_t largest;
-    EXPECT_EQ(dos::free(0x0300), 9); // no MCB at 02FF
-    EXPECT_EQ(dos::resize(0x0300, 1, largest), 7);
-    EXPECT_EQ(dos::free(0), 9);
-    EXPECT_EQ(dos::free(0xFFFF), 9);
+    EXPECT_EQ(dos::free(0x0300), dos::error_invalid_block); // no MCB at 02FF
+    EXPECT_EQ(dos::resize(0x0300, 1, largest), dos::error_arena_trashed);
+    EXPECT_EQ(dos::free(0), dos::error_invalid_block);
+    EXPECT_EQ(dos::free(0xFFFF), dos::error_invalid_block);
 }
 
 TEST_F(small_machine, without_upper_memory_the_link_is_refused)
@@ -179,7 +179,7 @@ TEST_F(small_machine, without_upper_memory_the_link_is_refused)
     ls.conventional_kb = 64;
     ls.umb_count = 0;
     machine::reset_local(ls);
-    EXPECT_EQ(dos::set_umb_link(1), 1);
+    EXPECT_EQ(dos::set_umb_link(1), dos::error_invalid_function);
     EXPECT_EQ(dos::get_umb_link(), 0);
     EXPECT_EQ(mem::peek16(lol::field(dos::list_of_lists(), lol::first_umb_mcb_at)), lol::no_umb);
 }
@@ -213,8 +213,8 @@ TEST_F(small_machine, a_damaged_chain_is_reported_not_followed)
         mem::poke8(mem::make_far(mcb::header_of(seg), d.off), d.value);
         std::vector<mcb::block> chain;
         EXPECT_EQ(mcb::walk(chain), 7);
-        EXPECT_EQ(dos::alloc(0x10, seg, largest), 7);
-        EXPECT_EQ(dos::alloc(0xFFFF, seg, largest), 7);
+        EXPECT_EQ(dos::alloc(0x10, seg, largest), dos::error_arena_trashed);
+        EXPECT_EQ(dos::alloc(0xFFFF, seg, largest), dos::error_arena_trashed);
     }
 }
 

@@ -69,7 +69,7 @@ TEST_P(paths, creating_reuses_the_spelling_of_existing_entries)
     EXPECT_EQ(c.list("talm/BIN"), "Readme.txt|x");
     EXPECT_EQ(c.get("talm/BIN/Readme.txt"), "new");
     ASSERT_EQ(dos::mkdir("C:\\TALM\\bin\\Sub"), 0);
-    EXPECT_EQ(dos::mkdir("C:\\talm\\bin\\SUB"), 5);
+    EXPECT_EQ(dos::mkdir("C:\\talm\\bin\\SUB"), dos::error_access_denied);
     EXPECT_EQ(c.list("talm/BIN"), "Readme.txt|Sub|x");
 }
 
@@ -116,8 +116,8 @@ TEST_P(paths, a_link_to_a_host_file_outside_reads_but_never_writes)
     ASSERT_EQ(symlink(other.host("target.bin").c_str(), c.host("prog.exe").c_str()), 0);
     EXPECT_EQ(open_text("C:\\PROG.EXE"), "outside");
     uint16_t h;
-    EXPECT_EQ(dos::open("C:\\PROG.EXE", 2, h), 5);
-    EXPECT_EQ(dos::create("C:\\PROG.EXE", 0, h), 5);
+    EXPECT_EQ(dos::open("C:\\PROG.EXE", 2, h), dos::error_access_denied);
+    EXPECT_EQ(dos::create("C:\\PROG.EXE", 0, h), dos::error_access_denied);
     EXPECT_EQ(other.get("target.bin"), "outside");
     std::string host;
     ASSERT_EQ(fs::resolve_existing("C:\\PROG.EXE", host), 0);
@@ -130,11 +130,11 @@ TEST_P(paths, devices_exist_in_every_existing_directory)
     c.mkdirs("dir");
     uint16_t attr;
     EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL", attr), 0);
-    EXPECT_EQ(dos::get_attributes("C:\\NODIR\\NUL", attr), 3);
+    EXPECT_EQ(dos::get_attributes("C:\\NODIR\\NUL", attr), dos::error_path_not_found);
     EXPECT_EQ(dos::get_attributes("C:\\dir\\con.txt", attr), 0);
     EXPECT_EQ(dos::get_attributes("PRN:", attr), 0);
     EXPECT_EQ(dos::get_attributes("C:\\DIR\\NUL:", attr), 0);
-    EXPECT_EQ(dos::get_attributes("C:\\DIR\\FILE:", attr), 3);
+    EXPECT_EQ(dos::get_attributes("C:\\DIR\\FILE:", attr), dos::error_path_not_found);
     uint16_t h, n;
     ASSERT_EQ(dos::create("C:\\DIR\\NUL", 0, h), 0);
     EXPECT_EQ(dos::write(h, "discarded", 9, n), 0);
@@ -154,11 +154,11 @@ TEST_P(paths, overlong_and_invalid_names_get_dos_errors)
     scratch_drive c(words());
     uint16_t h;
     std::string longer = "C:\\" + std::string(300, 'a');
-    EXPECT_EQ(dos::create(longer.c_str(), 0, h), 3);
-    EXPECT_EQ(dos::create("C:\\a|b.txt", 0, h), 3);
-    EXPECT_EQ(dos::create("C:\\what?.txt", 0, h), 3);
-    EXPECT_EQ(dos::mkdir("C:\\bad<name"), 3);
-    EXPECT_EQ(dos::open("", 0, h), 3);
+    EXPECT_EQ(dos::create(longer.c_str(), 0, h), dos::error_path_not_found);
+    EXPECT_EQ(dos::create("C:\\a|b.txt", 0, h), dos::error_path_not_found);
+    EXPECT_EQ(dos::create("C:\\what?.txt", 0, h), dos::error_path_not_found);
+    EXPECT_EQ(dos::mkdir("C:\\bad<name"), dos::error_path_not_found);
+    EXPECT_EQ(dos::open("", 0, h), dos::error_path_not_found);
     EXPECT_EQ(c.list(), "");
     // Without long names a classic create takes only 8.3 names, whole.
     dos::err e = dos::create("C:\\Long Name.txt", 0, h);
@@ -274,11 +274,11 @@ TEST_P(paths, classic_services_keep_to_the_dos_path_limits)
     uint16_t h, taken;
     ASSERT_EQ(dos::create((dos + "\\A").c_str(), 0, h), 0); // 67 characters
     dos::close(h);
-    EXPECT_EQ(dos::create((dos + "\\AB").c_str(), 0, h), 3); // 68: one too many
+    EXPECT_EQ(dos::create((dos + "\\AB").c_str(), 0, h), dos::error_path_not_found); // 68: one too many
     EXPECT_EQ(dos::mkdir((dos + "\\B").c_str()), 0);
-    EXPECT_EQ(dos::mkdir((dos + "\\BC").c_str()), 3);
+    EXPECT_EQ(dos::mkdir((dos + "\\BC").c_str()), dos::error_path_not_found);
     EXPECT_EQ(dos::chdir(dos.c_str()), 0);
-    EXPECT_EQ(dos::chdir((dos + "\\XY").c_str()), 3); // 65 characters of directory
+    EXPECT_EQ(dos::chdir((dos + "\\XY").c_str()), dos::error_path_not_found); // 65 characters of directory
     if (lfn()) {
         EXPECT_EQ(dos::lfn_chdir((dos + "\\XY").c_str()), 0);
         EXPECT_EQ(dos::lfn_ext_open((dos + "\\AB").c_str(), 2, 0, 0x10, h, taken), 0);

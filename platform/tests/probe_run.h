@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "program_run.h"
+#include "scratch_dir.h"
+
 namespace probe {
 
 // Probes sit beside the test executables, in build/test-bin.
@@ -29,11 +32,7 @@ inline std::string quote(const std::string &s)
     return q + "'";
 }
 
-inline std::string temp_dir()
-{
-    const char *tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
+inline std::string temp_dir() { return scratch_base(); }
 
 // A file of the text, in a fresh temporary place; empty on failure.
 inline std::string temp_file(const std::string &text)
@@ -46,29 +45,22 @@ inline std::string temp_file(const std::string &text)
     return ok ? templ : "";
 }
 
-// Runs "env -i VARS... PROGRAM ARGS..." in dir; out gets what it printed
-// (stdout and stderr), the result is the exit status. Standard input holds
-// input; the output goes to a file, as it would to any file.
+// Runs PROGRAM ARGS... (argv) with only VARS in its environment, in dir; out
+// gets what it printed (stdout and stderr), the result is its exit status.
+// Standard input holds input; the output goes to a file, as it would to any file.
 inline int run(const std::vector<std::string> &vars, const std::vector<std::string> &argv, std::string &out,
                const std::string &dir = "/", const std::string &input = "")
 {
-    out.clear();
-    std::string in_file = temp_file(input), out_file = temp_file("");
-    if (in_file.empty() || out_file.empty()) return -1;
-    std::string cmd = "cd " + quote(dir) + " && env -i";
-    for (const std::string &v : vars) cmd += " " + quote(v);
-    for (const std::string &a : argv) cmd += " " + quote(a);
-    cmd += " < " + quote(in_file) + " > " + quote(out_file) + " 2>&1";
-    int status = std::system(cmd.c_str());
-    if (FILE *f = std::fopen(out_file.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        std::fclose(f);
-    }
-    std::remove(in_file.c_str());
-    std::remove(out_file.c_str());
-    return status;
+    program_run r;
+    r.program = argv.at(0);
+    r.args.assign(argv.begin() + 1, argv.end());
+    r.env = vars;
+    r.dir = dir;
+    r.input = input;
+    r.merge_output = true;
+    program_result got = run_program(r);
+    out = got.out;
+    return got.code;
 }
 
 // A scratch drive C: holding the probes as C:\EXEC.EXE, C:\MEM.EXE,
@@ -77,9 +69,7 @@ struct drive : ::testing::Test {
     std::string root;
     void SetUp() override
     {
-        std::string templ = temp_dir() + "/talmora-probe-XXXXXX";
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = make_scratch_dir("talmora-probe");
         for (const char *name : {"probe_exec", "probe_mem", "probe_psp", "probe_tsr"}) {
             std::string dos = name + 6;
             for (char &c : dos) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -96,7 +86,9 @@ struct drive : ::testing::Test {
     int run(const std::string &program, const std::vector<std::string> &words, std::string &out,
             std::vector<std::string> vars = {}, const std::string &input = "")
     {
-        vars.push_back("TALMORA_DRIVES=C=" + root);
+        bool drives_given = false;
+        for (const std::string &v : vars) drives_given |= v.rfind("TALMORA_DRIVES=", 0) == 0;
+        if (!drives_given) vars.push_back("TALMORA_DRIVES=C=" + root);
         std::vector<std::string> argv{root + "/" + program};
         argv.insert(argv.end(), words.begin(), words.end());
         return probe::run(vars, argv, out, root, input);

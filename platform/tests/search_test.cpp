@@ -117,7 +117,7 @@ TEST_P(searches, devices_are_found_in_every_existing_directory)
     auto *rec = reinterpret_cast<dos::dta_record *>(mem::at(dos::get_dta(), sizeof(dos::dta_record)));
     EXPECT_STREQ(rec->name, "NUL");
     EXPECT_EQ(rec->attr, 0x40);
-    EXPECT_EQ(dos::find_first("C:\\NODIR\\NUL", 0), 3);
+    EXPECT_EQ(dos::find_first("C:\\NODIR\\NUL", 0), dos::error_path_not_found);
 }
 
 TEST_P(searches, renaming_during_a_search_visits_each_file_once)
@@ -163,9 +163,9 @@ TEST_P(searches, long_name_searches_show_long_and_short_names)
     ASSERT_EQ(dos::lfn_find_first("C:\\README", 0x37, 0, 1, fd, h), 0);
     EXPECT_EQ(fd.size_low, 0u);
     EXPECT_NE(fd.write_time >> 16, 0u); // a DOS date in the high word
-    EXPECT_EQ(dos::lfn_find_next(h, 1, fd), 0x12);
+    EXPECT_EQ(dos::lfn_find_next(h, 1, fd), dos::error_no_more_files);
     EXPECT_EQ(dos::lfn_find_close(h), 0);
-    EXPECT_EQ(dos::lfn_find_close(h), 6);
+    EXPECT_EQ(dos::lfn_find_close(h), dos::error_invalid_handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(drive, searches, ::testing::Bool(), lfn_name);

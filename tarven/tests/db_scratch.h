@@ -20,7 +20,7 @@ struct db_scratch {
     db_scratch()
     {
         std::filesystem::path root = ziptest::c_root();
-        std::filesystem::path parent = root == "/" ? std::filesystem::path("/tmp") : root;
+        std::filesystem::path parent = root == "/" ? std::filesystem::temp_directory_path() : root; // $TMPDIR first
         static unsigned counter = static_cast<unsigned>(getpid()) * 97;
         do {
             counter = (counter + 1) % 1000000;

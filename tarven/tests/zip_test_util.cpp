@@ -1,6 +1,8 @@
 // Helpers of the zip and install tests.
 #include "zip_test_util.h"
 
+#include "scratch_dir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,9 +31,7 @@ std::string c_root()
 scratch_dir::scratch_dir()
 {
     std::string root = c_root();
-    std::string tmpl = (root == "/" ? fsys::temp_directory_path().string() : root) + "/tarven-zip-XXXXXX";
-    char *made = mkdtemp(tmpl.data());
-    path = made ? made : "";
+    path = make_scratch_dir("tarven-zip", root == "/" ? "" : root);
 }
 
 scratch_dir::~scratch_dir()

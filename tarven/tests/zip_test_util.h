@@ -6,7 +6,7 @@
 
 namespace ziptest {
 
-// A fresh host folder on drive C: (under the system's temporary folder when C:
+// A fresh host folder on drive C: (under $TMPDIR when C:
 // is the host root), removed at the end.
 struct scratch_dir {
     std::string path;

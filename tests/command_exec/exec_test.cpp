@@ -225,7 +225,7 @@ TEST(exit_codes, the_z_report_after_each_program)
 {
     shell_drive drive;
     drive.write("THREE.COM", "#!/bin/sh\nexit 3\n");
-    drive.write("MZ.EXE", std::string("MZ\x90\0\3\0\0\0", 10));
+    drive.write("MZ.EXE", std::string("MZ\x90\0\3\0\0\0", 8));
     drive.write("CTRLC.COM", "#!/bin/sh\nkill -INT $$\nsleep 30\n");
     drive.write("KILLED.COM", "#!/bin/sh\nkill -TERM $$\nsleep 30\n");
     shell_result r = run_shell(drive, {"/Z"}, "THREE\nMZ\nKILLED\nCTRLC\n");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "scratch_dir.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ struct headless_run {
     std::string dir, dump, err;
     int status = -1;
 
-    headless_run()
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/headless-XXXXXX";
-        if (!mkdtemp(tmpl.data())) std::abort();
-        dir = tmpl;
-    }
+    headless_run() { dir = make_scratch_dir("headless"); }
     ~headless_run()
     {
         std::error_code ec;

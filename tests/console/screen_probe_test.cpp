@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tmux_session.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ std::vector<std::string> lines_of(const std::string &text)
 
 struct scratch {
     std::string dir;
-    scratch()
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/console-e2e-XXXXXX";
-        if (!mkdtemp(tmpl.data())) std::abort();
-        dir = tmpl;
-    }
+    scratch() { dir = make_scratch_dir("console-e2e"); }
     ~scratch()
     {
         std::error_code ec;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tmux_session.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ struct drive {
     std::string dir;
     drive()
     {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/kr-harness-XXXXXX";
-        if (!mkdtemp(tmpl.data())) std::abort();
-        dir = tmpl;
+        dir = make_scratch_dir("kr-harness");
         std::filesystem::create_symlink(test_bin("kr_harness"), dir + "/KRH.EXE");
     }
     ~drive()
@@ -101,13 +99,13 @@ TEST(kr_harness, too_little_memory_is_an_abnormal_termination)
 {
     drive d;
     int status;
-    std::string out = run("cd " + d.dir + " && env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("probe_exec") +
-                              " leave 12 run 'C:\\KRH.EXE' startup",
+    std::string out = run("cd " + d.dir + " && env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("probe_exec")
+                              + " leave 12 run 'C:\\KRH.EXE' startup",
                           status);
     EXPECT_NE(out.find("Abnormal program termination\r\nEXEC 0 TYPE 0 CODE 3"), std::string::npos) << out;
     EXPECT_EQ(out.find("INIT"), std::string::npos) << out;
-    out = run("cd " + d.dir + " && env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("probe_exec") +
-                  " leave 40 run 'C:\\KRH.EXE' startup",
+    out = run("cd " + d.dir + " && env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("probe_exec")
+                  + " leave 40 run 'C:\\KRH.EXE' startup",
               status);
     EXPECT_NE(out.find("EXEC 0 TYPE 0 CODE 0"), std::string::npos) << out;
 }

@@ -28,6 +28,10 @@ struct shell_result {
 shell_result run_shell(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input = "",
                        const std::map<std::string, std::string> &env = {}, const std::string &cwd = "");
 
+// The same with another build of the shell (a language build, say) as the program.
+shell_result run_shell_program(const std::string &program, const shell_drive &drive,
+                               const std::vector<std::string> &args, const std::string &input = "");
+
 // Standard input from /dev/null (the NUL device) instead of a file.
 shell_result run_shell_nul_input(const shell_drive &drive, const std::vector<std::string> &args);
 

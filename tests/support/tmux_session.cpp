@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include "scratch_dir.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ bool tmux_session::available() { return !run_text("command -v tmux").empty(); }
 tmux_session::tmux_session(const std::string &command, unsigned columns, unsigned rows,
                            const std::map<std::string, std::string> &env)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tmux-session-XXXXXX";
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl;
+    dir = make_scratch_dir("tmux-session");
     socket = dir + "/socket";
     std::map<std::string, std::string> vars = env;
     vars.emplace("TERM", "xterm-256color");

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "program_run.h"
+#include "scratch_dir.h"
 
 namespace fsys = std::filesystem;
 
@@ -23,9 +25,8 @@ std::string slurp(const fsys::path &p)
 
 TEST(tarven_db_full_disk, cache_and_gunzip_fail_cleanly)
 {
-    std::string tmpl = (fsys::temp_directory_path() / "tarven-db-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    fsys::path base = tmpl, c = base / "c", d = base / "d";
+    scratch_dir scratch("tarven-db");
+    fsys::path base = scratch.root, c = base / "c", d = base / "d";
     fsys::create_directories(c / "PKGS");
     fsys::create_directories(d);
     std::ofstream(c / "PKGS" / "INDEX") << "QZ-REPOv1\nfoo\t1.0\tFoo tool\t89ABCDEF\n";
@@ -34,13 +35,13 @@ TEST(tarven_db_full_disk, cache_and_gunzip_fail_cleanly)
     const std::string old_cache = "\x02 an older cache, whole";
     std::ofstream(d / "TARVEN.DB", std::ios::binary) << old_cache;
 
-    std::string cmd = "env -i 'TALMORA_DRIVES=C=" + c.string() + ";D=" + d.string() + ",full' " + PROBE_DBWRITE;
-    FILE *p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0);
+    program_run run;
+    run.program = PROBE_DBWRITE;
+    run.env = {"TALMORA_DRIVES=C=" + c.string() + ";D=" + d.string() + ",full"};
+    run.dir = fsys::current_path().string();
+    program_result got = run_program(run);
+    std::string out = got.out;
+    EXPECT_EQ(got.code, 0);
     EXPECT_EQ(out,
               "index 0\r\n"
               "Warning: Could not open db cache file at D:\\TARVEN.DB!\r\n"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scratch.h"
+#include "tarven_run.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "download.h"
 #include "net.h"
 #include "real_peers.h"
+#include "scratch_dir.h"
 
 namespace fsys = std::filesystem;
 
@@ -31,9 +32,7 @@ struct scratch_tree : testing::Environment {
     static inline fsys::path base;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tvnet-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        base = tmpl;
+        base = make_scratch_dir("tvnet");
         fsys::create_directories(base / "c");
         setenv("TALMORA_DRIVES", ("C=" + (base / "c").string()).c_str(), 1);
     }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "real_peers.h"
-#include "scratch.h"
+#include "tarven_run.h"
 
 namespace {
 

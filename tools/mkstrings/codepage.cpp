@@ -12,8 +12,9 @@ int codepage_from_name(const std::string &name)
     if (name == "860") return 860;
     if (name == "866") return 866;
     if (name == "1125") return 1125;
-    if (name == "8859-1" || name == "iso8859-1" || name == "ISO8859-1") return 88591;
+    if (name == "8859-1" || name == "iso8859-1" || name == "ISO8859-1") return 819;
     if (name == "mazovia" || name == "Mazovia") return codepage_mazovia;
+    if (name == "ascii" || name == "ASCII") return codepage_ascii;
     return 0;
 }
 

@@ -4,7 +4,7 @@
 
 const char32_t *codepage_table(int codepage)
 {
-    if (codepage == 88591) codepage = codepage::iso8859_1;
+    if (codepage == codepage_ascii) return nullptr;
     if (codepage <= 0 || codepage > 0xFFFF) return nullptr;
     const codepage::page_tables *t = codepage::tables_of(uint16_t(codepage));
     return t ? t->unicode : nullptr;

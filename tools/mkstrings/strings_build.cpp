@@ -83,6 +83,25 @@ int strings_check(const message_file &build, const message_file &master, std::ve
                     errors.push_back(at + "message " + std::to_string(id) + ": a key appears twice");
             if (e->text.empty())
                 errors.push_back(at + "message " + std::to_string(id) + ": a prompt needs its question");
+            // Letters are the language's own; the answers offered and the
+            // control keys (Enter, Escape, Ctrl-C) are the master's.
+            static const char *const answer_names[] = {"", "yes", "no", "all", "quit"};
+            for (char a = 1; a <= 4; a++)
+                if ((e->answers.find(a) == std::string::npos) != (m->answers.find(a) == std::string::npos))
+                    errors.push_back(at + "message " + std::to_string(id) + ": the answer " + answer_names[int(a)]
+                                     + (e->answers.find(a) == std::string::npos ? " of the master is missing"
+                                                                                : " is not in the master"));
+            for (size_t k = 0; k < m->keys.size(); k++) {
+                unsigned char c = m->keys[k];
+                if (c >= 0x20) continue;
+                size_t here = e->keys.find(char(c));
+                if (here == std::string::npos || e->answers[here] != m->answers[k]) {
+                    char key[8];
+                    snprintf(key, sizeof key, "\\x%02X", c);
+                    errors.push_back(at + "message " + std::to_string(id) + ": key " + key + " must answer "
+                                     + answer_names[int(m->answers[k])] + " as in the master");
+                }
+            }
         }
         std::string sig = format_signature(e->text), want = format_signature(m->text);
         if (sig != want)
@@ -100,6 +119,31 @@ int strings_check(const message_file &build, const message_file &master, std::ve
                              + (e.prompt ? " takes no keys" : " is the key set and needs a keys line"));
         if (k == critical_key_set && e.keys.size() > 255)
             errors.push_back(where(build, e) + "critical key set: more than 255 keys");
+    }
+    // The dialog must always be answerable: abort is allowed at every error,
+    // so a set without an abort key would leave the user beeping forever.
+    // Each option text names its key as "(X)..." in the build's language.
+    const message_entry &set = build.critical[critical_key_set];
+    if (set.present && set.prompt) {
+        std::string at = where(build, set) + "critical key set: ";
+        for (char a : set.answers)
+            if ((unsigned char)a > 3) {
+                errors.push_back(at + "answer " + std::to_string((unsigned char)a)
+                                 + " (0 ignore, 1 retry, 2 abort, 3 fail)");
+                break;
+            }
+        for (char a = 0; a < 4; a++) {
+            const message_entry &option = build.critical[8 + a];
+            if (set.answers.find(a) == std::string::npos)
+                errors.push_back(at + "no key for answer " + std::to_string(int(a)));
+            else if (option.present && option.text.size() >= 3 && option.text[0] == '(' && option.text[2] == ')') {
+                size_t k = set.keys.find(option.text[1]);
+                if (k == std::string::npos || set.answers[k] != a)
+                    errors.push_back(where(build, option) + "critical text " + std::to_string(8 + a)
+                                     + " names the key '" + option.text[1] + "', which does not give answer "
+                                     + std::to_string(int(a)));
+            }
+        }
     }
     if (!build.terminating.present) errors.push_back(build.name + ": the text ':terminating' is missing");
     return int(errors.size() - before);

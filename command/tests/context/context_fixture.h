@@ -4,11 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "machine_run.h"
+
 #include <gtest/gtest.h>
 
-struct captured_output {
-    std::string out, err;
-};
 captured_output capture_output(const std::function<void()> &fn);
 
 // Starts the machine on first use and gives each case a new store of the

@@ -15,6 +15,7 @@
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ class machine_environment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/shell-country-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = make_scratch_dir("shell-country");
         std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", dir + "/COMMAND.COM");
         setenv("TALMORA_DRIVES", ("C=" + dir).c_str(), 1);
         static char arg0[] = "country_tests";

@@ -12,6 +12,7 @@
 #include "memory_blocks.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
 namespace {
@@ -232,7 +233,7 @@ TEST(env_block, the_current_environment_moves_when_it_cannot_grow)
     // the program's PSP lies right behind its environment: the block moves
     before = env_current();
     uint16_t next_mcb = uint16_t(before + env_block_size(before) / 16);
-    bool neighbour_in_use = mem::peek16(mem::make_far(next_mcb, 1)) != 0;
+    bool neighbour_in_use = mcb::owner_of(next_mcb) != mcb::owner_free;
     ASSERT_EQ(env_grow(0, 4096), 0);
     std::string value;
     EXPECT_TRUE(env_get("keep", value));

@@ -17,20 +17,12 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
+#include "scratch_dir.h"
 
 const std::string &env_root()
 {
     static std::string root = [] {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/shell-env-XXXXXX";
-        std::string dir = mkdtemp(tmpl.data());
-        static std::string remove_at_exit = dir;
-        std::atexit([] { std::filesystem::remove_all(remove_at_exit); });
-        std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", dir + "/COMMAND.COM");
-        setenv("TALMORA_DRIVES", ("C=" + dir).c_str(), 1);
-        static char arg0[] = "env_tests";
-        static char *argv[] = {arg0, nullptr};
-        if (machine::start(1, argv) != 0) ADD_FAILURE() << "machine::start failed";
+        std::string dir = start_machine_on_scratch("shell-env", "env_tests");
         strings_location = "C:\\COMMAND.COM";
         return dir;
     }();
@@ -56,28 +48,5 @@ std::string block_bytes_of(uint16_t segment, uint32_t n)
 
 captured_output capture_output(const std::function<void()> &fn)
 {
-    const std::string &root = env_root();
-    crt::fflush(crt::c_stdout);
-    crt::fflush(crt::c_stderr);
-    uint16_t saved[2], files[2];
-    const char *names[2] = {"C:\\ENVOUT.TXT", "C:\\ENVERR.TXT"};
-    for (int k = 0; k < 2; k++) {
-        dos::dup(uint16_t(1 + k), saved[k]);
-        dos::create(names[k], 0, files[k]);
-        dos::force_dup(files[k], uint16_t(1 + k));
-        dos::close(files[k]);
-    }
-    fn();
-    crt::fflush(crt::c_stdout);
-    crt::fflush(crt::c_stderr);
-    captured_output c;
-    for (int k = 0; k < 2; k++) {
-        dos::force_dup(saved[k], uint16_t(1 + k));
-        dos::close(saved[k]);
-        std::ifstream in(root + (k ? "/ENVERR.TXT" : "/ENVOUT.TXT"), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        (k ? c.err : c.out) = ss.str();
-    }
-    return c;
+    return capture_dos_output(env_root(), "ENVOUT.TXT", "ENVERR.TXT", fn);
 }

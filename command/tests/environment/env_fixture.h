@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "machine_run.h"
+
 // The host directory of C: (made and the machine started on first use).
 const std::string &env_root();
 
@@ -14,7 +16,4 @@ uint16_t block_with(const std::string &bytes, uint32_t size);
 // The block's first n bytes.
 std::string block_bytes_of(uint16_t segment, uint32_t n);
 
-struct captured_output {
-    std::string out, err;
-};
 captured_output capture_output(const std::function<void()> &fn);

@@ -142,15 +142,15 @@ TEST(switches, help_inside_a_command)
 {
     loop_root();
     seen_switch s;
-    current_help_id = 0;
+    set_switch_help_id(0);
     EXPECT_EQ(parse_switch(record_switch, &s, "/?"), switch_done);
     EXPECT_EQ(s.letter, '?') << "outside a command /? goes to the handler";
 
-    current_help_id = 224;
+    set_switch_help_id(224);
     std::vector<std::string> words{"left"};
     int result = -2;
     captured_output o = capture_output([&] { result = split_arguments("a /W /? b", record_switch, &s, words); });
-    current_help_id = 0;
+    set_switch_help_id(0);
     EXPECT_EQ(result, switch_help_shown);
     EXPECT_TRUE(words.empty());
     EXPECT_EQ(o.out.compare(0, 17, "Records comments "), 0) << o.out;

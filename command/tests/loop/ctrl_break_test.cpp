@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ctrl_break_test, commands_stop_once_per_break)
 {
-    for (int mode : {0, 5}) {
+    for (break_check_mode mode : {break_check_command, break_check_for}) {
         EXPECT_EQ(check_ctrl_break(mode), 0);
         ctrl_c_count = 2;
         EXPECT_EQ(check_ctrl_break(mode), 1);
@@ -50,7 +50,7 @@ TEST_F(ctrl_break_test, commands_stop_once_per_break)
         EXPECT_EQ(check_ctrl_break(mode), 0);
         batch_cancel_all = 1;
         EXPECT_EQ(check_ctrl_break(mode), 1);
-        EXPECT_EQ(check_ctrl_break(2), 0) << "mode 2 clears the cancel";
+        EXPECT_EQ(check_ctrl_break(break_check_batch_end), 0) << "the end of the batch files clears the cancel";
         EXPECT_EQ(batch_cancel_all, 0);
     }
 }
@@ -69,14 +69,14 @@ TEST_F(ctrl_break_test, batch_lines_ask)
         batch_cancel_all = 0;
         beeps = 0;
         ctrl_c_count = 1;
-        EXPECT_EQ(check_ctrl_break(1), c.result) << c.keys;
+        EXPECT_EQ(check_ctrl_break(break_check_batch_line), c.result) << c.keys;
         EXPECT_EQ(batch_cancel_all, c.cancel_all) << c.keys;
         EXPECT_EQ(beeps, c.beeps) << c.keys;
         EXPECT_EQ(ctrl_c_count, 0) << c.keys;
     }
     ctrl_c_count = 0;
     batch_cancel_all = 0;
-    EXPECT_EQ(check_ctrl_break(1), 0) << "nothing pending asks nothing";
+    EXPECT_EQ(check_ctrl_break(break_check_batch_line), 0) << "nothing pending asks nothing";
 }
 
 TEST(console_text, stays_inside_its_buffer)

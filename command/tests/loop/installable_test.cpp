@@ -2,26 +2,42 @@
 // renamed, and a handler that breaks the shell's buffer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fatal_jump.h"
 #include "input_loop.h"
 #include "loop_fixture.h"
 #include "talmora/dos.h"
+#include "talmora/installable_command.h"
 #include "talmora/memory.h"
 
 namespace {
 
-enum class handler_act { claim_and_run, claim_and_rename, break_guard, break_capacity, ignore };
+enum class handler_act { claim_and_run, claim_and_rename, rename_chain, break_guard, break_capacity, ignore };
 
 handler_act act = handler_act::ignore;
 int asked = 0;
 std::string offered_line;
+int renames_before_echo = 0; // rename_chain: to ZZZ this many times, then to ECHO
+
+void rename_to(const dos::regs &r, const char *name, const char *line)
+{
+    size_t name_len = std::strlen(name), line_len = std::strlen(line);
+    mem::poke8(mem::make_far(r.ds, r.si), uint8_t(name_len));
+    mem::write_bytes(
+        mem::make_far(r.ds, uint16_t(r.si + installable_command::name_at - installable_command::name_length_at)), name,
+        name_len);
+    mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_length_at)), uint8_t(line_len));
+    mem::write_bytes(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_at)), line, line_len);
+    mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_at + line_len)), '\r');
+}
 
 void multiplex(dos::regs &r)
 {
     if (r.ax == 0xAE00) {
         asked++;
-        uint8_t length = mem::peek8(mem::make_far(r.ds, uint16_t(r.bx + 1)));
-        uint8_t *text = mem::at(mem::make_far(r.ds, uint16_t(r.bx + 2)), length + 1u);
+        uint8_t length = mem::peek8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_length_at)));
+        uint8_t *text = mem::at(mem::make_far(r.ds, uint16_t(r.bx + installable_command::line_at)), length + 1u);
         offered_line.assign(reinterpret_cast<const char *>(text), length);
         EXPECT_EQ(text[length], '\r');
         EXPECT_EQ(r.cx, uint16_t(-int(length)));
@@ -32,13 +48,16 @@ void multiplex(dos::regs &r)
     mem::far_ptr name_length = mem::make_far(r.ds, r.si);
     switch (act) {
     case handler_act::claim_and_run: mem::poke8(name_length, 0); break;
-    case handler_act::claim_and_rename:
-        mem::poke8(name_length, 4);
-        mem::write_bytes(mem::make_far(r.ds, uint16_t(r.si + 1)), "ECHO", 4);
-        mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 1)), 7);
-        mem::write_bytes(mem::make_far(r.ds, uint16_t(r.bx + 2)), "ECHO hi\r", 8);
+    case handler_act::claim_and_rename: rename_to(r, "ECHO", "ECHO hi"); break;
+    case handler_act::rename_chain:
+        if (renames_before_echo-- > 0)
+            rename_to(r, "ZZZ", "ZZZ");
+        else
+            rename_to(r, "ECHO", "ECHO hi");
         break;
-    case handler_act::break_guard: mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + 257)), 'x'); break;
+    case handler_act::break_guard:
+        mem::poke8(mem::make_far(r.ds, uint16_t(r.bx + installable_command::guard_at)), 'x');
+        break;
     case handler_act::break_capacity: mem::poke8(mem::make_far(r.ds, r.bx), 0x10); break;
     case handler_act::ignore: break;
     }
@@ -88,6 +107,22 @@ TEST_F(installable_test, a_handler_runs_or_renames_the_command)
     act = handler_act::claim_and_run;
     o = capture_output([] { dispatch_command("FOO bar"); });
     EXPECT_EQ(o.out + o.err, "") << "a command run by a handler is not run again";
+}
+
+// A renamed command is offered again until it is an internal one or nobody
+// takes it, at most 32 times: then it runs under its last name.
+TEST_F(installable_test, renamed_commands_are_offered_again_up_to_32_times)
+{
+    act = handler_act::rename_chain;
+    renames_before_echo = 3;
+    captured_output o = capture_output([] { dispatch_command("FOO bar"); });
+    EXPECT_EQ(o.out, "hi\r\n");
+    EXPECT_EQ(asked, 4);
+
+    asked = 0;
+    renames_before_echo = 1000;
+    capture_output([] { dispatch_command("FOO bar"); });
+    EXPECT_EQ(asked, 32);
 }
 
 TEST_F(installable_test, a_broken_buffer_is_fatal)

@@ -5,10 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "machine_run.h"
+
 // The host directory of C: (made and the machine started on first use).
 const std::string &loop_root();
 
-struct captured_output {
-    std::string out, err;
-};
 captured_output capture_output(const std::function<void()> &fn);

@@ -13,14 +13,14 @@
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "scratch_dir.h"
 
 const std::string no_text = std::string(1, '\x01');
 
 const std::string &scratch_root()
 {
     static std::string root = [] {
-        char tmpl[] = "/tmp/shellmsg-XXXXXX";
-        std::string dir = mkdtemp(tmpl);
+        std::string dir = make_scratch_dir("shellmsg");
         static std::string remove_at_exit = dir;
         std::atexit([] { std::filesystem::remove_all(remove_at_exit); });
         setenv("TALMORA_DRIVES", ("C=" + dir).c_str(), 1);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "program_run.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -27,8 +29,7 @@ class shell_file_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/shellmsg-e2e-XXXXXX";
-        root = mkdtemp(tmpl);
+        root = make_scratch_dir("shellmsg-e2e");
         shell = read_host(std::string(TALMORA_BIN_DIR) + "/command");
         ASSERT_GT(shell.size(), 1000u);
         write("COMMAND.COM", shell);
@@ -43,27 +44,14 @@ protected:
     // Runs the probe under an empty environment with C: on the scratch directory.
     run_result probe(const std::vector<std::string> &args, const std::string &input = "")
     {
-        write("in.txt", input);
-        std::string probe_path = std::string(TALMORA_BIN_DIR) + "/../test-bin/probe_strings";
-        pid_t pid = fork();
-        if (pid == 0) {
-            freopen((root + "/in.txt").c_str(), "rb", stdin);
-            freopen((root + "/out.txt").c_str(), "wb", stdout);
-            freopen((root + "/err.txt").c_str(), "wb", stderr);
-            chdir(root.c_str());
-            std::vector<char *> argv{const_cast<char *>(probe_path.c_str())};
-            for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            std::string drives = "TALMORA_DRIVES=C=" + root;
-            char *envp[] = {const_cast<char *>(drives.c_str()), nullptr};
-            execve(probe_path.c_str(), argv.data(), envp);
-            _exit(127);
-        }
-        run_result r;
-        waitpid(pid, &r.status, 0);
-        r.out = read_host(root + "/out.txt");
-        r.err = read_host(root + "/err.txt");
-        return r;
+        program_run run;
+        run.program = std::string(TALMORA_BIN_DIR) + "/../test-bin/probe_strings";
+        run.args = args;
+        run.env = {"TALMORA_DRIVES=C=" + root};
+        run.dir = root;
+        run.input = input;
+        program_result got = run_program(run);
+        return run_result{got.code, got.out, got.err};
     }
 
     std::string root, shell;

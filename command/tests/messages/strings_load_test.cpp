@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "message_fixture.h"
+#include "memory_blocks.h"
 #include "messages.h"
 #include "resource_format.h"
 #include "strings_resource.h"

@@ -21,7 +21,7 @@ struct chain_entry {
 
 int collect(uint16_t mcb, void *arg)
 {
-    static_cast<std::vector<chain_entry> *>(arg)->push_back({mcb, mem::peek8(mem::make_far(mcb, 0))});
+    static_cast<std::vector<chain_entry> *>(arg)->push_back({mcb, mcb::type_of(mcb)});
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "scratch_dir.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void remove_base()
 const scratch_drives &drives()
 {
     if (base.empty()) {
-        char templ[] = "/tmp/shell-lib-XXXXXX";
-        base = mkdtemp(templ);
+        base = make_scratch_dir("shell-lib");
         made.c = base + "/c";
         made.d = base + "/d";
         std::filesystem::create_directories(made.c);

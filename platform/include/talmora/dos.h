@@ -88,6 +88,40 @@ enum : uint16_t {
     attr_volume = 0x08,
     attr_directory = 0x10,
     attr_archive = 0x20,
+    attr_device = 0x40, // what a device name reports
+    // The bits a program may set on a file (4301h), and those a file keeps.
+    attr_settable = attr_readonly | attr_hidden | attr_system | attr_directory | attr_archive,
+    attr_kept = attr_readonly | attr_hidden | attr_system | attr_archive,
+    // The bits a search may ask for beyond the normal files.
+    attr_searchable = attr_hidden | attr_system | attr_volume | attr_directory | attr_device,
+};
+
+// Open modes (3Dh AL, 6C00h BX) and actions (6C00h DX).
+enum : uint16_t {
+    open_access_mask = 0x0007,
+    open_no_inherit = 0x0080,
+    open_no_critical_errors = 0x2000, // critical errors fail the call without int 24h
+    action_if_exists_mask = 0x000F,
+    action_fail_if_exists = 0x0000,
+    action_open = 0x0001,
+    action_truncate = 0x0002,
+    action_create = 0x0010,
+};
+
+// Device information bits of 4400h/4401h.
+enum : uint16_t {
+    info_stdin = 0x0001,            // device: the console input
+    info_stdout = 0x0002,           // device: the console output
+    info_nul = 0x0004,              // device: NUL
+    info_clock = 0x0008,            // device: CLOCK$
+    info_fast_output = 0x0010,      // device: output through int 29h
+    info_raw = 0x0020,              // device: binary mode
+    info_not_eof = 0x0040,          // device: input not at its end
+    info_device = 0x0080,           // a character device (else a file)
+    info_character_driver = 0x8000, // device: always set for a character driver
+    info_drive_mask = 0x003F,       // file: the drive, 0 = A:
+    info_not_written = 0x0040,      // file: not written since it was opened
+    info_remote = 0x8000,           // file: on a network drive
 };
 
 // ---- drives and directories -------------------------------------------

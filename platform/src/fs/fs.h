@@ -27,4 +27,8 @@ std::string current_host_dir();
 // The DOS path (X:\...) of a host path that lies on a mapped drive.
 bool dos_path_of_host(const std::string &host_path, std::string &dos_path);
 
+// The one map of host errno values to DOS error codes; a value it does not
+// know becomes otherwise.
+dos::err host_error(int errno_value, dos::err otherwise = dos::error_gen_failure);
+
 } // namespace fs

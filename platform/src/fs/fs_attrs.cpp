@@ -62,13 +62,13 @@ uint8_t dos_attributes(const std::string &host_path, const struct stat &st, cons
 uint16_t store_attributes(const std::string &path, uint8_t attr)
 {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0x02;
+    if (stat(path.c_str(), &st) != 0) return dos::error_file_not_found;
     mode_t mode = st.st_mode & 07777;
     mode_t want = (attr & dos::attr_readonly) ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
-    if (want != mode && chmod(path.c_str(), want) != 0) return 0x05;
+    if (want != mode && chmod(path.c_str(), want) != 0) return dos::error_access_denied;
     uint8_t b = uint8_t(stored_mark | (attr & 0x26));
     if (host::setxattr(path.c_str(), xattr_name, &b, 1) != 0) {
-        if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != EPERM) return 0x05;
+        if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != EPERM) return dos::error_access_denied;
         attr_note *n = note_of(st, true);
         *n = attr_note{uint64_t(st.st_dev), uint64_t(st.st_ino), uint8_t(attr & 0x26), 1};
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fs.h"
+#include "fs_error_lists.h"
 #include "fs_resolve.h"
 #include "host_calls.h"
 
@@ -52,8 +53,8 @@ bool lfn_off_drive(uint8_t d)
 dos::err cwd_common(uint8_t d, bool long_names, std::string &path)
 {
     int n = drive_arg(d);
-    if (n < 0) return fail(0x0F);
-    if (drive_ready(n, false)) return finish(crit_fail, {0x1A, 0x0F});
+    if (n < 0) return fail(dos::error_invalid_drive);
+    if (drive_ready(n, false)) return finish(use_fallback_error, errors_of::get_cwd);
     // A current directory removed behind DOS's back falls back to the root.
     drive_entry *e = drive(n);
     std::string host = std::string(e->root) + (e->cwd[0] ? "/" : "") + e->cwd;
@@ -67,12 +68,12 @@ dos::err chdir_common(const char *path, bool lfn)
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_no_devices, t);
-    if (e) return finish(e, {0x02, 0x03});
-    if (!t.exists || !t.is_dir) return fail(0x03);
-    if (!lfn && beyond_classic_limit(t, true)) return fail(0x03);
+    if (e) return finish(e, errors_of::chdir);
+    if (!t.exists || !t.is_dir) return fail(dos::error_path_not_found);
+    if (!lfn && beyond_classic_limit(t, true)) return fail(dos::error_path_not_found);
     drive_entry *d = drive(t.drive);
     std::string rel = rel_text(real_of(t.host()), d->root);
-    if (rel.size() >= cwd_max) return fail(0x03);
+    if (rel.size() >= cwd_max) return fail(dos::error_path_not_found);
     std::snprintf(d->cwd, cwd_max, "%s", rel.c_str());
     return 0;
 }
@@ -82,12 +83,12 @@ dos::err mkdir_common(const char *path, bool lfn)
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing, t);
-    if (e) return finish(e, {0x03, 0x02, 0x05});
-    if (t.exists || t.device) return fail(0x05);
-    if (!is_creatable(t.name, !lfn && drive(t.drive)->no_lfn)) return fail(0x03);
-    if (!lfn && beyond_classic_limit(t)) return fail(0x03);
-    if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
-    if (host::mkdir(t.host().c_str(), 0777) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
+    if (e) return finish(e, errors_of::mkdir);
+    if (t.exists || t.device) return fail(dos::error_access_denied);
+    if (!is_creatable(t.name, !lfn && drive(t.drive)->no_lfn)) return fail(dos::error_path_not_found);
+    if (!lfn && beyond_classic_limit(t)) return fail(dos::error_path_not_found);
+    if (drive_writable(t.drive)) return finish(use_fallback_error, errors_of::mkdir);
+    if (host::mkdir(t.host().c_str(), 0777) != 0) return fail(host_error(errno), errors_of::mkdir);
     forget_dir(t.dir_host);
     remember_new_alias(t.dir_host, t.name);
     return 0;
@@ -98,22 +99,22 @@ dos::err rmdir_common(const char *path, bool lfn)
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing | rf_no_devices, t);
-    if (e) return finish(e, {0x10, 0x03, 0x02, 0x05});
-    if (!t.exists || !t.is_dir) return fail(0x03);
-    if (t.is_root()) return fail(0x05);
-    if (!t.real.empty()) return fail(0x05); // a link, not a directory of its own
+    if (e) return finish(e, errors_of::rmdir);
+    if (!t.exists || !t.is_dir) return fail(dos::error_path_not_found);
+    if (t.is_root()) return fail(dos::error_access_denied);
+    if (!t.real.empty()) return fail(dos::error_access_denied); // a link, not a directory of its own
     std::string real = real_of(t.host());
     fs_state &st = state();
     for (int i = 0; i < 26; ++i) {
         const drive_entry &d = st.drives[i];
         if (!d.mapped || !d.root[0]) continue;
-        if (real == d.root) return fail(0x05);
+        if (real == d.root) return fail(dos::error_access_denied);
         std::string cwd = std::string(d.root) + (d.cwd[0] ? (std::strcmp(d.root, "/") ? "/" : "") : "") + d.cwd;
-        if (d.cwd[0] && real_of(cwd) == real) return fail(0x10);
+        if (d.cwd[0] && real_of(cwd) == real) return fail(dos::error_current_directory);
     }
-    if (drive_writable(t.drive)) return finish(crit_fail, {0x10, 0x03, 0x02, 0x05});
+    if (drive_writable(t.drive)) return finish(use_fallback_error, errors_of::rmdir);
     pin_aliases(t.dir_host);
-    if (host::rmdir(t.host().c_str()) != 0) return fail(host_error(errno), {0x10, 0x03, 0x02, 0x05});
+    if (host::rmdir(t.host().c_str()) != 0) return fail(host_error(errno), errors_of::rmdir);
     forget_dir(t.dir_host);
     return 0;
 }
@@ -124,8 +125,8 @@ dos::err resolve_existing(const char *dos_path, std::string &host_path)
 {
     dos_target t;
     dos::err e = resolve(dos_path, rf_no_devices, t);
-    if (e) return finish(e, {0x03, 0x02});
-    if (!t.exists) return fail(0x02);
+    if (e) return finish(e, errors_of::resolve_existing);
+    if (!t.exists) return fail(dos::error_file_not_found);
     host_path = t.host();
     return 0;
 }

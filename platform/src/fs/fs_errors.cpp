@@ -26,11 +26,16 @@ struct error_facts {
 
 // Class, suggested action and locus of the codes the file services raise.
 const error_facts facts[] = {
-    {0x01, 0x07, 0x04, 0x01}, {0x02, 0x08, 0x03, 0x02}, {0x03, 0x08, 0x03, 0x02}, {0x04, 0x01, 0x04, 0x01},
-    {0x05, 0x03, 0x03, 0x02}, {0x06, 0x07, 0x04, 0x01}, {0x08, 0x01, 0x04, 0x05}, {0x0C, 0x07, 0x04, 0x01},
-    {0x0F, 0x08, 0x03, 0x02}, {0x10, 0x03, 0x03, 0x02}, {0x11, 0x0D, 0x03, 0x02}, {0x12, 0x08, 0x03, 0x02},
-    {0x13, 0x0B, 0x07, 0x02}, {0x15, 0x0B, 0x07, 0x02}, {0x1F, 0x0D, 0x04, 0x01}, {0x27, 0x01, 0x04, 0x02},
-    {0x50, 0x0C, 0x03, 0x02}, {0x53, 0x0D, 0x04, 0x01}, {0x57, 0x07, 0x04, 0x01},
+    {dos::error_invalid_function, 0x07, 0x04, 0x01},  {dos::error_file_not_found, 0x08, 0x03, 0x02},
+    {dos::error_path_not_found, 0x08, 0x03, 0x02},    {dos::error_too_many_open_files, 0x01, 0x04, 0x01},
+    {dos::error_access_denied, 0x03, 0x03, 0x02},     {dos::error_invalid_handle, 0x07, 0x04, 0x01},
+    {dos::error_not_enough_memory, 0x01, 0x04, 0x05}, {dos::error_invalid_access, 0x07, 0x04, 0x01},
+    {dos::error_invalid_drive, 0x08, 0x03, 0x02},     {dos::error_current_directory, 0x03, 0x03, 0x02},
+    {dos::error_not_same_device, 0x0D, 0x03, 0x02},   {dos::error_no_more_files, 0x08, 0x03, 0x02},
+    {dos::error_write_protect, 0x0B, 0x07, 0x02},     {dos::error_not_ready, 0x0B, 0x07, 0x02},
+    {dos::error_gen_failure, 0x0D, 0x04, 0x01},       {dos::error_handle_disk_full, 0x01, 0x04, 0x02},
+    {dos::error_file_exists, 0x0C, 0x03, 0x02},       {dos::error_fail_i24, 0x0D, 0x04, 0x01},
+    {dos::error_invalid_parameter, 0x07, 0x04, 0x01},
 };
 
 } // namespace
@@ -62,30 +67,32 @@ dos::err fail(dos::err code, std::initializer_list<dos::err> allowed)
     return *(allowed.end() - 1);
 }
 
-dos::err host_error(int e)
+dos::err host_error(int e, dos::err otherwise)
 {
     switch (e) {
-    case ENOENT: return 0x02;
-    case ENOTDIR: return 0x03;
-    case ENAMETOOLONG: return 0x03;
-    case ELOOP: return 0x03;
+    case ENOENT: return dos::error_file_not_found;
+    case ENOTDIR: return dos::error_path_not_found;
+    case ENAMETOOLONG: return dos::error_path_not_found;
+    case ELOOP: return dos::error_path_not_found;
     case EMFILE:
-    case ENFILE: return 0x04;
+    case ENFILE: return dos::error_too_many_open_files;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case EEXIST:
     case ENOTEMPTY:
-    case EBUSY: return 0x05;
-    case EBADF: return 0x06;
-    case ENOMEM: return 0x08;
-    case EXDEV: return 0x11;
+    case EBUSY: return dos::error_access_denied;
+    case EBADF: return dos::error_invalid_handle;
+    case ENOMEM: return dos::error_not_enough_memory;
+    case EXDEV: return dos::error_not_same_device;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 0x27;
-    case EIO: return 0x1F;
-    default: return 0x1F;
+    case EFBIG: return dos::error_handle_disk_full;
+    case EIO: return dos::error_gen_failure;
+    case ENOEXEC: return dos::error_bad_format;
+    case E2BIG: return dos::error_not_enough_memory;
+    default: return otherwise;
     }
 }
 
@@ -93,19 +100,22 @@ namespace {
 
 // What the program's handler answered: Retry, or Fail (recorded); Abort
 // ends the program, as 4Ch does, seen by its parent as termination type 2.
+enum : uint8_t { answer_ignore = 0, answer_retry = 1, answer_abort = 2, answer_fail = 3 }; // AL from int 24h
+constexpr uint8_t terminated_by_critical_error = 2;                                        // 4Dh AH
+
 int act_on(dos::regs &r, uint8_t code)
 {
-    set_extended(dos::err(code + 0x13));
-    uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : 3;
-    if (answer == 0) answer = 3; // Ignore is not offered: Fail
-    if (answer == 1) return crit_retry;
-    if (answer == 3) {
-        set_extended(0x53);
-        return crit_failed;
+    set_extended(dos::err(code + dos::error_write_protect));
+    uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : uint8_t(answer_fail);
+    if (answer == answer_ignore) answer = answer_fail; // Ignore is not offered
+    if (answer == answer_retry) return critical_retry;
+    if (answer == answer_fail) {
+        set_extended(dos::error_fail_i24);
+        return critical_failed;
     }
     machine::state &s = machine::st();
     s.term_pid = getpid();
-    s.term_type = 2;
+    s.term_type = terminated_by_critical_error;
     std::exit(0);
 }
 
@@ -134,8 +144,8 @@ bool critical_errors_off = false;
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area)
 {
     if (critical_errors_off) {
-        set_extended(dos::err(code + 0x13));
-        return crit_failed;
+        set_extended(dos::err(code + dos::error_write_protect));
+        return critical_failed;
     }
     // A disk error: Retry and Fail allowed.
     uint8_t ah = uint8_t(0x18 | ((area & 3) << 1) | (writing ? 1 : 0));
@@ -166,7 +176,7 @@ int drive_ready(int n, bool writing)
         bool ready = !d->not_ready && d->root[0] != 0;
         if (ready && (d->kind == kind_floppy || d->kind == kind_cdfs)) ready = access(d->root, F_OK) == 0;
         if (ready) return 0;
-        if (critical_error(n, 0x02, writing, 1) != crit_retry) return crit_failed;
+        if (critical_error(n, critical_not_ready, writing, 1) != critical_retry) return critical_failed;
     }
 }
 
@@ -175,7 +185,7 @@ int drive_writable(int n)
     for (;;) {
         drive_entry *d = drive(n);
         if (!d || !d->read_only) return 0;
-        if (critical_error(n, 0x00, true, 3) != crit_retry) return crit_failed;
+        if (critical_error(n, critical_write_protect, true, 3) != critical_retry) return critical_failed;
     }
 }
 

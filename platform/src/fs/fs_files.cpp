@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fs_attrs.h"
+#include "fs_error_lists.h"
 #include "fs_resolve.h"
 #include "host_calls.h"
 
@@ -31,12 +32,12 @@ dos::err get_attr_common(const char *path, bool lfn, uint16_t &attr)
     attr = 0;
     dos_target t;
     dos::err e = resolve(path, rf_none, t);
-    if (e) return finish(e, {0x03, 0x02, 0x01, 0x05});
+    if (e) return finish(e, errors_of::attributes);
     if (t.device) {
-        attr = 0x40;
+        attr = dos::attr_device;
         return 0;
     }
-    if (!t.exists) return fail(0x02);
+    if (!t.exists) return fail(dos::error_file_not_found);
     if (t.is_root()) {
         attr = dos::attr_directory;
         return 0;
@@ -50,14 +51,14 @@ dos::err set_attr_common(const char *path, bool lfn, uint16_t attr)
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing, t);
-    if (e) return finish(e, {0x03, 0x02, 0x01, 0x05});
-    if (!t.exists) return fail(0x02);
-    if (t.device || t.is_root() || t.outside) return fail(0x05);
-    if ((attr & ~0x37) || (attr & dos::attr_volume)) return fail(0x05);
-    if ((attr & dos::attr_directory) && !t.is_dir) return fail(0x05);
-    if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x01, 0x05});
-    dos::err r = store_attributes(t.open_path(), uint8_t(attr & 0x27));
-    return r ? fail(r, {0x03, 0x02, 0x01, 0x05}) : 0;
+    if (e) return finish(e, errors_of::attributes);
+    if (!t.exists) return fail(dos::error_file_not_found);
+    if (t.device || t.is_root() || t.outside) return fail(dos::error_access_denied);
+    if ((attr & ~dos::attr_settable) || (attr & dos::attr_volume)) return fail(dos::error_access_denied);
+    if ((attr & dos::attr_directory) && !t.is_dir) return fail(dos::error_access_denied);
+    if (drive_writable(t.drive)) return finish(use_fallback_error, errors_of::attributes);
+    dos::err r = store_attributes(t.open_path(), uint8_t(attr & dos::attr_kept));
+    return r ? fail(r, errors_of::attributes) : 0;
 }
 
 dos::err delete_common(const char *path, bool lfn)
@@ -65,15 +66,15 @@ dos::err delete_common(const char *path, bool lfn)
     if (lfn && lfn_off_path(path)) return dos::lfn_unsupported;
     dos_target t;
     dos::err e = resolve(path, rf_writing, t);
-    if (e) return finish(e, {0x03, 0x02, 0x05});
-    if (t.device) return fail(0x05);
-    if (!t.exists || t.is_dir) return fail(0x02);
+    if (e) return finish(e, errors_of::delete_file);
+    if (t.device) return fail(dos::error_access_denied);
+    if (!t.exists || t.is_dir) return fail(dos::error_file_not_found);
     // Read-only is the owner write bit, refused even where the host would allow it.
-    if (t.real.empty() && !(t.st.st_mode & S_IWUSR)) return fail(0x05);
-    if (!t.real.empty() && !t.outside && !(t.st.st_mode & S_IWUSR)) return fail(0x05);
-    if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x05});
+    if (t.real.empty() && !(t.st.st_mode & S_IWUSR)) return fail(dos::error_access_denied);
+    if (!t.real.empty() && !t.outside && !(t.st.st_mode & S_IWUSR)) return fail(dos::error_access_denied);
+    if (drive_writable(t.drive)) return finish(use_fallback_error, errors_of::delete_file);
     pin_aliases(t.dir_host); // the others keep their aliases when this one goes
-    if (host::unlink(t.host().c_str()) != 0) return fail(host_error(errno), {0x03, 0x02, 0x05});
+    if (host::unlink(t.host().c_str()) != 0) return fail(host_error(errno), errors_of::delete_file);
     forget_dir(t.dir_host);
     return 0;
 }
@@ -81,23 +82,23 @@ dos::err delete_common(const char *path, bool lfn)
 dos::err rename_common(const char *from, const char *to, bool lfn)
 {
     if (lfn && (lfn_off_path(from) || lfn_off_path(to))) return dos::lfn_unsupported;
-    const std::initializer_list<dos::err> allowed = {0x11, 0x03, 0x02, 0x10, 0x05};
+    const std::initializer_list<dos::err> allowed = errors_of::rename;
     dos_target a, b;
     dos::err e = resolve(from, rf_writing, a);
     if (e) return finish(e, allowed);
-    if (a.device) return fail(0x05, allowed);
-    if (!a.exists || a.is_root()) return fail(0x02, allowed);
+    if (a.device) return fail(dos::error_access_denied, allowed);
+    if (!a.exists || a.is_root()) return fail(dos::error_file_not_found, allowed);
     e = resolve(to, rf_writing | rf_no_devices, b);
     if (e) return finish(e, allowed);
-    if (b.drive != a.drive) return fail(0x11, allowed);
-    if (device_of(b.name)) return fail(0x05, allowed);
+    if (b.drive != a.drive) return fail(dos::error_not_same_device, allowed);
+    if (device_of(b.name)) return fail(dos::error_access_denied, allowed);
     bool same_entry = b.exists && b.dir_host == a.dir_host && b.host_name == a.host_name;
-    if (b.exists && !same_entry) return fail(0x05, allowed);
-    if (b.is_root()) return fail(0x05, allowed);
-    if (!is_creatable(b.name, !lfn && drive(b.drive)->no_lfn)) return fail(0x03, allowed);
+    if (b.exists && !same_entry) return fail(dos::error_access_denied, allowed);
+    if (b.is_root()) return fail(dos::error_access_denied, allowed);
+    if (!is_creatable(b.name, !lfn && drive(b.drive)->no_lfn)) return fail(dos::error_path_not_found, allowed);
     // Classic rename moves a directory only within its parent.
-    if (!lfn && a.is_dir && b.dir_host != a.dir_host) return fail(0x05, allowed);
-    if (drive_writable(a.drive)) return finish(crit_fail, allowed);
+    if (!lfn && a.is_dir && b.dir_host != a.dir_host) return fail(dos::error_access_denied, allowed);
+    if (drive_writable(a.drive)) return finish(use_fallback_error, allowed);
     std::string src = a.host();
     std::string dst = b.dir_host + (b.dir_host == "/" ? "" : "/") + cp_to_host(b.name);
     if (src == dst) return 0;
@@ -130,18 +131,18 @@ std::string expand_stars(const std::string &name)
 // exist, the rest as given. form 0 classic (upper case, short), 1 short, 2 long.
 dos::err true_name(const char *path, int form, std::string &out)
 {
-    if (!path || !*path) return 0x03;
-    if (std::strlen(path) > 259) return 0x03;
+    if (!path || !*path) return dos::error_path_not_found;
+    if (std::strlen(path) > 259) return dos::error_path_not_found;
     const char *p = path;
     int dn = state().current_drive;
     if (p[0] && p[1] == ':') {
         int c = std::toupper(uint8_t(p[0]));
-        if (c < 'A' || c > 'Z' || !drive(c - 'A')) return 0x03;
+        if (c < 'A' || c > 'Z' || !drive(c - 'A')) return dos::error_path_not_found;
         dn = c - 'A';
         p += 2;
     }
     drive_entry *d = drive(dn);
-    if (!d) return 0x03;
+    if (!d) return dos::error_path_not_found;
     bool absolute = *p == '\\' || *p == '/';
     std::vector<path_component> comps;
     if (dos::err e = path_components(*d, p, nullptr, comps)) return e;
@@ -195,14 +196,14 @@ err lfn_set_attributes(const char *path, uint16_t attr) { return set_attr_common
 err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t date)
 {
     if (lfn_off_path(path)) return lfn_unsupported;
-    if (which != 3 && which != 5 && which != 7) return fail(0x01);
+    if (which != 3 && which != 5 && which != 7) return fail(dos::error_invalid_function);
     dos_target t;
     err e = resolve(path, rf_writing | rf_no_devices, t);
-    if (e) return finish(e, {0x03, 0x02, 0x01, 0x05});
-    if (!t.exists) return fail(0x02);
-    if (t.outside || t.is_root()) return fail(0x05);
+    if (e) return finish(e, errors_of::attributes);
+    if (!t.exists) return fail(dos::error_file_not_found);
+    if (t.outside || t.is_root()) return fail(dos::error_access_denied);
     if (which == 7) return 0; // the host keeps no settable creation time
-    if (drive_writable(t.drive)) return finish(crit_fail, {0x03, 0x02, 0x01, 0x05});
+    if (drive_writable(t.drive)) return finish(use_fallback_error, errors_of::attributes);
     struct timespec ts[2];
     ts[0].tv_nsec = UTIME_OMIT;
     ts[1].tv_nsec = UTIME_OMIT;
@@ -213,8 +214,7 @@ err lfn_set_file_time(const char *path, uint8_t which, uint16_t time, uint16_t d
         ts[0].tv_sec = unpack_time(0, date);
         ts[0].tv_nsec = 0;
     }
-    if (utimensat(AT_FDCWD, t.open_path().c_str(), ts, 0) != 0)
-        return fail(host_error(errno), {0x03, 0x02, 0x01, 0x05});
+    if (utimensat(AT_FDCWD, t.open_path().c_str(), ts, 0) != 0) return fail(host_error(errno), errors_of::attributes);
     return 0;
 }
 
@@ -226,15 +226,15 @@ err lfn_rename(const char *from, const char *to) { return rename_common(from, to
 err truename(const char *path, std::string &out)
 {
     err e = true_name(path, 0, out);
-    return e ? fail(e, {0x02, 0x03}) : 0;
+    return e ? fail(e, errors_of::truename) : 0;
 }
 
 err lfn_truename(const char *path, uint8_t form, std::string &out)
 {
     if (lfn_off_path(path)) return lfn_unsupported;
-    if (form > 2) return fail(0x01);
+    if (form > 2) return fail(dos::error_invalid_function);
     err e = true_name(path, form, out);
-    return e ? fail(e, {0x02, 0x03}) : 0;
+    return e ? fail(e, errors_of::truename) : 0;
 }
 
 bool same_file(const char *a, const char *b)

@@ -11,6 +11,7 @@
 #include "fs.h"
 #include "fs_attrs.h"
 #include "fs_handles.h"
+#include "fs_error_lists.h"
 #include "fs_resolve.h"
 #include "host_calls.h"
 #include "machine_state.h"
@@ -41,7 +42,7 @@ bool in_line_mode(int fd)
 uint8_t device_of_fd(int fd)
 {
     struct stat st, null_st;
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
+    if (host::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return 0;
     if (stat("/dev/null", &null_st) == 0 && st.st_rdev == null_st.st_rdev) return dev_nul;
     return dev_con;
 }
@@ -113,7 +114,7 @@ struct open_request {
     bool inherit = true;
     bool lfn = false;
     uint16_t attr = 0;
-    uint16_t action = 0x01; // 01h open, 02h truncate, 10h create
+    uint16_t action = dos::action_open;
 };
 
 // The common road of 3Ch, 3Dh, 5Bh, 6C00h and 716Ch.
@@ -121,31 +122,32 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
                  uint16_t &taken)
 {
     scan_inherited();
-    bool may_change = q.access != 0 || (q.action & 0x12);
+    bool may_change = q.access != 0 || (q.action & (dos::action_truncate | dos::action_create));
     dos_target t;
     dos::err e = resolve(path, may_change ? rf_writing : rf_none, t);
     if (e) return finish(e, allowed);
     drive_entry *d = drive(t.drive);
     if (q.lfn && d->no_lfn) return dos::lfn_unsupported;
-    if (!q.lfn && !t.device && beyond_classic_limit(t)) return finish(0x03, allowed);
+    if (!q.lfn && !t.device && beyond_classic_limit(t)) return finish(dos::error_path_not_found, allowed);
     handle_rec rec{};
     rec.access = uint8_t(q.access);
     rec.drive = uint8_t(t.drive);
     if (t.device) {
         int fd = open_device(t.device, q.access);
-        if (fd < 0) return finish(0x05, allowed);
+        if (fd < 0) return finish(dos::error_access_denied, allowed);
         rec.device = t.device;
         taken = 1;
         return finish(install(fd, rec, q.inherit, h), allowed);
     }
-    if (t.is_root() || (t.exists && t.is_dir)) return finish(0x05, allowed);
+    if (t.is_root() || (t.exists && t.is_dir)) return finish(dos::error_access_denied, allowed);
     int flags = host_flags(q.access) | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     if (t.exists) {
-        if ((q.action & 0x0F) == 0) return finish(0x50, allowed);
-        bool truncate = (q.action & 0x0F) == 0x02;
+        if ((q.action & dos::action_if_exists_mask) == dos::action_fail_if_exists)
+            return finish(dos::error_file_exists, allowed);
+        bool truncate = (q.action & dos::action_if_exists_mask) == dos::action_truncate;
         if (truncate || q.access != 0) {
-            if (t.outside || !check_access(t.st)) return finish(0x05, allowed);
-            if (drive_writable(t.drive)) return finish(crit_fail, allowed);
+            if (t.outside || !check_access(t.st)) return finish(dos::error_access_denied, allowed);
+            if (drive_writable(t.drive)) return finish(use_fallback_error, allowed);
         }
         if (truncate) {
             flags = (flags & ~O_ACCMODE) | (q.access == 0 ? O_RDWR : host_flags(q.access)) | O_TRUNC;
@@ -156,11 +158,11 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
         // Non-blocking, so a FIFO or another special host file cannot hang the
         // open; only regular files are DOS files.
         int fd = host::open(t.open_path().c_str(), flags | O_NONBLOCK);
-        if (fd < 0) return finish(errno == ENXIO ? dos::err(0x05) : host_error(errno), allowed);
+        if (fd < 0) return finish(errno == ENXIO ? dos::err(dos::error_access_denied) : host_error(errno), allowed);
         struct stat fst;
-        if (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
+        if (host::fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
             host::close(fd);
-            return finish(0x05, allowed);
+            return finish(dos::error_access_denied, allowed);
         }
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         rec.host = t.open_path();
@@ -169,17 +171,17 @@ dos::err do_open(const char *path, const open_request &q, std::initializer_list<
         if (!e && truncate) mark_archive(rec.host);
         return finish(e, allowed);
     }
-    if (!(q.action & 0x10)) return finish(0x02, allowed);
-    if (!is_creatable(t.name, !q.lfn && d->no_lfn)) return finish(0x03, allowed);
-    if (q.attr & (dos::attr_volume | dos::attr_directory)) return finish(0x05, allowed);
-    if (drive_writable(t.drive)) return finish(crit_fail, allowed);
+    if (!(q.action & dos::action_create)) return finish(dos::error_file_not_found, allowed);
+    if (!is_creatable(t.name, !q.lfn && d->no_lfn)) return finish(dos::error_path_not_found, allowed);
+    if (q.attr & (dos::attr_volume | dos::attr_directory)) return finish(dos::error_access_denied, allowed);
+    if (drive_writable(t.drive)) return finish(use_fallback_error, allowed);
     flags = (flags & ~O_ACCMODE) | O_RDWR | O_CREAT | O_EXCL;
     std::string host = t.host();
     int fd = host::open(host.c_str(), flags, 0666);
-    if (fd < 0) return finish(errno == EEXIST ? dos::err(0x50) : host_error(errno), allowed);
+    if (fd < 0) return finish(errno == EEXIST ? dos::err(dos::error_file_exists) : host_error(errno), allowed);
     forget_dir(t.dir_host);
     remember_new_alias(t.dir_host, t.name);
-    store_attributes(host, uint8_t((q.attr & 0x27) | dos::attr_archive));
+    store_attributes(host, uint8_t((q.attr & dos::attr_kept) | dos::attr_archive));
     rec.host = host;
     rec.written = 1;
     if (q.access == 0) rec.access = 2;
@@ -217,7 +219,7 @@ dos::err install(int fd, const handle_rec &rec, bool inherit, uint16_t &h)
         return 0;
     }
     host::close(fd);
-    return 0x04;
+    return dos::error_too_many_open_files;
 }
 
 int open_device(uint8_t id, int access)
@@ -275,9 +277,9 @@ err create(const char *path, uint16_t attr, uint16_t &handle)
     open_request q;
     q.access = 2;
     q.attr = attr;
-    q.action = 0x12;
+    q.action = dos::action_truncate | dos::action_create;
     uint16_t taken;
-    return do_open(path, q, {0x03, 0x02, 0x04, 0x05}, handle, taken);
+    return do_open(path, q, errors_of::create, handle, taken);
 }
 
 err create_new(const char *path, uint16_t attr, uint16_t &handle)
@@ -285,19 +287,19 @@ err create_new(const char *path, uint16_t attr, uint16_t &handle)
     open_request q;
     q.access = 2;
     q.attr = attr;
-    q.action = 0x10;
+    q.action = dos::action_create;
     uint16_t taken;
-    return do_open(path, q, {0x50, 0x03, 0x02, 0x04, 0x05}, handle, taken);
+    return do_open(path, q, errors_of::create_new, handle, taken);
 }
 
 err open(const char *path, uint8_t mode, uint16_t &handle)
 {
-    if ((mode & 7) > 2) return fail(0x0C);
+    if ((mode & dos::open_access_mask) > 2) return fail(dos::error_invalid_access);
     open_request q;
-    q.access = mode & 7;
-    q.inherit = !(mode & 0x80);
+    q.access = mode & dos::open_access_mask;
+    q.inherit = !(mode & dos::open_no_inherit);
     uint16_t taken;
-    return do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x1A, 0x05}, handle, taken);
+    return do_open(path, q, errors_of::open, handle, taken);
 }
 
 namespace {
@@ -305,20 +307,20 @@ namespace {
 err ext_open_common(const char *path, uint16_t mode, uint16_t attr, uint16_t action, bool lfn, uint16_t &handle,
                     uint16_t &taken)
 {
-    int access = mode & 7;
+    int access = mode & dos::open_access_mask;
     if (access == 4) access = 0; // read-only without updating the access time
-    if (access > 2) return fail(0x0C);
-    uint8_t exists = action & 0x0F, missing = action >> 4;
-    if (exists > 2 || missing > 1 || (action & 0xFF00)) return fail(0x01);
+    if (access > 2) return fail(dos::error_invalid_access);
+    uint8_t exists = action & dos::action_if_exists_mask, missing = action >> 4;
+    if (exists > 2 || missing > 1 || (action & 0xFF00)) return fail(dos::error_invalid_function);
     open_request q;
     q.access = access;
-    q.inherit = !(mode & 0x80);
+    q.inherit = !(mode & dos::open_no_inherit);
     q.attr = attr;
     q.action = action;
     q.lfn = lfn;
     taken = 0;
-    critical_errors_off = (mode & 0x2000) != 0;
-    err e = do_open(path, q, {0x03, 0x02, 0x0C, 0x04, 0x50, 0x08, 0x1A, 0x0D, 0x01, 0x05}, handle, taken);
+    critical_errors_off = (mode & dos::open_no_critical_errors) != 0;
+    err e = do_open(path, q, errors_of::ext_open, handle, taken);
     critical_errors_off = false;
     return e;
 }
@@ -338,7 +340,7 @@ err lfn_ext_open(const char *path, uint16_t mode, uint16_t attr, uint16_t action
 err close(uint16_t h)
 {
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
+    if (!r) return fail(dos::error_invalid_handle);
     if (!r->device) stamp_written(*r, h);
     // The handle is gone either way; a failing host close (data the host
     // could not write back) is still reported, so a caller never takes a
@@ -355,8 +357,8 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got)
 {
     got = 0;
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
-    if (r->access == 1) return fail(0x05);
+    if (!r) return fail(dos::error_invalid_handle);
+    if (r->access == 1) return fail(dos::error_access_denied);
     if (r->device == dev_nul || count == 0) return 0;
     auto *out = static_cast<uint8_t *>(buf);
     if (r->pending_lf) {
@@ -370,7 +372,7 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got)
     for (;;) {
         n = host::read(h, buf, count);
         if (n >= 0) break;
-        if (errno != EINTR) return fail(host_error(errno), {0x06, 0x05});
+        if (errno != EINTR) return fail(host_error(errno), errors_of::read_write);
         // A Ctrl-C that broke the wait reaches int 23h now, as DOS checks for
         // it while it reads the console; the read goes on when the handler does.
         if (r->device == dev_con)
@@ -398,19 +400,36 @@ err read(uint16_t h, void *buf, uint16_t count, uint16_t &got)
     return 0;
 }
 
+// Writes len bytes of buf to the host descriptor, retrying after signals:
+// done counts what went out; 0, or the errno of the write that stopped it
+// (0 as well when the host took nothing more).
+static int write_all(int fd, const void *buf, size_t len, size_t &done)
+{
+    done = 0;
+    while (done < len) {
+        ssize_t n = host::write(fd, static_cast<const uint8_t *>(buf) + done, len - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        done += size_t(n);
+    }
+    return 0;
+}
+
 err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
 {
     written = 0;
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
-    if (r->access == 0) return fail(0x05);
+    if (!r) return fail(dos::error_invalid_handle);
+    if (r->access == 0) return fail(dos::error_access_denied);
     if (r->device) {
         if (r->device == dev_nul) {
             written = count;
             return 0;
         }
         while ((r->device == dev_prn || r->device == dev_lpt1) && count && state().printer_out_of_paper)
-            if (device_error(device_name(r->device), 0x09, true) != crit_retry) return 0x05;
+            if (device_error(device_name(r->device), critical_out_of_paper, true) != critical_retry)
+                return dos::error_access_denied;
         size_t len = count;
         if (!r->raw) {
             const void *z = std::memchr(buf, 0x1A, count);
@@ -419,41 +438,32 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
         size_t done = 0;
         if (r->device == dev_con) // the console's teletype: the screen model, and the terminal's text
             done = bios::console_write(h, static_cast<const uint8_t *>(buf), len);
-        while (r->device != dev_con && done < len) {
-            ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += size_t(n);
-        }
+        else
+            write_all(h, buf, len, done); // a device takes what it can
         written = uint16_t(done);
         return 0;
     }
     drive_entry *d = drive(r->drive);
-    if (d && d->read_only && drive_writable(r->drive)) return finish(crit_fail, {0x06, 0x05});
-    off_t pos = lseek(h, 0, SEEK_CUR);
+    if (d && d->read_only && drive_writable(r->drive)) return finish(use_fallback_error, errors_of::read_write);
+    off_t pos = host::lseek(h, 0, SEEK_CUR);
     if (pos < 0 && errno == ESPIPE) {
         // An inherited pipe or socket (a redirected standard handle): a stream without positions.
         size_t done = 0;
-        while (done < count) {
-            ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, count - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && !done) return fail(host_error(errno), {0x06, 0x05});
-            if (n <= 0) break;
-            done += size_t(n);
-        }
+        int e = write_all(h, buf, count, done);
+        if (e && !done) return fail(host_error(e), errors_of::read_write);
         written = uint16_t(done);
         return 0;
     }
     struct stat st;
-    if (pos < 0 || fstat(h, &st) != 0) return fail(host_error(errno), {0x06, 0x05});
+    if (pos < 0 || host::fstat(h, &st) != 0) return fail(host_error(errno), errors_of::read_write);
     if (count == 0) {
         // Sets the end of the file here; growing it must find the room.
-        if (ftruncate(h, pos) != 0) return fail(host_error(errno), {0x06, 0x05});
+        if (host::ftruncate(h, pos) != 0) return fail(host_error(errno), errors_of::read_write);
         if (pos > st.st_size) {
             int e = (d && d->disk_full) ? ENOSPC : posix_fallocate(h, st.st_size, pos - st.st_size);
             if (e) {
-                if (ftruncate(h, st.st_size) != 0) {}
-                return fail(0x27, {0x06, 0x05});
+                if (host::ftruncate(h, st.st_size) != 0) {}
+                return fail(dos::error_handle_disk_full, errors_of::read_write);
             }
         }
         r->written = 1;
@@ -463,16 +473,9 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
     size_t len = count;
     if (d && d->disk_full) len = pos >= st.st_size ? 0 : std::min<size_t>(len, size_t(st.st_size - pos));
     size_t done = 0;
-    while (done < len) {
-        ssize_t n = host::write(h, static_cast<const uint8_t *>(buf) + done, len - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != ENOSPC && errno != EDQUOT) {
-            if (!done) return fail(host_error(errno), {0x06, 0x05});
-            break;
-        }
-        if (n <= 0) break;
-        done += size_t(n);
-    }
+    int e = write_all(h, buf, len, done);
+    // A full disk is a short write, as DOS reports it; other failures are errors.
+    if (e && e != ENOSPC && e != EDQUOT && !done) return fail(host_error(e), errors_of::read_write);
     written = uint16_t(done);
     if (done && !r->written) {
         r->written = 1;
@@ -485,12 +488,12 @@ err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos)
 {
     pos = 0;
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
-    if (whence > 2) return fail(0x01);
+    if (!r) return fail(dos::error_invalid_handle);
+    if (whence > 2) return fail(dos::error_invalid_function);
     if (r->device) return 0;
     off_t off = whence == 0 ? off_t(uint32_t(offset)) : off_t(offset);
-    off_t n = lseek(h, off, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
-    if (n < 0) return fail(0x19, {0x06, 0x01});
+    off_t n = host::lseek(h, off, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
+    if (n < 0) return fail(dos::error_seek, errors_of::seek);
     pos = uint32_t(n);
     return 0;
 }
@@ -498,21 +501,21 @@ err seek(uint16_t h, uint8_t whence, int32_t offset, uint32_t &pos)
 err dup(uint16_t h, uint16_t &copy)
 {
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
+    if (!r) return fail(dos::error_invalid_handle);
     int fd = fcntl(h, F_DUPFD_CLOEXEC, max_handles);
-    if (fd < 0) return fail(0x04);
+    if (fd < 0) return fail(dos::error_too_many_open_files);
     handle_rec rec = *r;
-    return fail(install(fd, rec, true, copy), {0x06, 0x04});
+    return fail(install(fd, rec, true, copy), errors_of::dup);
 }
 
 err force_dup(uint16_t h, uint16_t target)
 {
     handle_rec *r = fs::handle(h);
-    if (!r || target >= max_handles) return fail(0x06);
+    if (!r || target >= max_handles) return fail(dos::error_invalid_handle);
     if (target == h) return 0;
-    if (!table[target].used && fd_open(target)) return fail(0x04); // not ours to replace
+    if (!table[target].used && fd_open(target)) return fail(dos::error_too_many_open_files); // not ours to replace
     if (table[target].used) dos::close(target);
-    if (dup2(h, target) < 0) return fail(0x04);
+    if (dup2(h, target) < 0) return fail(dos::error_too_many_open_files);
     table[target] = *r;
     table[target].used = 1;
     mirror_jft(target);
@@ -522,22 +525,23 @@ err force_dup(uint16_t h, uint16_t target)
 err commit(uint16_t h)
 {
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
-    if (!r->device) fsync(h);
+    if (!r) return fail(dos::error_invalid_handle);
+    // Data the host could not put on the disk is a failed commit.
+    if (!r->device && host::fsync(h) != 0) return fail(host_error(errno));
     return 0;
 }
 
 err get_file_time(uint16_t h, uint16_t &time, uint16_t &date)
 {
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
+    if (!r) return fail(dos::error_invalid_handle);
     if (r->time_set) {
         time = r->time;
         date = r->date;
         return 0;
     }
     struct stat st;
-    if (r->device || fstat(h, &st) != 0) {
+    if (r->device || host::fstat(h, &st) != 0) {
         pack_time(time_t(machine::clock_now()), time, date);
         return 0;
     }
@@ -548,7 +552,7 @@ err get_file_time(uint16_t h, uint16_t &time, uint16_t &date)
 err set_file_time(uint16_t h, uint16_t time, uint16_t date)
 {
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
+    if (!r) return fail(dos::error_invalid_handle);
     if (r->device) return 0;
     r->time_set = 1;
     r->time = time;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fs_handles.h"
+#include "fs_error_lists.h"
 #include "fs_resolve.h"
 
 namespace fs {
@@ -64,31 +65,34 @@ err ioctl_get_info(uint16_t h, uint16_t &info)
 {
     info = 0;
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
+    if (!r) return fail(dos::error_invalid_handle);
     switch (r->device) {
     case dev_none: {
-        info = uint16_t(r->drive & 0x3F);
-        if (!r->written) info |= 0x40;
+        info = uint16_t(r->drive & dos::info_drive_mask);
+        if (!r->written) info |= dos::info_not_written;
         drive_entry *d = drive(r->drive);
-        if (d && d->kind == kind_remote) info |= 0x8000;
+        if (d && d->kind == kind_remote) info |= dos::info_remote;
         return 0;
     }
-    case dev_con: info = 0x80D3; break;
-    case dev_nul: info = 0x8084; break;
-    case dev_clock: info = 0x8088; break;
-    default: info = 0x80C0; break;
+    case dev_con:
+        info = dos::info_not_eof | dos::info_fast_output | dos::info_stdout | dos::info_stdin; // 80D3h
+        break;
+    case dev_nul: info = dos::info_nul; break;     // 8084h
+    case dev_clock: info = dos::info_clock; break; // 8088h
+    default: info = dos::info_not_eof; break;      // 80C0h
     }
-    if (r->raw) info |= 0x20;
+    info |= dos::info_character_driver | dos::info_device;
+    if (r->raw) info |= dos::info_raw;
     return 0;
 }
 
 err ioctl_set_info(uint16_t h, uint16_t info)
 {
     handle_rec *r = fs::handle(h);
-    if (!r) return fail(0x06);
-    if (!r->device) return fail(0x0D, {0x01, 0x05, 0x06, 0x0D});
-    if (info & 0xFF00) return fail(0x01);
-    r->raw = (info & 0x20) ? 1 : 0;
+    if (!r) return fail(dos::error_invalid_handle);
+    if (!r->device) return fail(dos::error_invalid_data, errors_of::ioctl_set_info);
+    if (info & 0xFF00) return fail(dos::error_invalid_function);
+    r->raw = (info & dos::info_raw) ? 1 : 0;
     return 0;
 }
 
@@ -96,9 +100,9 @@ err ioctl_is_removable(uint8_t d, bool &removable)
 {
     removable = false;
     int n = drive_arg(d);
-    if (n < 0) return fail(0x0F);
+    if (n < 0) return fail(dos::error_invalid_drive);
     drive_entry *e = drive(n);
-    if (e->kind == kind_remote) return fail(0x01);
+    if (e->kind == kind_remote) return fail(dos::error_invalid_function);
     removable = e->kind == kind_floppy;
     return 0;
 }
@@ -107,7 +111,7 @@ err ioctl_is_remote(uint8_t d, uint16_t &dx)
 {
     dx = 0;
     int n = drive_arg(d);
-    if (n < 0) return fail(0x0F);
+    if (n < 0) return fail(dos::error_invalid_drive);
     drive_entry *e = drive(n);
     // Remote drives (and CD-ROM drives, which DOS reaches through a
     // redirector) show bit 12; local block devices their driver attributes.
@@ -119,7 +123,7 @@ err ioctl_get_drive_map(uint8_t d, uint8_t &last)
 {
     last = 0;
     int n = drive_arg(d);
-    if (n < 0) return fail(0x0F);
+    if (n < 0) return fail(dos::error_invalid_drive);
     // A: and B: on one floppy drive: the same host directory.
     drive_entry *a = drive(0), *b = drive(1);
     if ((n == 0 || n == 1) && a && b && a->kind == kind_floppy && b->kind == kind_floppy
@@ -132,8 +136,8 @@ err free_space(uint8_t d, uint16_t &spc, uint16_t &free_clusters, uint16_t &bps,
 {
     spc = free_clusters = bps = total_clusters = 0;
     int n = drive_arg(d);
-    if (n < 0) return fail(0x0F);
-    if (drive_ready(n, false)) return 0x0F;
+    if (n < 0) return fail(dos::error_invalid_drive);
+    if (drive_ready(n, false)) return dos::error_invalid_drive;
     uint64_t free_bytes, total_bytes;
     space_of(*drive(n), free_bytes, total_bytes);
     // Clusters of at most 32 KiB, counts within 16 bits: 2 GB - 32 KB at most.
@@ -151,8 +155,8 @@ err lfn_free_space(const char *root, ext_free_space &out)
 {
     out = ext_free_space{};
     int n = drive_of_root(root);
-    if (n < 0) return fail(0x0F);
-    if (drive_ready(n, false)) return finish(crit_fail, {0x0F});
+    if (n < 0) return fail(dos::error_invalid_drive);
+    if (drive_ready(n, false)) return finish(use_fallback_error, errors_of::lfn_free_space);
     uint64_t free_bytes, total_bytes;
     space_of(*drive(n), free_bytes, total_bytes);
     out.sectors_per_cluster = 8;
@@ -166,10 +170,10 @@ err lfn_volume_info(const char *root, volume_info &out)
 {
     out = volume_info{};
     int n = drive_of_root(root);
-    if (n < 0) return fail(0x03);
+    if (n < 0) return fail(dos::error_path_not_found);
     drive_entry *d = drive(n);
     if (d->no_lfn) return lfn_unsupported;
-    if (drive_ready(n, false)) return finish(crit_fail, {0x03});
+    if (drive_ready(n, false)) return finish(use_fallback_error, errors_of::lfn_volume_info);
     out.fs_name = d->kind == kind_cdfs ? "CDFS" : "FAT";
     out.flags = 0x4002; // long-name services, case preserved
     out.max_name = 255;
@@ -181,11 +185,12 @@ err get_media_info(uint8_t d, media_info &out)
 {
     out = media_info{};
     int n = drive_arg(d);
-    if (n < 0) return fail(0x0F);
+    if (n < 0) return fail(dos::error_invalid_drive);
     drive_entry *e = drive(n);
-    if (e->kind == kind_remote) return fail(0x01);
+    if (e->kind == kind_remote) return fail(dos::error_invalid_function);
     // 6900h never raises a critical error: a drive that is not ready fails.
-    if (e->not_ready || !e->root[0] || access(e->root, F_OK) != 0) return fail(0x15, {0x05, 0x01, 0x0F});
+    if (e->not_ready || !e->root[0] || access(e->root, F_OK) != 0)
+        return fail(dos::error_not_ready, errors_of::media_info);
     out.serial = serial_of(*e);
     char label[12];
     std::snprintf(label, sizeof label, "%-11s", e->has_label ? e->label : "NO NAME");

@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -145,11 +146,15 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
         return nullptr;
     }
     std::vector<std::string> names;
-    while (dirent *e = readdir(d)) {
+    while (dirent *e = host::readdir(d)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
         names.emplace_back(e->d_name);
     }
+    int read_error = errno;
     closedir(d);
+    // A listing cut short is no listing: names missing from it could be
+    // created a second time in another case.
+    if (read_error) return nullptr;
     std::sort(names.begin(), names.end());
     t->entries.resize(names.size());
     t->by_long.reserve(names.size());
@@ -314,8 +319,8 @@ std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir)
         auto it = cache.find(host_dir);
         if (it != cache.end()) {
             const dir_table &t = *it->second;
-            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino && t.mtime_ns == mtime
-                && mtime + settle_ns < t.built_ns)
+            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino
+                && t.mtime_ns == mtime && mtime + settle_ns < t.built_ns)
                 return it->second;
             if (t.dev == st.st_dev && t.ino == st.st_ino) before = it->second;
         }

@@ -61,12 +61,12 @@ dos::err path_components(const drive_entry &d, const char *p, bool (*accept)(con
         std::string c = text.substr(i, j - i);
         i = j + 1;
         if (c.empty() || c == ".") continue;
-        if (c.size() > 255) return 0x03;
+        if (c.size() > 255) return dos::error_path_not_found;
         if (c.find_first_not_of('.') == std::string::npos) {
             for (size_t up = 1; up < c.size() && !out.empty(); ++up) out.pop_back();
             continue;
         }
-        if (accept && !accept(c)) return 0x03;
+        if (accept && !accept(c)) return dos::error_path_not_found;
         out.push_back({c, false});
     }
     return 0;
@@ -96,7 +96,7 @@ std::string dos_target::host() const
 dos::err finish(dos::err code, std::initializer_list<dos::err> allowed)
 {
     if (code == 0) return 0;
-    if (code == crit_fail) return allowed.size() ? *(allowed.end() - 1) : dos::err(0x53);
+    if (code == use_fallback_error) return allowed.size() ? *(allowed.end() - 1) : dos::err(dos::error_fail_i24);
     return fail(code, allowed);
 }
 
@@ -110,69 +110,65 @@ int drive_of_path(const char *p)
     return state().current_drive;
 }
 
-dos::err resolve(const char *dos_path, int flags, dos_target &out)
+namespace {
+
+// The drive of a DOS path: its number and the text after "X:"; the current
+// drive when the path names none.
+dos::err resolve_drive(const char *dos_path, int &dn, const char *&rest)
 {
-    out = dos_target{};
-    if (!dos_path || !*dos_path) return 0x03;
-    size_t len = std::strlen(dos_path);
-    if (len > 259) return 0x03;
-    const char *p = dos_path;
-    int dn = state().current_drive;
-    if (p[0] && p[1] == ':') {
-        int c = std::toupper(uint8_t(p[0]));
-        if (c < 'A' || c > 'Z') return 0x03;
+    if (!dos_path || !*dos_path) return dos::error_path_not_found;
+    if (std::strlen(dos_path) > 259) return dos::error_path_not_found;
+    rest = dos_path;
+    dn = state().current_drive;
+    if (rest[0] && rest[1] == ':') {
+        int c = std::toupper(uint8_t(rest[0]));
+        if (c < 'A' || c > 'Z') return dos::error_path_not_found;
         dn = c - 'A';
-        p += 2;
+        rest += 2;
     }
-    drive_entry *d = drive(dn);
-    if (!d) return 0x03;
-    out.drive = dn;
-    if (drive_ready(dn, flags & rf_writing)) return crit_fail;
+    return drive(dn) ? dos::err(0) : dos::err(dos::error_path_not_found);
+}
 
-    std::vector<path_component> comps;
-    size_t rest = std::strlen(p);
-    bool trailing_sep = rest && (p[rest - 1] == '\\' || p[rest - 1] == '/');
-    if (dos::err e = path_components(*d, p, holdable_component, comps)) return e;
-
-    // The directory part: every component but the last.
-    std::string cur = d->root;
-    size_t dirs = comps.empty() ? 0 : comps.size() - 1;
-    for (size_t k = 0; k < dirs; ++k) {
-        const path_component &c = comps[k];
+// Walks the directory components from the drive's root; cur ends at the
+// host directory that holds the last component. Links are followed only
+// while they stay inside the drive.
+dos::err walk_directories(const drive_entry &d, const std::vector<path_component> &dirs, size_t count, std::string &cur)
+{
+    cur = d.root;
+    for (size_t k = 0; k < count; ++k) {
+        const path_component &c = dirs[k];
         std::string host_name;
         struct stat st;
         bool have_st = false;
         if (c.host)
             host_name = c.text;
         else if (has_wildcards(c.text) || !find_host_name(cur, c.text, host_name, &st, &have_st))
-            return 0x03;
+            return dos::error_path_not_found;
         std::string next = join_host(cur, host_name);
-        if (!have_st && lstat(next.c_str(), &st) != 0) return 0x03;
+        if (!have_st && lstat(next.c_str(), &st) != 0) return dos::error_path_not_found;
         if (S_ISLNK(st.st_mode)) {
             char real[PATH_MAX];
-            if (!realpath(next.c_str(), real) || !inside_root(real, d->root)) return 0x03;
-            if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return 0x03;
+            if (!realpath(next.c_str(), real) || !inside_root(real, d.root)) return dos::error_path_not_found;
+            if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return dos::error_path_not_found;
             next = real;
         } else if (!S_ISDIR(st.st_mode)) {
-            return 0x03;
+            return dos::error_path_not_found;
         }
         cur = next;
     }
-    out.dir_host = cur;
-    out.dir_rel = rel_of(cur, d->root);
+    return 0;
+}
 
-    if (comps.empty()) {
-        out.exists = true;
-        out.is_dir = true;
-        stat(cur.c_str(), &out.st);
-        return 0;
-    }
-    const path_component &last = comps.back();
+// The last component in the directory out.dir_host: a device, a pattern, a
+// new name, or an existing entry with its host spelling and facts.
+dos::err resolve_last(const drive_entry &d, const path_component &last, int flags, bool trailing_sep, dos_target &out)
+{
+    const std::string &cur = out.dir_host;
     out.name = last.text;
     if (!last.host) {
         // "NAME." is NAME: DOS drops a trailing dot.
         while (out.name.size() > 1 && out.name.back() == '.' && !(flags & rf_wildcards)) out.name.pop_back();
-        if (has_wildcards(out.name) && !(flags & rf_wildcards)) return 0x03;
+        if (has_wildcards(out.name) && !(flags & rf_wildcards)) return dos::error_path_not_found;
     }
     if (!(flags & rf_no_devices) && !has_wildcards(out.name) && !last.host) {
         out.device = device_of(out.name);
@@ -193,10 +189,10 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         host_name.clear();
     // A directory that cannot be read may hold the name in another case:
     // taking it as new would make a second entry beside the first.
-    if (unreadable) return 0x05;
+    if (unreadable) return dos::error_access_denied;
     if (host_name.empty()) {
         out.host_name = cp_to_host(out.name);
-        if (trailing_sep) return 0x03;
+        if (trailing_sep) return dos::error_path_not_found;
         return 0;
     }
     out.host_name = host_name;
@@ -213,8 +209,8 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
         }
         // Links out of the drive name host files (the programs of the DOS
         // tree); they are followed as read-only files, never as directories.
-        if (!inside_root(real, d->root)) {
-            if (!S_ISREG(st.st_mode)) return 0x03;
+        if (!inside_root(real, d.root)) {
+            if (!S_ISREG(st.st_mode)) return dos::error_path_not_found;
             out.outside = true;
         }
         out.real = real;
@@ -222,8 +218,40 @@ dos::err resolve(const char *dos_path, int flags, dos_target &out)
     out.exists = true;
     out.is_dir = S_ISDIR(st.st_mode);
     out.st = st;
-    if (trailing_sep && !out.is_dir) return 0x03;
+    if (trailing_sep && !out.is_dir) return dos::error_path_not_found;
     return 0;
+}
+
+} // namespace
+
+dos::err resolve(const char *dos_path, int flags, dos_target &out)
+{
+    out = dos_target{};
+    int dn = 0;
+    const char *p = nullptr;
+    if (dos::err e = resolve_drive(dos_path, dn, p)) return e;
+    drive_entry *d = drive(dn);
+    out.drive = dn;
+    if (drive_ready(dn, flags & rf_writing)) return use_fallback_error;
+
+    std::vector<path_component> comps;
+    size_t rest = std::strlen(p);
+    bool trailing_sep = rest && (p[rest - 1] == '\\' || p[rest - 1] == '/');
+    if (dos::err e = path_components(*d, p, holdable_component, comps)) return e;
+
+    // The directory part: every component but the last.
+    std::string cur;
+    if (dos::err e = walk_directories(*d, comps, comps.empty() ? 0 : comps.size() - 1, cur)) return e;
+    out.dir_host = cur;
+    out.dir_rel = rel_of(cur, d->root);
+
+    if (comps.empty()) {
+        out.exists = true;
+        out.is_dir = true;
+        stat(cur.c_str(), &out.st);
+        return 0;
+    }
+    return resolve_last(*d, comps.back(), flags, trailing_sep, out);
 }
 
 namespace {
@@ -248,7 +276,7 @@ std::string dos_names(const std::string &root, const std::vector<std::string> &r
 dos::err dos_cwd(int dn, bool long_names, std::string &out)
 {
     drive_entry *d = drive(dn);
-    if (!d) return 0x0F;
+    if (!d) return dos::error_invalid_drive;
     out = dos_names(d->root, split_rel(d->cwd), long_names);
     return 0;
 }

@@ -16,7 +16,7 @@ namespace fs {
 
 // A failed critical error: the call fails with its own fallback code and
 // leaves 59h reporting 53h.
-constexpr dos::err crit_fail = 0xFFFF;
+constexpr dos::err use_fallback_error = 0xFFFF;
 
 // Maps a resolution or host error to what the call returns (see fail()).
 dos::err finish(dos::err code, std::initializer_list<dos::err> allowed);
@@ -60,7 +60,7 @@ dos::err path_components(const drive_entry &d, const char *p, bool (*accept)(con
 
 // Resolves a DOS path. Errors: 3 for a bad drive, a malformed or overlong
 // path, a missing directory on the way or a way out of the drive;
-// crit_fail after a failed critical error. A missing last component is not
+// use_fallback_error after a failed critical error. A missing last component is not
 // an error (exists is false).
 dos::err resolve(const char *dos_path, int flags, dos_target &out);
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "fs_attrs.h"
+#include "fs_error_lists.h"
 #include "fs_resolve.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -122,7 +123,7 @@ void fill_times(found &f, const struct stat &st)
 found device_found(uint8_t id)
 {
     found f{};
-    f.attr = 0x40;
+    f.attr = dos::attr_device;
     time_t now = time_t(machine::clock_now());
     pack_time(now, f.time, f.date);
     f.atime = f.ctime = f.time;
@@ -187,7 +188,7 @@ dos::err target_of(const char *spec, dos_target &t)
 {
     dos::err e = resolve(spec, rf_wildcards, t);
     if (e) return e;
-    if (t.is_root() && t.exists) return 0x03; // "C:\" names no files
+    if (t.is_root() && t.exists) return dos::error_path_not_found; // "C:\" names no files
     return 0;
 }
 
@@ -278,7 +279,7 @@ err find_first(const char *spec, uint16_t attr)
 {
     dos_target t;
     err e = target_of(spec, t);
-    if (e) return finish(e, {0x03, 0x02, 0x12});
+    if (e) return finish(e, errors_of::find_first);
     search s;
     s.id = next_search_id++;
     drive_entry *d = drive(t.drive);
@@ -305,7 +306,7 @@ err find_first(const char *spec, uint16_t attr)
                 for (auto &x : dots)
                     if (fcb_match(pat, x.short_name)) s.results.push_back(x);
             auto table = exact ? nullptr : dir_table_of(t.dir_host);
-            if (!exact && !table) return fail(0x03, {0x03, 0x02, 0x12});
+            if (!exact && !table) return fail(dos::error_path_not_found, errors_of::find_first);
             if (exact && exact_entry(t, f) && !((f.attr & hsd) & ~(mask & hsd))) s.results.push_back(f);
             for (const auto &entry : table ? table->entries : std::vector<dir_entry>{}) {
                 if (!fcb_match(pat, entry.short_name)) continue;
@@ -315,7 +316,7 @@ err find_first(const char *spec, uint16_t attr)
             }
         }
     }
-    if (s.results.empty()) return fail(0x12, {0x03, 0x02, 0x12});
+    if (s.results.empty()) return fail(dos::error_no_more_files, errors_of::find_first);
     write_dta(s, s.results[0], t.drive);
     s.next = 1;
     if (s.results.size() > 1) {
@@ -337,7 +338,7 @@ err find_next()
     search *s = dta_search();
     if (!s || s->next >= s->results.size()) {
         if (s) drop_search(s->id);
-        return fail(0x12);
+        return fail(dos::error_no_more_files);
     }
     uint8_t *p = mem::at(get_dta(), 1);
     write_dta(*s, s->results[s->next++], p ? p[0] - 1 : 0);
@@ -352,10 +353,12 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
     if (dn >= 0 && drive(dn)->no_lfn) return lfn_unsupported;
     dos_target t;
     err e = target_of(spec, t);
-    if (e) return finish(e, {0x03, 0x02, 0x12});
+    if (e) return finish(e, errors_of::find_first);
     search s;
     const uint8_t ignored = attr_readonly | attr_archive;
-    auto wanted = [&](uint8_t a) { return (a & ~allowed & ~ignored & 0x5E) == 0 && (a & required) == required; };
+    auto wanted = [&](uint8_t a) {
+        return (a & ~allowed & ~ignored & dos::attr_searchable) == 0 && (a & required) == required;
+    };
     found f;
     if ((allowed & attr_volume) && t.dir_rel.empty() && label_found(*drive(t.drive), f) && wanted(f.attr)
         && long_match(t.name, f.long_name))
@@ -369,7 +372,7 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
                 if (wanted(x.attr) && long_match(t.name, x.long_name)) s.results.push_back(x);
         bool exact = !has_wildcards(t.name);
         auto table = exact ? nullptr : dir_table_of(t.dir_host);
-        if (!exact && !table) return fail(0x03, {0x03, 0x02, 0x12});
+        if (!exact && !table) return fail(dos::error_path_not_found, errors_of::find_first);
         if (exact && exact_entry(t, f) && wanted(f.attr)) s.results.push_back(f);
         for (const auto &entry : table ? table->entries : std::vector<dir_entry>{}) {
             if (!long_match(t.name, entry.long_name) && !long_match(t.name, entry.short_name)) continue;
@@ -377,8 +380,8 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
             s.results.push_back(f);
         }
     }
-    if (s.results.empty()) return fail(0x12, {0x03, 0x02, 0x12});
-    if (lfn_searches.size() >= max_searches) return fail(0x04);
+    if (s.results.empty()) return fail(dos::error_no_more_files, errors_of::find_first);
+    if (lfn_searches.size() >= max_searches) return fail(dos::error_too_many_open_files);
     while (lfn_searches.count(next_lfn_handle) || next_lfn_handle == 0) ++next_lfn_handle;
     search_handle = next_lfn_handle++;
     fill_find_data(s.results[0], date_format, found_out);
@@ -390,16 +393,16 @@ err lfn_find_first(const char *spec, uint8_t allowed, uint8_t required, uint16_t
 err lfn_find_next(uint16_t search_handle, uint16_t date_format, lfn_find_data &found_out)
 {
     auto it = lfn_searches.find(search_handle);
-    if (it == lfn_searches.end()) return fail(0x06);
+    if (it == lfn_searches.end()) return fail(dos::error_invalid_handle);
     search &s = it->second;
-    if (s.next >= s.results.size()) return fail(0x12);
+    if (s.next >= s.results.size()) return fail(dos::error_no_more_files);
     fill_find_data(s.results[s.next++], date_format, found_out);
     return 0;
 }
 
 err lfn_find_close(uint16_t search_handle)
 {
-    if (!lfn_searches.erase(search_handle)) return fail(0x06);
+    if (!lfn_searches.erase(search_handle)) return fail(dos::error_invalid_handle);
     return 0;
 }
 

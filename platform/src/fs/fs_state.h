@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fs.h"
 #include "talmora/dos.h"
 
 namespace fs {
@@ -67,12 +68,13 @@ drive_entry *drive(int n); // 0 = A:; nullptr when not mapped
 // gets: code itself when it is in the call's list, else the list's last entry.
 dos::err fail(dos::err code, std::initializer_list<dos::err> allowed = {});
 void set_extended(dos::err code);
-dos::err host_error(int errno_value); // errno -> DOS code
 
 // Critical error (int 24h) for a drive: code 0 write-protected, 2 not ready.
 // Returns 0 to retry the operation, or the DOS error the call fails with
 // (already recorded; 59h reports 53h after a Fail answer).
-enum { crit_retry = 0, crit_failed = 1 };
+enum { critical_retry = 0, critical_failed = 1 };
+// The error codes int 24h gets in DI (the DOS error is the code + 13h).
+enum : uint8_t { critical_write_protect = 0x00, critical_not_ready = 0x02, critical_out_of_paper = 0x09 };
 int critical_error(int drive, uint8_t code, bool writing, uint8_t area = 3);
 // The same for a character device (code 9: printer out of paper).
 int device_error(const char *device, uint8_t code, bool writing);
@@ -82,7 +84,7 @@ int device_error(const char *device, uint8_t code, bool writing);
 extern bool critical_errors_off;
 
 // A drive that must answer before a call may touch it: raises int 24h while it
-// is not ready. 0 when ready, else crit_failed.
+// is not ready. 0 when ready, else critical_failed.
 int drive_ready(int drive, bool writing);
 // Same for a write to a read-only drive: 0 when writable.
 int drive_writable(int drive);

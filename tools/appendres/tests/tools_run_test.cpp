@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "chain.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ std::string read_host(const std::string &path)
 
 class tools_run : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/shellmsg-tools-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
+    void SetUp() override { dir = make_scratch_dir("shellmsg-tools"); }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     int run(const std::string &cmd) { return WEXITSTATUS(std::system((cmd + " 2>" + dir + "/err.txt").c_str())); }
     std::string dir;

@@ -106,6 +106,12 @@ TEST(MessageCompiler, RefusesFilesThatBreakTheRules)
                     "keys \"" + std::string(200, 'a') + "\" yes \"" + std::string(60, 'b') + "\" no\n\"%s?\""),
          "more than 255 keys"},
         {"answer out of range", with_entry(m, ":114", "keys \"Yy\" maybe\n\"%s?\""), "bad answer 'maybe'"},
+        {"an answer lost", with_entry(m, ":114", "keys \"Yy\" yes \"Nn\\r\\n\" all\n\"%s?\""),
+         "the answer no of the master is missing"},
+        {"Ctrl-C dropped", with_entry(m, ":114", "keys \"Yy\" yes \"Nn\\r\\n\" no\n\"%s?\""),
+         "key \\x03 must answer no"},
+        {"Enter moved to another answer", with_entry(m, ":114", "keys \"Yy\\r\" yes \"Nn\\n\\x03\" no\n\"%s?\""),
+         "key \\x0D must answer no"},
         {"duplicate id", m + ":7\n\"again\"\n", "appears twice"},
         {"id unknown to the master", m + ":300\n\"extra\"\n", "not in the master file"},
         {"NUL byte", with_entry(m, ":9", "\"a\\x00b\""), "NUL"},
@@ -116,6 +122,12 @@ TEST(MessageCompiler, RefusesFilesThatBreakTheRules)
         {"unknown code page", "@codepage 999\n" + m.substr(m.find('\n') + 1), "unknown code page"},
         {"critical key set without keys", with_entry(m, ":critical 14", "\"iIrR\""), "needs a keys line"},
         {"critical text missing", with_entry(m, ":critical 20", ""), "critical text 20 is missing"},
+        {"no abort key", with_entry(m, ":critical 14", "keys \"iI\" 0 \"rR\" 1 \"fF\" 3"), "no key for answer 2"},
+        {"critical answer the dialog lacks", with_entry(m, ":critical 14", "keys \"iI\" 0 \"rR\" 1 \"aA\" 2 \"fF\" 7"),
+         "answer 7 (0 ignore"},
+        {"option names another answer's key", with_entry(m, ":critical 9", "\"(A)gain\""),
+         "critical text 9 names the key 'A', which does not give answer 1"},
+        {"option names no key", with_entry(m, ":critical 11", "\"(X)fail\""), "critical text 11 names the key 'X'"},
     };
     for (const auto &k : cases) {
         compiled c = compile(k.source);
@@ -152,6 +164,18 @@ TEST(MessageCompiler, BuiltinSourceCarriesTheFallbackTable)
     EXPECT_TRUE(t17 < t60 && t60 < t244 && t244 < t24 && t24 < src.find("{0xFFFF"));
     EXPECT_NE(src.find("builtin_terminating[] = \"Terminating now.\\n\""), std::string::npos);
     EXPECT_NE(src.find("builtin_codepage = 437"), std::string::npos);
+
+    // the number the program carries is the machine's 16-bit page number
+    const struct {
+        const char *name, *number;
+    } pages[] = {{"8859-1", "= 819;"}, {"mazovia", "= 620;"}, {"ascii", "= 367;"}, {"1125", "= 1125;"}};
+    for (const auto &p : pages) {
+        compiled k = compile("@codepage " + std::string(p.name) + master_source().substr(master_source().find('\n')));
+        ASSERT_TRUE(k.errors.empty()) << p.name << ": " << k.errors[0];
+        EXPECT_NE(builtin_source(k.build, k.master).find(std::string("builtin_codepage ") + p.number),
+                  std::string::npos)
+            << p.name;
+    }
 }
 
 TEST(CodePages, EncodeTheLettersOfEachPage)
@@ -185,8 +209,17 @@ TEST(CodePages, RefuseWhatThePageLacks)
         const char *page;
         const char *utf8;
     } cases[] = {
-        {"437", "ł"},     {"850", "Ї"},    {"852", "ñ"},        {"1125", "é"},           {"8859-1", "€"},
-        {"mazovia", "ő"}, {"437", "\xC3"}, {"437", "\xC0\xAF"}, {"437", "\xED\xA0\x80"},
+        {"437", "ł"},
+        {"850", "Ї"},
+        {"852", "ñ"},
+        {"1125", "é"},
+        {"8859-1", "€"},
+        {"mazovia", "ő"},
+        {"ascii", "č"},
+        {"ascii", "\xC2\xA0"},
+        {"437", "\xC3"},
+        {"437", "\xC0\xAF"},
+        {"437", "\xED\xA0\x80"},
     };
     for (const auto &k : cases) {
         std::string out, bad;

@@ -16,13 +16,13 @@
 #include "setup_block.h"
 #include "talmora/dos.h"
 #include "talmora/vector_table.h"
+#include "scratch_dir.h"
 
 namespace {
 
 std::string temp_path(const char *name)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/kr-input-" + std::to_string(getpid()) + "-" + name;
+    return scratch_base() + "/kr-input-" + std::to_string(getpid()) + "-" + name;
 }
 
 std::string slurp(const std::string &path)

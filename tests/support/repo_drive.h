@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "real_peers.h"
-#include "scratch.h"
+#include "tarven_run.h"
 
 struct repo_drive : scratch_drive {
     std::string www = base + "/www";

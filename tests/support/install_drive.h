@@ -4,23 +4,18 @@
 #include <string>
 #include <vector>
 
-struct install_drive {
-    std::string base;    // host folder of the run
-    std::string c, d;    // host folders of C: and D:
-    std::string d_words; // drive words for D: (",full" makes it a full disk)
+#include "scratch_dir.h"
+
+// Paths are below the host folder of the run ("c/TALM/x" style).
+struct install_drive : scratch_dir {
+    std::string base = root; // host folder of the run
+    std::string c, d;        // host folders of C: and D:
+    std::string d_words;     // drive words for D: (",full" makes it a full disk)
 
     install_drive(); // C:\TALM\BIN\TARVEN.CFG (no repository), C:\TEMP and D:
-    ~install_drive();
-    install_drive(const install_drive &) = delete;
-    install_drive &operator=(const install_drive &) = delete;
 
-    // Host path of a path below base ("c/TALM/x" style, '/' separators).
-    std::string host(const std::string &rel) const { return base + "/" + rel; }
-    void write(const std::string &rel, const std::string &bytes) const;
-    std::string read(const std::string &rel) const;
-    bool exists(const std::string &rel) const;
-    // Every path below the folder, sorted, for before/after comparisons.
-    std::vector<std::string> tree(const std::string &rel) const;
+    void write(const std::string &rel, const std::string &bytes) const { put(rel, bytes); }
+    std::string read(const std::string &rel) const { return get(rel); }
     // Runs a shell command inside the host folder rel; true when it exits 0.
     bool shell(const std::string &rel, const std::string &command) const;
 };

@@ -1,9 +1,11 @@
-// Command lines from standard input: DOS buffered input on the console, a
+// Command lines from standard input: the line editor on the console, a
 // byte loop on files and pipes, where the end of input must be seen.
 #include "line_input.h"
 
+#include "console_keys.h"
 #include "context_store.h"
 #include "input_loop.h"
+#include "line_editor.h"
 #include "loop_state.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
@@ -74,6 +76,21 @@ int read_input_line(std::string &line, unsigned max)
 
 int read_line(std::string &line, unsigned max)
 {
-    if (echo_on) show_prompt();
-    return read_input_line(line, max);
+    if (!stdin_is_console()) {
+        if (echo_on) show_prompt();
+        return read_input_line(line, max);
+    }
+    std::string buffer(max < 2 ? 2 : max, '\0');
+    edit_line(buffer.data(), buffer.size());
+    line.assign(buffer.c_str());
+    return 0;
+}
+
+int prompt_read_key()
+{
+    if (stdin_is_console()) return read_key();
+    uint8_t c = 0;
+    uint16_t got = 0;
+    if (dos::read(0, &c, 1, got) || got == 0) return -1;
+    return c;
 }

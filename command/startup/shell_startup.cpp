@@ -12,6 +12,7 @@
 #include "environment.h"
 #include "full_paths.h"
 #include "input_loop.h"
+#include "line_input.h"
 #include "loop_state.h"
 #include "memory_blocks.h"
 #include "message_errors.h"
@@ -229,6 +230,7 @@ int initialize()
     settings = startup_settings{};
     strings_hooks.location = shell_location;
     strings_hooks.set_location = set_location_reported;
+    prompt_hooks.read_key = prompt_read_key;
     dos::set_vector_native(0x23, count_ctrl_c);
 
     // an environment pointer that leads to no memory block is none

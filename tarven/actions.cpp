@@ -13,20 +13,26 @@
 
 namespace {
 
-const char *proxy_of(const tarven_run &run)
-{
-    return run.cfg.proxy_host.empty() ? nullptr : run.cfg.proxy_host.c_str();
-}
-
-// install_prepare, then install_extract when it hands over an entry list.
+// install_prepare, then install_extract when it hands over an entry list. A
+// package that an install cut short left incomplete is installed again
+// over what it left.
 void install_package(tarven_run &run, pkgdb *db, std::string &name, const char *zip_path)
 {
+    lowercase_text(name);
+    uint32_t flags = run.cfg.install_flags;
+    bool repair = is_package_incomplete(name.c_str(), run.dosdir.c_str());
+    if (repair) {
+        print_reinstall(name.c_str());
+        flags |= install_updating;
+    }
     crt::FILE *zip = nullptr;
-    zip_entry *list =
-        install_prepare(db, name, run.temp.c_str(), zip_path, run.cfg.install_flags, run.cfg.repositories, &zip,
-                        proxy_of(run), run.cfg.proxy_port, run.progress_format, run.dosdir.c_str(), run.cfg.dirs);
+    zip_entry *list = install_prepare(db, name, run.temp.c_str(), zip_path, flags, run.cfg, &zip, run.progress_format,
+                                      run.dosdir.c_str());
     if (!list) return;
-    install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
+    if (repair && remove_package(name.c_str(), run.dosdir.c_str()) != 0)
+        zip_free_list(&list);
+    else
+        install_extract(name.c_str(), run.dosdir.c_str(), run.cfg.dirs, list, zip);
     crt::fclose(zip);
 }
 
@@ -39,8 +45,11 @@ void run_search(tarven_run &run, const char *text, int verbose)
 
 void run_install(tarven_run &run, const char *package)
 {
-    std::string name = package;
-    if (refuse_if_installed(name.c_str(), run.dosdir.c_str()) != 0) return;
+    std::string name = package, lower = package;
+    lowercase_text(lower);
+    if (!is_package_incomplete(lower.c_str(), run.dosdir.c_str())
+        && refuse_if_installed(name.c_str(), run.dosdir.c_str()) != 0)
+        return;
     install_package(run, run.db, name, nullptr);
 }
 
@@ -59,19 +68,19 @@ void run_update_one(tarven_run &run, const char *name)
         crt::puts("");
         return;
     }
-    if (check_updates(run.dosdir.c_str(), run.db, run.cfg.repositories, name) != 0) {
+    if (is_package_incomplete(name, run.dosdir.c_str())) {
+        print_reinstall(name);
+    } else if (check_updates(run.dosdir.c_str(), run.db, run.cfg.repositories, name) != 0) {
         catalogue_printf(10, 2, "No update found for the '%s' package.", name);
         crt::puts("");
         return;
     }
-    update_package(name, run.dosdir.c_str(), run.db, run.cfg.repositories, run.temp.c_str(), run.cfg.install_flags,
-                   run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
+    update_package(name, run.dosdir.c_str(), run.db, run.cfg, run.temp.c_str(), run.progress_format);
 }
 
 void run_update_all(tarven_run &run)
 {
-    update_all_packages(run.dosdir.c_str(), run.db, run.cfg.repositories, run.temp.c_str(), run.cfg.install_flags,
-                        run.cfg.dirs, proxy_of(run), run.cfg.proxy_port, run.progress_format);
+    update_all_packages(run.dosdir.c_str(), run.db, run.cfg, run.temp.c_str(), run.progress_format);
 }
 
 void run_listlocal(tarven_run &run, const char *filter) { list_local_packages(filter, run.dosdir.c_str()); }

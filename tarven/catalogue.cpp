@@ -160,7 +160,15 @@ int catalogue_load_file(const char *path)
         }
     }
     add_line(line);
+    bool failed = crt::ferror(f) != 0;
     crt::fclose(f);
+    if (failed) {
+        // Half a catalogue would mix two languages: the built-in texts serve.
+        entries.clear();
+        catalogue_printf(2, 20, "Error: Could not read the message catalogue %s.", path);
+        crt::puts("");
+        return -1;
+    }
     return 1;
 }
 
@@ -172,15 +180,16 @@ int catalogue_open(const char *name)
     }
     if (std::strchr(name, '\\')) {
         crt::puts("found \\");
-        loaded = catalogue_load_file(name);
+        loaded = catalogue_load_file(name) > 0;
         return loaded;
     }
     const char *lang = crt::getenv("LANG");
     const char *nlspath = crt::getenv("NLSPATH");
     if (!lang || !nlspath) return -1;
     for (const std::string &path : catalogue_candidates(name, lang, nlspath)) {
-        loaded = catalogue_load_file(path.c_str());
-        if (loaded) return 1;
+        int rc = catalogue_load_file(path.c_str());
+        loaded = rc > 0;
+        if (rc != 0) return loaded;
     }
     return 0;
 }

@@ -34,7 +34,8 @@ void catalogue_puts(int set, int number, const char *builtin);
 void catalogue_printf(int set, int number, const char *builtin, ...) __attribute__((format(printf, 3, 4)));
 
 // Loads one catalogue file; 1 when it could be opened (even if it holds no
-// entries), 0 otherwise. A key given again replaces the earlier text.
+// entries), 0 otherwise, -1 when a read failed (after 2.20; nothing of it
+// is kept). A key given again replaces the earlier text.
 int catalogue_load_file(const char *path);
 
 // Decodes the escapes of a catalogue text in place and returns it.

@@ -290,10 +290,9 @@ int load_target(config_target &t, const std::string &data)
 
 long long config_number(const char *text) { return decimal_number(text); }
 
-int load_config(const char *path, std::vector<std::string> *repositories, int capacity, uint32_t *crc,
-                int32_t *maxcachetime, std::vector<custom_dir> *dirs, uint32_t *install_flags, std::string *proxy_host,
-                int32_t *proxy_port)
+int load_config(const char *path, config_settings &cfg)
 {
+    cfg.repository_count = 0;
     crt::FILE *f = crt::fopen(path, "r");
     if (!f) {
         catalogue_printf(7, 1, "Error: Could not open config file '%s'!", path);
@@ -301,10 +300,12 @@ int load_config(const char *path, std::vector<std::string> *repositories, int ca
         return -1;
     }
     std::string data;
+    bool failed = false;
     try {
         char block[1024];
         size_t got;
         while ((got = crt::fread(block, 1, sizeof block, f)) > 0) data.append(block, got);
+        failed = crt::ferror(f) != 0;
     } catch (const std::bad_alloc &) {
         crt::fclose(f);
         out_of_memory("fbuff malloc");
@@ -312,10 +313,14 @@ int load_config(const char *path, std::vector<std::string> *repositories, int ca
         return -1;
     }
     crt::fclose(f);
-    if (crc) *crc = crc32_finish(crc32_update(crc32_init(), data.data(), data.size()));
-
-    config_target t{repositories, capacity, maxcachetime, dirs, install_flags, proxy_host, proxy_port};
-    return load_target(t, data);
+    if (failed) {
+        // What follows the failed read would be lost: a DIR mapping missing
+        // sends a package to the wrong directory.
+        catalogue_printf(7, 17, "Error: Could not read config file '%s'!", path);
+        line_end();
+        return -1;
+    }
+    return load_config_text(data, cfg);
 }
 
 int load_config_text(const std::string &text, config_settings &cfg)
@@ -324,14 +329,6 @@ int load_config_text(const std::string &text, config_settings &cfg)
     config_target t{&cfg.repositories,  max_repositories, &cfg.maxcachetime, &cfg.dirs,
                     &cfg.install_flags, &cfg.proxy_host,  &cfg.proxy_port};
     int n = load_target(t, text);
-    cfg.repository_count = n < 0 ? 0 : n;
-    return n;
-}
-
-int load_config(const char *path, config_settings &cfg)
-{
-    int n = load_config(path, &cfg.repositories, max_repositories, &cfg.crc32, &cfg.maxcachetime, &cfg.dirs,
-                        &cfg.install_flags, &cfg.proxy_host, &cfg.proxy_port);
     cfg.repository_count = n < 0 ? 0 : n;
     return n;
 }

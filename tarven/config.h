@@ -31,15 +31,10 @@ struct config_settings {
     std::vector<custom_dir> dirs; // list order: the reverse of the file
 };
 
-// Parses the file at path. Every out value may be null: it is then neither
-// computed nor set (no crc skips the CRC pass). Repositories beyond capacity
-// are dropped with a warning; a capacity of 0 ignores REPO lines silently.
-// Returns the number of repositories, or -1 after printing the fatal error.
-int load_config(const char *path, std::vector<std::string> *repositories, int capacity, uint32_t *crc,
-                int32_t *maxcachetime, std::vector<custom_dir> *dirs, uint32_t *install_flags, std::string *proxy_host,
-                int32_t *proxy_port);
-
-// load_config into cfg with room for max_repositories; sets repository_count.
+// Parses the file at path into cfg with room for max_repositories (more
+// are dropped with a warning); sets the CRC-32 and repository_count.
+// Returns the number of repositories, or -1 after printing the fatal error
+// (the file cannot be opened or read, or a check fails).
 int load_config(const char *path, config_settings &cfg);
 
 // As load_config(path, cfg), on the text of a file already read.

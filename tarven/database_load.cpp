@@ -20,14 +20,17 @@ int load_repository(tarven_run &run, int k, const std::string &zipped, const std
     std::string index = repo + "index.gz";
     if (!is_local_path(repo)) {
         if (http_get(index.c_str(), zipped.c_str(), run.cfg.proxy_host.c_str(), run.cfg.proxy_port, nullptr) <= 0) {
+            crt::remove(zipped.c_str());
             catalogue_puts(2, 10, "Repository download failed!");
             return -1;
         }
         index = zipped;
     }
-    int rc = gunzip_file(index.c_str(), unpacked.c_str());
+    int rc = gunzip_file(index.c_str(), unpacked.c_str(), pkgdb_max_index_size);
+    if (index == zipped) crt::remove(zipped.c_str());
     if (rc == 0) rc = pkgdb_load_index(run.db, unpacked.c_str(), k);
     if (rc == 0) return 0;
+    crt::remove(unpacked.c_str());
     catalogue_puts(2, 11, "An error occured while trying to load repository from tmp file...");
     crt::printf("Error code: %d\n", rc);
     return -1;

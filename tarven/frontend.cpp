@@ -7,6 +7,8 @@
 #include "actions.h"
 #include "catalogue.h"
 #include "help.h"
+#include "install.h"
+#include "run_lock.h"
 #include "talmora/crt.h"
 #include "talmora/dpmi.h"
 #include "text.h"
@@ -148,7 +150,18 @@ void dispatch(tarven_run &run, int argc, char **argv)
     }
     const char *arg = nargs ? argv[2] : nullptr;
     bool install = a->act == act_install || a->act == act_install_nosrc || a->act == act_install_wsrc;
+    bool names_package = install || a->act == act_remove || a->act == act_listfiles || a->act == act_update;
+    if (arg && names_package) {
+        std::string name = install && is_local_zip(arg) ? local_zip_package_name(arg) : std::string(arg);
+        if (is_device_name_of(name)) {
+            catalogue_printf(2, 19, "Error: '%s' is the name of a device, not of a package.", name.c_str());
+            line_end();
+            return;
+        }
+    }
 
+    // Every action but the licence may change TEMP's scratch files or DOSDIR.
+    if (a->act != act_license) lock_run(run.dosdir.c_str(), run.temp.c_str());
     if (a->act == act_remove) {
         run_remove(run, arg);
         return;

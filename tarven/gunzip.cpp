@@ -80,7 +80,7 @@ int copy_stored(crt::FILE *in, crt::FILE *out, unsigned char *work, uint32_t *cr
     return 0;
 }
 
-int unpack(crt::FILE *in, const char *out_path, unsigned char *work)
+int unpack(crt::FILE *in, const char *out_path, unsigned char *work, uint32_t max_size)
 {
     uint32_t isize;
     if (crt::fseek(in, -4, SEEK_END) != 0 || !read_le32(in, &isize)) return -1;
@@ -92,6 +92,9 @@ int unpack(crt::FILE *in, const char *out_path, unsigned char *work)
     long data_start = crt::ftell(in);
     long compressed = file_size - trailer_size - data_start;
     if (data_start < 0 || compressed < 0) return -20; // shorter than its header and trailer
+    // ISIZE bounds what the data may unpack to (more is bad data), so a
+    // member that says more than the caller can take is refused unread.
+    if (isize > max_size) return -31;
     // A stored member holds exactly ISIZE bytes.
     if (method == 0 && static_cast<uint64_t>(compressed) != isize) return -20;
 
@@ -113,9 +116,12 @@ int unpack(crt::FILE *in, const char *out_path, unsigned char *work)
     return crc32_finish(crc) == stored_crc ? 0 : -30;
 }
 
+// The codes that come after the output was created.
+bool output_made(int rc) { return rc == -20 || rc == -21 || rc == -30; }
+
 } // namespace
 
-int gunzip_file(const char *gz_path, const char *out_path)
+int gunzip_file(const char *gz_path, const char *out_path, uint32_t max_size)
 {
     crt::FILE *in = crt::fopen(gz_path, "rb");
     if (in == nullptr) return -3;
@@ -124,8 +130,10 @@ int gunzip_file(const char *gz_path, const char *out_path)
         crt::fclose(in);
         return -6;
     }
-    int rc = unpack(in, out_path, work);
+    int rc = unpack(in, out_path, work, max_size);
     free(work);
     crt::fclose(in);
+    // A half-unpacked index is no file to keep in TEMP.
+    if (output_made(rc)) crt::remove(out_path);
     return rc;
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <strings.h>
 
+#include "catalogue.h"
 #include "download.h"
 #include "net.h"
 #include "talmora/crt.h"
@@ -46,16 +47,23 @@ int reader_read(reply_reader &r, void *buf, size_t capacity)
     }
 }
 
+// What the status line and the headers may take together: a server that
+// sends an endless line, or lines for ever, is refused once it is past.
+constexpr size_t max_head_size = 64 * 1024;
+
 // One line of the reply head, byte by byte: CR dropped, LF or the close ends
-// it, and it ends by itself after capacity - 1 characters. 0, or -1 when the
-// server stalled.
-int read_head_line(reply_reader &r, char *line, size_t capacity)
+// it, and it ends by itself after capacity - 1 characters. Each byte is
+// taken from budget. 0, -1 when the server stalled, -2 when the budget is
+// spent.
+int read_head_line(reply_reader &r, char *line, size_t capacity, size_t &budget)
 {
     size_t len = 0;
     while (len + 1 < capacity) {
         char ch;
+        if (budget == 0) return -2;
         int n = reader_read(r, &ch, 1);
         if (n < 0) return -1;
+        if (n > 0) budget--;
         if (n == 0 || ch == '\n') break;
         if (ch != '\r') line[len++] = ch;
     }
@@ -64,14 +72,18 @@ int read_head_line(reply_reader &r, char *line, size_t capacity)
 }
 
 // Reads the status line and the headers: 0 with the expected length (0 when
-// unknown), or -1 for a status other than 200 or a stalled server.
+// unknown), -1 for a status other than 200 or a stalled server, -2 when the
+// head runs past max_head_size.
 int read_reply_head(reply_reader &r, char *line, long &expected)
 {
     expected = 0;
-    if (read_head_line(r, line, work_size) != 0 || line[0] == '\0') return -1;
+    size_t budget = max_head_size;
+    int rc = read_head_line(r, line, work_size, budget);
+    if (rc != 0) return rc;
+    if (line[0] == '\0') return -1;
     if (strncasecmp(line, "HTTP/1.0 200", 12) != 0 && strncasecmp(line, "HTTP/1.1 200", 12) != 0) return -1;
     for (;;) {
-        if (read_head_line(r, line, work_size) != 0) return -1;
+        if ((rc = read_head_line(r, line, work_size, budget)) != 0) return rc;
         if (line[0] == '\0') return 0;
         if (strncasecmp(line, "CONTENT-LENGTH:", 15) == 0) {
             long long v = decimal_number(line + 15);
@@ -123,6 +135,10 @@ void show_progress(const char *format, const char *label, long received, long ex
 // work buffer's size, the file sees a few large writes.
 constexpr size_t file_block = 64 * 1024;
 
+// A download's byte count is a signed 32-bit number: a body that goes on
+// past it is refused (its file removed) instead of filling the disk.
+constexpr long max_body = 2147483647;
+
 // Receives the body into f until the server closes: the byte count, or -1
 // when the server stalled or the file could not take the bytes. A server
 // that stalls after the whole announced length instead of closing has
@@ -157,6 +173,7 @@ long receive_body(reply_reader &r, crt::FILE *f, long expected, const char *prog
             }
         }
         if (n == 0) break;
+        if (received > max_body - n) return -1; // more than any package or index holds
         held += static_cast<size_t>(n);
         received += n;
     }
@@ -197,8 +214,13 @@ long http_get(const char *url, const char *out_path, const char *proxy_host, int
     reply_reader r;
     reader_start(r, c);
     long expected = 0;
-    if (protocol == url_http && read_reply_head(r, buf.get(), expected) != 0) {
+    int head = protocol == url_http ? read_reply_head(r, buf.get(), expected) : 0;
+    if (head != 0) {
         net_abort(c);
+        if (head == -2) {
+            catalogue_printf(11, 1, "Error: The reply of the server to %s has no end of its headers.", url);
+            crt::puts("");
+        }
         return -1;
     }
     crt::FILE *f = crt::fopen(out_path, "wb");

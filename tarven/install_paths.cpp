@@ -86,6 +86,8 @@ bool is_valid_component(const std::string &c)
 
 } // namespace
 
+bool is_device_name_of(const std::string &name) { return is_device_name(name.substr(0, name.find('.'))); }
+
 bool is_valid_dos_path(const std::string &path)
 {
     size_t start = 0;

@@ -139,13 +139,19 @@ int repository_package(pkgdb *db, const std::string &name, const char *temp,
         crt::puts("");
         zip_path = std::string(temp) + "\\tarven.tmp";
         if (http_get(url.c_str(), zip_path.c_str(), proxy_host, proxy_port, progress_format.c_str()) <= 0) {
+            crt::remove(zip_path.c_str());
             catalogue_puts(3, 7, "Error downloading package. Aborted.");
             return -1;
         }
     }
     uint32_t crc = 0;
-    if (package_file_crc(zip_path.c_str(), &crc) != 0) return -1;
+    bool downloaded = !is_local_path(repo);
+    if (package_file_crc(zip_path.c_str(), &crc) != 0) {
+        if (downloaded) crt::remove(zip_path.c_str());
+        return -1;
+    }
     if (crc != v->crc) {
+        if (downloaded) crt::remove(zip_path.c_str());
         catalogue_puts(3, 13, "Error: Downloaded package had wrong CRC. Installation aborted.");
         return -1;
     }

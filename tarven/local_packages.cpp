@@ -9,17 +9,35 @@
 #include "install.h"
 #include "stristr.h"
 #include "talmora/crt.h"
+#include "talmora/dos.h"
 #include "text.h"
 
 namespace {
 
-// Reads one line without its LF; false at the end of the file.
-bool read_line(crt::FILE *f, std::string &line)
+// Reads one line without its LF: 1, 0 at the end of the file, -1 when a
+// read fails (a read error is never taken for the end).
+int read_line(crt::FILE *f, std::string &line)
 {
     line.clear();
     int c;
     while ((c = crt::fgetc(f)) != EOF && c != '\n') line += char(c);
-    return c != EOF || !line.empty();
+    if (c == EOF && crt::ferror(f)) return -1;
+    return c != EOF || !line.empty() ? 1 : 0;
+}
+
+// Every line of the file; 0, or -1 when a read fails.
+int read_lines(crt::FILE *f, std::vector<std::string> &lines)
+{
+    std::string line;
+    int rc;
+    while ((rc = read_line(f, line)) > 0) lines.push_back(line);
+    return rc;
+}
+
+void print_read_error(const char *path)
+{
+    catalogue_printf(9, 2, "Error: Could not read %s.", path);
+    crt::puts("");
 }
 
 bool is_absolute(const std::string &path)
@@ -76,18 +94,27 @@ std::string package_list_path(const char *name, const char *dosdir)
 
 std::string package_list_member(const char *name) { return std::string("packages\\") + name + ".lst"; }
 
+std::string package_lsm_member(const char *name) { return std::string("appinfo\\") + name + ".lsm"; }
+
+bool is_package_incomplete(const char *name, const char *dosdir)
+{
+    return file_exists(package_list_path(name, dosdir).c_str())
+        && !file_exists((std::string(dosdir) + "\\" + package_lsm_member(name)).c_str());
+}
+
 int lsm_read_version(const char *path, std::string &out, size_t capacity)
 {
     crt::FILE *f = crt::fopen(path, "r");
     if (!f) return -1;
     std::string line;
-    bool begins = read_line(f, line);
+    int rc = read_line(f, line);
+    bool begins = rc > 0;
     if (begins) {
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         begins = equals_nocase(line.substr(0, 64), "begin3");
     }
     out.clear();
-    while (begins && read_line(f, line)) {
+    while (begins && (rc = read_line(f, line)) > 0) {
         line = line.substr(0, 127);
         size_t colon = line.find(':', 1);
         if (line.empty() || line[0] == ':' || colon == std::string::npos) continue;
@@ -97,6 +124,10 @@ int lsm_read_version(const char *path, std::string &out, size_t capacity)
         if (equals_nocase(key, "version")) out = value.substr(0, capacity ? capacity - 1 : 0);
     }
     crt::fclose(f);
+    if (rc < 0) {
+        print_read_error(path);
+        return -2;
+    }
     return begins ? 0 : -1;
 }
 
@@ -147,10 +178,15 @@ int read_package_file_list(const char *name, const char *dosdir, std::vector<std
         crt::puts("");
     }
     if (rc != 0) return -1;
-    std::string line;
-    while (read_line(f, line))
-        if (prepare_line(line) && line.back() != '\\') files.push_back(full_path(line, dosdir));
+    std::vector<std::string> lines;
+    rc = read_lines(f, lines);
     crt::fclose(f);
+    if (rc < 0) {
+        catalogue_puts(4, 2, "Error reading lst file!");
+        return -1;
+    }
+    for (std::string &line : lines)
+        if (prepare_line(line) && line.back() != '\\') files.push_back(full_path(line, dosdir));
     std::reverse(files.begin(), files.end());
     return 0;
 }
@@ -186,6 +222,44 @@ bool is_drive_root(const std::string &dir) { return dir.size() == 2 && dir[1] ==
 
 } // namespace
 
+namespace {
+
+bool still_there(const std::string &path)
+{
+    uint16_t attr;
+    return dos::get_attributes(path.c_str(), attr) == 0;
+}
+
+// Deletes a file; false (after 4.6) when it stays.
+bool delete_file(const std::string &path)
+{
+    if (crt::remove(path.c_str()) == 0 || !still_there(path)) return true;
+    catalogue_printf(4, 6, "Error: Could not remove %s!", path.c_str());
+    crt::puts("");
+    return false;
+}
+
+// Replaces the package's list by the lines that are left (written whole
+// under a scratch name first); false when it could not be.
+bool keep_remaining(const char *name, const char *dosdir, const std::vector<std::string> &left)
+{
+    std::string lst = package_list_path(name, dosdir);
+    std::string scratch = std::string(dosdir) + "\\packages\\" + name + ".$$$";
+    crt::FILE *f = crt::fopen(scratch.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (const std::string &line : left) ok = ok && crt::fputs((line + "\r\n").c_str(), f) >= 0;
+    ok = crt::fclose(f) == 0 && ok;
+    if (ok) {
+        crt::remove(lst.c_str());
+        ok = crt::rename(scratch.c_str(), lst.c_str()) == 0;
+    }
+    if (!ok) crt::remove(scratch.c_str());
+    return ok;
+}
+
+} // namespace
+
 int remove_package(const char *name, const char *dosdir)
 {
     crt::FILE *f;
@@ -195,19 +269,36 @@ int remove_package(const char *name, const char *dosdir)
         crt::puts("");
     }
     if (rc != 0) return rc;
+    std::vector<std::string> lines;
+    rc = read_lines(f, lines);
+    crt::fclose(f);
+    if (rc < 0) {
+        // Half a list would leave the rest of the package to no one.
+        catalogue_puts(4, 2, "Error reading lst file!");
+        return -2;
+    }
     std::string own_list = package_list_member(name);
+    std::string lsm = std::string(dosdir) + "\\" + package_lsm_member(name);
     std::set<std::string, nocase_order> dirs;
-    std::string line;
-    while (read_line(f, line)) {
+    std::vector<std::string> files;
+    for (std::string &line : lines) {
         if (!prepare_line(line)) continue;
         collect_directories(line, dirs);
         if (line.back() == '\\' || equals_nocase(line, own_list)) continue;
+        // The LSM goes first: a removal cut short leaves a package known to
+        // be incomplete.
+        if (equals_nocase(full_path(line, dosdir), lsm))
+            files.insert(files.begin(), line);
+        else
+            files.push_back(line);
+    }
+    std::vector<std::string> left;
+    for (const std::string &line : files) {
         std::string path = full_path(line, dosdir);
         catalogue_printf(4, 4, "removing %s", path.c_str());
         crt::puts("");
-        crt::remove(path.c_str());
+        if (!delete_file(path)) left.push_back(line);
     }
-    crt::fclose(f);
 
     // Longest first, so a directory goes before its parent; only empty ones go.
     std::vector<std::string> order(dirs.begin(), dirs.end());
@@ -216,7 +307,21 @@ int remove_package(const char *name, const char *dosdir)
     for (const std::string &dir : order)
         if (!is_drive_root(dir)) crt::rmdir(full_path(dir, dosdir).c_str());
 
-    crt::remove(package_list_path(name, dosdir).c_str());
+    // What stays keeps its list, so that the removal can be repeated.
+    if (!left.empty()) {
+        if (!keep_remaining(name, dosdir, left)) {
+            catalogue_printf(4, 6, "Error: Could not remove %s!", package_list_path(name, dosdir).c_str());
+            crt::puts("");
+        }
+        catalogue_printf(4, 7, "Package %s was not removed completely.", name);
+        crt::puts("");
+        return -3;
+    }
+    if (!delete_file(package_list_path(name, dosdir))) {
+        catalogue_printf(4, 7, "Package %s was not removed completely.", name);
+        crt::puts("");
+        return -3;
+    }
     catalogue_printf(4, 5, "Package %s has been removed.", name);
     crt::puts("");
     return 0;

@@ -11,6 +11,14 @@ std::string package_list_path(const char *name, const char *dosdir);
 // never extracted from a package, never deleted as one of its files.
 std::string package_list_member(const char *name);
 
+// The package's LSM as a path relative to DOSDIR ("appinfo\<name>.lsm").
+std::string package_lsm_member(const char *name);
+
+// True when the package's list exists but its LSM does not: only an install
+// or update cut short (or failed part-way) leaves that, since a package
+// without its LSM is refused and the LSM is written last.
+bool is_package_incomplete(const char *name, const char *dosdir);
+
 // The version line of an LSM file into out (cut to capacity - 1 characters;
 // empty when it has none). 0 when the file begins with "begin3" (any case),
 // -1 when it cannot be opened, is empty or does not.

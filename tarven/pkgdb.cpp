@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "catalogue.h"
-#include "line_reader.h"
 #include "talmora/crt.h"
 
 namespace {
@@ -193,34 +193,86 @@ int pkgdb_parse_index_line(char *line, index_line *out)
     return 0;
 }
 
+namespace {
+
+// The whole file in binary, as text mode would give it: up to its first
+// Ctrl-Z, CR LF read as LF. 0, -1 when a read fails, -2 when memory is
+// short.
+int read_index_text(crt::FILE *f, std::string &text)
+{
+    constexpr size_t block = 64 * 1024;
+    try {
+        // One allocation for a file of known size; more blocks if it grew.
+        long size = crt::fseek(f, 0, SEEK_END) == 0 ? crt::ftell(f) : -1;
+        if (size < 0 || crt::fseek(f, 0, SEEK_SET) != 0) size = 0;
+        text.resize(size_t(size) + 1);
+        size_t got = crt::fread(&text[0], 1, text.size(), f);
+        text.resize(got);
+        while (got > size_t(size)) {
+            size_t at = text.size();
+            text.resize(at + block);
+            got = crt::fread(&text[at], 1, block, f);
+            text.resize(at + got);
+            if (got < block) break;
+        }
+    } catch (const std::bad_alloc &) {
+        return -2;
+    }
+    if (crt::ferror(f)) return -1;
+    size_t eof = text.find('\x1a');
+    if (eof != std::string::npos) text.resize(eof);
+    return 0;
+}
+
+// The next line of text from *at, its LF (and a CR before it) cut off in
+// place; nullptr at the end.
+char *next_line(std::string &text, size_t *at)
+{
+    if (*at >= text.size()) return nullptr;
+    char *line = &text[*at];
+    size_t end = text.find('\n', *at);
+    if (end == std::string::npos) end = text.size();
+    *at = end + 1;
+    if (end > 0 && &text[end - 1] >= line && text[end - 1] == '\r') text[end - 1] = '\0';
+    if (end < text.size()) text[end] = '\0';
+    return line;
+}
+
+} // namespace
+
 int pkgdb_load_index(pkgdb *db, const char *path, int repository)
 {
-    crt::FILE *f = crt::fopen(path, "r");
+    // Read in large blocks and split here: the index is the largest text
+    // a run reads, a character at a time through text mode would cost most
+    // of a cold start.
+    crt::FILE *f = crt::fopen(path, "rb");
     if (f == nullptr) {
         catalogue_printf(6, 3, "Error: Could not open the datafile at '%s'", path);
         crt::printf("\n");
         return -1;
     }
-    char *line = nullptr;
-    size_t size = 0;
-    int result = 0;
-    if (read_line_alloc(&line, &size, '\n', f) < 0) {
+    std::string text;
+    int rc = read_index_text(f, text);
+    crt::fclose(f);
+    if (rc == -2) catalogue_puts(6, 2, "Out of memory while loading package database!");
+    if (rc != 0) return -1; // a read error: the caller reports the code
+    size_t at = 0;
+    char *line = next_line(text, &at);
+    if (line == nullptr) {
         catalogue_puts(6, 0, "Error: invalid index file (bad header)! Repository skipped.");
-        result = -6;
-    } else {
-        char *p = line;
-        if (strcmp(next_field(&p), index_header) != 0) {
-            catalogue_puts(6, 0, "Error: invalid index file (bad header)! Repository skipped.");
-            result = -7;
-        }
+        return -6;
     }
-    while (result == 0 && read_line_alloc(&line, &size, '\n', f) >= 0) {
-        if (line[0] == '\0' || line[0] == '\r' || line[0] == '\n') continue;
+    char *p = line;
+    if (strcmp(next_field(&p), index_header) != 0) {
+        catalogue_puts(6, 0, "Error: invalid index file (bad header)! Repository skipped.");
+        return -7;
+    }
+    while ((line = next_line(text, &at)) != nullptr) {
+        if (line[0] == '\0' || line[0] == '\r') continue;
         index_line entry;
         if (pkgdb_parse_index_line(line, &entry) != 0) {
             catalogue_puts(6, 1, "Error: invalid index file! Repository skipped.");
-            result = -7;
-            break;
+            return -7;
         }
         char name[name_length + 1];
         copy_cut(name, sizeof name, entry.name);
@@ -229,22 +281,12 @@ int pkgdb_load_index(pkgdb *db, const char *path, int repository)
         if (pkg == nullptr) pkg = pkgdb_add_package(db, previous, name, entry.description);
         if (pkg == nullptr) {
             catalogue_puts(6, 2, "Error: Out of memory while loading package database!");
-            result = -1;
-            break;
+            return -1;
         }
         if (!pkgdb_add_version(pkg, repository, entry.version, entry.crc)) {
             catalogue_puts(6, 2, "Out of memory while loading package database!");
-            result = -1;
-            break;
+            return -1;
         }
     }
-    if (result == 0 && !crt::feof(f)) {
-        // Stopped short of the end: a read error (the caller reports the
-        // code), or no memory to grow the line.
-        if (!crt::ferror(f)) catalogue_puts(6, 2, "Out of memory while loading package database!");
-        result = -1;
-    }
-    free(line);
-    crt::fclose(f);
-    return result;
+    return 0;
 }

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The most an unpacked index may hold: tens of thousands of packages more
+// than any repository offers, and more than a run's memory could hold as a
+// database. An index that unpacks to more is refused, not written to TEMP.
+constexpr uint32_t pkgdb_max_index_size = 64u * 1024 * 1024;
+
 struct pkgdb_version {
     uint8_t repository; // index into the configuration's repository list
     char version[16];   // cut to 15 characters

@@ -160,6 +160,12 @@ int pkgdb_load_cache_at(pkgdb *db, const char *path, uint32_t config_crc, long m
     }
     r->f = f;
     int result = load_records(*r, config_crc, maxcachetime, repository_count, now, db);
+    if (result != 0 && crt::ferror(f)) {
+        // Not a stale cache but an unreadable one: said, and the indexes are
+        // loaded instead.
+        catalogue_printf(6, 5, "Warning: Could not read db cache file at %s!", path);
+        crt::printf("\n");
+    }
     delete r;
     crt::fclose(f);
     return result;

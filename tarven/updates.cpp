@@ -71,7 +71,16 @@ int check_updates(const char *dosdir, pkgdb *db, const std::vector<std::string> 
     int found = 0, last = -1;
     for (int i = 0; i < count; i++) {
         print_progress(size_t(i), size_t(count), names[size_t(i)]);
-        bool newer = newer_versions(db, repositories, names[size_t(i)], versions[size_t(i)], true) > 0;
+        bool newer;
+        if (is_package_incomplete(names[size_t(i)].c_str(), dosdir)) {
+            crt::fputs(line_clear, crt::c_stdout);
+            catalogue_printf(10, 8, "%s was not installed completely: update installs it again.",
+                             names[size_t(i)].c_str());
+            crt::puts("");
+            newer = true;
+        } else {
+            newer = newer_versions(db, repositories, names[size_t(i)], versions[size_t(i)], true) > 0;
+        }
         found += newer;
         last = newer ? 0 : -1;
     }
@@ -81,30 +90,48 @@ int check_updates(const char *dosdir, pkgdb *db, const std::vector<std::string> 
     return last;
 }
 
-int update_package(const std::string &package, const char *dosdir, pkgdb *db,
-                   const std::vector<std::string> &repositories, const char *temp, uint32_t flags,
-                   const std::vector<custom_dir> &dirs, const char *proxy_host, int32_t proxy_port,
-                   const std::string &progress_format)
+namespace {
+
+// The old version is gone and the new list could not be written: an empty
+// list (which even a full disk takes) keeps the package known, as one to
+// install again, instead of lost.
+void keep_incomplete(const char *name, const char *dosdir)
+{
+    crt::FILE *f = crt::fopen(package_list_path(name, dosdir).c_str(), "wb");
+    if (f) crt::fclose(f);
+}
+
+} // namespace
+
+void print_reinstall(const char *name)
+{
+    catalogue_printf(3, 24, "Package %s was not installed completely. Installing it again...", name);
+    crt::puts("");
+}
+
+int update_package(const std::string &package, const char *dosdir, pkgdb *db, const config_settings &cfg,
+                   const char *temp, const std::string &progress_format)
 {
     std::string name = package;
     crt::FILE *zip = nullptr;
-    zip_entry *list = install_prepare(db, name, temp, nullptr, flags | install_updating, repositories, &zip, proxy_host,
-                                      proxy_port, progress_format, dosdir, dirs);
+    zip_entry *list = install_prepare(db, name, temp, nullptr, cfg.install_flags | install_updating, cfg, &zip,
+                                      progress_format, dosdir);
     if (!list) return -1;
     int rc = 0;
     if (remove_package(name.c_str(), dosdir) != 0) {
         zip_free_list(&list);
         rc = -1;
     } else {
-        install_extract(name.c_str(), dosdir, dirs, list, zip);
+        long errors = install_extract(name.c_str(), dosdir, cfg.dirs, list, zip);
+        if (errors == -2) keep_incomplete(name.c_str(), dosdir);
+        if (errors != 0) rc = -1;
     }
     crt::fclose(zip);
     return rc;
 }
 
-void update_all_packages(const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories, const char *temp,
-                         uint32_t flags, const std::vector<custom_dir> &dirs, const char *proxy_host,
-                         int32_t proxy_port, const std::string &progress_format)
+void update_all_packages(const char *dosdir, pkgdb *db, const config_settings &cfg, const char *temp,
+                         const std::string &progress_format)
 {
     std::vector<std::string> names, versions;
     int count = scan_local_packages(names, versions, nullptr, dosdir);
@@ -112,15 +139,18 @@ void update_all_packages(const char *dosdir, pkgdb *db, const std::vector<std::s
     int updated = 0, failed = 0;
     for (size_t i = 0; i < size_t(count); i++) {
         print_progress(i, size_t(count), names[i]);
-        // The scan has read every installed version: the check of this
-        // package alone reads nothing more.
-        if (!newer_versions(db, repositories, names[i], versions[i], false)) continue;
-        crt::fputs(line_clear, crt::c_stdout);
-        catalogue_printf(10, 3, "An update of '%s' has been found. Update in progress...", names[i].c_str());
-        crt::puts("");
-        if (update_package(names[i], dosdir, db, repositories, temp, flags, dirs, proxy_host, proxy_port,
-                           progress_format)
-            == 0)
+        if (is_package_incomplete(names[i].c_str(), dosdir)) {
+            crt::fputs(line_clear, crt::c_stdout);
+            print_reinstall(names[i].c_str());
+        } else {
+            // The scan has read every installed version: the check of this
+            // package alone reads nothing more.
+            if (!newer_versions(db, cfg.repositories, names[i], versions[i], false)) continue;
+            crt::fputs(line_clear, crt::c_stdout);
+            catalogue_printf(10, 3, "An update of '%s' has been found. Update in progress...", names[i].c_str());
+            crt::puts("");
+        }
+        if (update_package(names[i], dosdir, db, cfg, temp, progress_format) == 0)
             updated++;
         else
             failed++;

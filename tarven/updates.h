@@ -17,15 +17,19 @@ int check_updates(const char *dosdir, pkgdb *db, const std::vector<std::string> 
 
 // Replaces an installed package by its newest version: prepared (chosen,
 // fetched and checked) first, then the old version removed, then the new
-// one installed. 0 when it was installed (whatever its own error count),
-// -1 when it was not (the old version then stays unless its removal failed
-// part-way).
-int update_package(const std::string &name, const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories,
-                   const char *temp, uint32_t flags, const std::vector<custom_dir> &dirs, const char *proxy_host,
-                   int32_t proxy_port, const std::string &progress_format);
+// one installed. 0 when the new version is installed whole; -1 when it is
+// not: not prepared (the old version stays), the old one not removed, or
+// the new one installed with errors or without its list (said by 3.19 or
+// 3.10; the package is then left incomplete, and the next update or
+// install repairs it).
+int update_package(const std::string &name, const char *dosdir, pkgdb *db, const config_settings &cfg, const char *temp,
+                   const std::string &progress_format);
+
+// Prints that an interrupted install of the package is being repaired.
+void print_reinstall(const char *name);
 
 // The update action without a name: every installed package that has a
-// newer version is updated; ends with 10.4 (checked, updated, failed).
-void update_all_packages(const char *dosdir, pkgdb *db, const std::vector<std::string> &repositories, const char *temp,
-                         uint32_t flags, const std::vector<custom_dir> &dirs, const char *proxy_host,
-                         int32_t proxy_port, const std::string &progress_format);
+// newer version, or that an install cut short left incomplete, is
+// installed anew; ends with 10.4 (checked, updated, failed).
+void update_all_packages(const char *dosdir, pkgdb *db, const config_settings &cfg, const char *temp,
+                         const std::string &progress_format);

@@ -182,13 +182,14 @@ int zip_extract_entry(crt::FILE *zip, const zip_entry *e, const char *out_path)
     else
         rc = lzma_member(zip, out, buf.get(), &crc, e->compressed_size, e->uncompressed_size);
 
+    // The time goes with the handle: the file is not looked up again.
+    crt::utimbuf times{e->mtime, e->mtime};
+    if (rc == 0) crt::futime(out, &times);
     if (crt::fclose(out) != 0 && rc == 0) rc = write_error_code(e->method);
     if (rc == 0 && crc32_finish(crc) != e->crc) rc = -9;
     if (rc != 0) {
         crt::remove(out_path);
         return rc;
     }
-    crt::utimbuf times{e->mtime, e->mtime};
-    crt::utime(out_path, &times);
     return 0;
 }

@@ -1,7 +1,9 @@
-// Installing a package of 50 MiB in 2,000 members (Info-ZIP zip, deflate)
-// with `tarven install C:\PKGS\BIG.ZIP`, against `unzip -o -q` of the same
-// zip into an empty folder, side by side. Both run as processes; each
-// iteration starts on an empty target.
+// Installing a package of 2,000 members (Info-ZIP zip, deflate) with
+// `tarven install C:\PKGS\BIG.ZIP`, against `unzip -o -q` of the same zip
+// into an empty folder, side by side: 50 MiB (argument 0), where the
+// unpacking counts, and 2 MiB of small files (argument 1), where the cost
+// per member does. Both run as processes; each iteration starts on an empty
+// target.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,13 +18,15 @@ namespace fsys = std::filesystem;
 namespace {
 
 constexpr int members = 2000;
-constexpr size_t total_bytes = 50u << 20;
+constexpr size_t sizes[] = {50u << 20, 2u << 20}; // total bytes by argument
 
 struct bench_package {
     fsys::path dir;
     bool ready = false;
 
-    bench_package()
+    size_t total_bytes;
+
+    explicit bench_package(size_t total) : total_bytes(total)
     {
         dir = make_scratch_dir("tzbench");
         fsys::path src = dir / "src";
@@ -50,15 +54,15 @@ struct bench_package {
     ~bench_package() { fsys::remove_all(dir); }
 };
 
-bench_package &package()
+bench_package &package(int64_t kind)
 {
-    static bench_package p;
-    return p;
+    static bench_package large(sizes[0]), small(sizes[1]);
+    return kind == 0 ? large : small;
 }
 
 void BM_tarven_install(benchmark::State &state)
 {
-    bench_package &p = package();
+    bench_package &p = package(state.range(0));
     if (!p.ready) {
         state.SkipWithError("could not build the package");
         return;
@@ -77,12 +81,12 @@ void BM_tarven_install(benchmark::State &state)
             return;
         }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total_bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.total_bytes));
 }
 
 void BM_unzip(benchmark::State &state)
 {
-    bench_package &p = package();
+    bench_package &p = package(state.range(0));
     if (!p.ready) {
         state.SkipWithError("could not build the package");
         return;
@@ -99,11 +103,11 @@ void BM_unzip(benchmark::State &state)
             return;
         }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total_bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.total_bytes));
 }
 
-BENCHMARK(BM_tarven_install)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_unzip)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_tarven_install)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_unzip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

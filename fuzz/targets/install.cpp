@@ -43,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string path = fuzz::put_file("package.zip", data, size);
     const char *dosdir = "C:\\TALM";
-    std::vector<custom_dir> dirs = {{"games", "C:\\GAMES\\"}};
+    config_settings cfg;
+    cfg.dirs = {{"games", "C:\\GAMES\\"}};
+    const std::vector<custom_dir> &dirs = cfg.dirs;
     std::string name = "fuzzpkg";
     crt::FILE *zip = nullptr;
-    zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", path.c_str(), 0, {}, &zip, "", 0, "", dosdir, dirs);
+    zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", path.c_str(), 0, cfg, &zip, "", dosdir);
     if (!list) {
         FUZZ_CHECK(drive_files().empty());
         return 0;

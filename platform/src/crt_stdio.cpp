@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "crt_errno.h"
+#include "fs_attrs.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
+#include "talmora/machine.h"
 
 namespace crt {
 
@@ -500,6 +502,21 @@ void rewind(FILE *f)
     if (!f) return;
     fseek(f, 0, SEEK_SET);
     f->error = false;
+}
+
+int futime(FILE *f, const utimbuf *times)
+{
+    if (!f) {
+        errno = EBADF;
+        return -1;
+    }
+    time_t when = times ? times->modtime : time_t(machine::clock_now());
+    uint16_t t, dt;
+    fs::pack_time(when, t, dt);
+    dos::err e = dos::set_file_time(f->handle, t, dt);
+    if (!e) return 0;
+    errno = errno_of(e);
+    return -1;
 }
 
 int feof(FILE *f) { return f && f->eof ? 1 : 0; }

@@ -73,3 +73,36 @@ TEST_F(char_io, single_characters_with_and_without_waiting)
 }
 
 } // namespace
+
+namespace {
+
+// The character services take their keys from the headless key script:
+// 0Ah edits the line, 07h gives an extended key as 00h and its scan code,
+// int 16h the whole code; what comes down standard input is not read.
+TEST_F(char_io, headless_keys_reach_the_character_services)
+{
+    std::string script = root + "/keys";
+    std::FILE *f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("text abx\nkey BS\ntext c\nkey Enter\nkey Up F1\nkey Esc Down\n", f);
+    std::fclose(f);
+    std::string out;
+    ASSERT_EQ(run("EXEC.EXE", {"read", "keys", "2"}, out, {"TALMORA_CONSOLE=headless", "TALMORA_KEYS=" + script},
+                  "from the pipe\r"),
+              0)
+        << out;
+    EXPECT_NE(out.find("LINE 3 [abc] CR 1 BREAKS 0\nREADY\nKEY 4800\nKEY 3B00\nCHAR 1B\nCHAR 00\n"), std::string::npos)
+        << out;
+    // The script is used up while int 16h waits: the run ends, reported.
+    f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("key a\n", f);
+    std::fclose(f);
+    EXPECT_EQ(run("EXEC.EXE", {"keys", "2"}, out, {"TALMORA_CONSOLE=headless", "TALMORA_KEYS=" + script}), 99)
+        << out;
+    EXPECT_NE(out.find("KEY 1E61\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("console: the key script is used up while the program waits for input"), std::string::npos)
+        << out;
+}
+
+} // namespace

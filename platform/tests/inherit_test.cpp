@@ -56,6 +56,22 @@ TEST(inherit, attributes_without_extended_attributes_are_kept_machine_wide)
     EXPECT_EQ(getxattr(c.host("F.TXT").c_str(), "user.talmora.attr", nullptr, 0), -1);
 }
 
+// Standard handles the host opened (here files outside every drive) are on
+// no drive: a write-protected current drive does not swallow what goes
+// through them, and a full one does not refuse it.
+TEST(inherit, standard_handles_from_the_host_are_on_no_drive)
+{
+    for (const char *words : {",ro", ",full"}) {
+        SCOPED_TRACE(words);
+        scratch_drive c;
+        std::string out;
+        int code = probe::run({"TALMORA_DRIVES=C=" + c.root + words, "TALMORA_UMB=none"},
+                              {probe::bin("probe_exec"), "prompt"}, out, c.root, "2\n");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(out, "Your choice: CHOICE [2]\r\n");
+    }
+}
+
 TEST(inherit, a_program_from_linux_has_only_handles_0_to_4)
 {
     scratch_drive c;

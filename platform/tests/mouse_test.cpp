@@ -62,6 +62,13 @@ TEST(mouse, reports_become_the_drivers_state)
     EXPECT_EQ(mouse(0x0003).cx, 400);
     mouse(0x0004, 0, 8, 8);
     EXPECT_EQ(mouse(0x0003).cx, 80);
+    // Motion counters: what the reports moved since the last 0Bh.
+    mouse(0x000B);
+    report(false, 3, 12, 3, true);
+    r = mouse(0x000B);
+    EXPECT_EQ(int16_t(r.cx), 96 - 80);
+    EXPECT_EQ(int16_t(r.dx), 24 - 8);
+    EXPECT_EQ(mouse(0x000B).cx, 0);
     // The hide counter: shown at 0, never above.
     console::record &c = console::rec();
     EXPECT_EQ(c.mouse.hide_count, -1);

@@ -3,6 +3,7 @@
 // is sent.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,18 +13,70 @@
 
 namespace {
 
+// The colours an SGR state draws in.
+struct sgr_state {
+    std::string fg, bg; // "" the terminal's default, "r,g,b" or "ansi N"
+    bool blink = false;
+    bool operator==(const sgr_state &o) const { return fg == o.fg && bg == o.bg && blink == o.blink; }
+};
+
+std::ostream &operator<<(std::ostream &os, const sgr_state &s)
+{
+    return os << "fg " << s.fg << " bg " << s.bg << (s.blink ? " blink" : "");
+}
+
+// Applies the parameters of one SGR sequence ("\x1b[...m").
+void apply_sgr(sgr_state &s, const std::string &seq)
+{
+    std::vector<int> p;
+    std::string n;
+    for (size_t i = 2; i + 1 < seq.size(); i++) {
+        if (seq[i] == ';') {
+            p.push_back(n.empty() ? 0 : std::stoi(n));
+            n.clear();
+        } else {
+            n += seq[i];
+        }
+    }
+    p.push_back(n.empty() ? 0 : std::stoi(n));
+    for (size_t k = 0; k < p.size(); k++) {
+        int v = p[k];
+        if (v == 0) {
+            s = sgr_state{};
+        } else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+            (v == 38 ? s.fg : s.bg) =
+                std::to_string(p[k + 2]) + "," + std::to_string(p[k + 3]) + "," + std::to_string(p[k + 4]);
+            k += 4;
+        } else if (v >= 30 && v <= 37) {
+            s.fg = "ansi " + std::to_string(v - 30);
+        } else if (v >= 90 && v <= 97) {
+            s.fg = "ansi " + std::to_string(v - 90 + 8);
+        } else if (v >= 40 && v <= 47) {
+            s.bg = "ansi " + std::to_string(v - 40);
+        } else if (v >= 100 && v <= 107) {
+            s.bg = "ansi " + std::to_string(v - 100 + 8);
+        } else if (v == 5) {
+            s.blink = true;
+        } else if (v == 25) {
+            s.blink = false;
+        } else {
+            ADD_FAILURE() << "unexpected SGR parameter " << v;
+        }
+    }
+}
+
 // A terminal that knows cursor moves, SGR and UTF-8 text, with the deferred
-// wrap of real terminals. Each cell keeps its glyph and the SGR it was drawn in.
+// wrap of real terminals. Each cell keeps its glyph and the colours it was drawn in.
 struct vt_model {
     unsigned cols, rows;
     std::vector<uint32_t> glyphs;
-    std::vector<std::string> sgr;
+    std::vector<sgr_state> sgr;
     unsigned row = 0, col = 0;
     bool wrap_pending = false;
-    std::string current = "\x1b[0m";
+    sgr_state current;
     unsigned cells_written = 0;
 
-    vt_model(unsigned c, unsigned r) : cols(c), rows(r), glyphs(size_t(c) * r, ' '), sgr(size_t(c) * r, "\x1b[0m") {}
+    vt_model(unsigned c, unsigned r) : cols(c), rows(r), glyphs(size_t(c) * r, ' '), sgr(size_t(c) * r) {}
 
     void feed(const std::string &bytes)
     {
@@ -43,7 +96,7 @@ struct vt_model {
                     col = c - 1;
                     wrap_pending = false;
                 } else if (bytes[end] == 'm') {
-                    current = seq;
+                    apply_sgr(current, seq);
                 } else {
                     ADD_FAILURE() << "unexpected sequence " << seq.substr(1);
                 }
@@ -75,8 +128,10 @@ struct vt_model {
 void expect_shows(const vt_model &vt, const std::vector<bios::cell> &screen, const console::render_options &o)
 {
     for (size_t i = 0; i < screen.size(); i++) {
-        std::string want;
-        console::attribute_sgr(screen[i].attr, o, want);
+        std::string full;
+        console::attribute_sgr(screen[i].attr, o, full);
+        sgr_state want;
+        apply_sgr(want, full);
         ASSERT_EQ(vt.glyphs[i], console::glyph(screen[i].ch)) << "cell " << i;
         ASSERT_EQ(vt.sgr[i], want) << "cell " << i;
     }
@@ -86,9 +141,10 @@ TEST(presenter, random_changes_reproduce_video_memory)
 {
     const unsigned cols = 13, rows = 7;
     std::mt19937 rng(12345);
-    for (bool colours16 : {false, true}) {
+    for (int mode = 0; mode < 4; mode++) {
         console::render_options o;
-        o.colours16 = colours16;
+        o.colours16 = mode & 1;
+        o.intensity = mode & 2;
         std::vector<bios::cell> screen(cols * rows, bios::cell{' ', 0x07});
         console::term_view view;
         view.reset(cols, rows);
@@ -129,11 +185,15 @@ TEST(presenter, only_changed_cells_are_sent)
     EXPECT_EQ(vt.cells_written, 1u);
     EXPECT_EQ(out, "\x1b[6;80H\xe2\x86\x90"); // no SGR: the attribute is the one in force
     expect_shows(vt, screen, o);
-    // A new attribute sends one SGR; a palette change reaches the colour.
+    // A new attribute sends what differs from the one in force: here both colours, then only the background.
     out.clear();
     screen[0] = bios::cell{'A', 0x4F};
     console::render(screen.data(), cols, rows, view, o, out);
-    EXPECT_EQ(out, "\x1b[1;1H\x1b[0;38;2;255;255;255;48;2;170;0;0mA");
+    EXPECT_EQ(out, "\x1b[1;1H\x1b[38;2;255;255;255;48;2;170;0;0mA");
+    out.clear();
+    screen[1] = bios::cell{'B', 0x2F};
+    console::render(screen.data(), cols, rows, view, o, out);
+    EXPECT_EQ(out, "\x1b[48;2;0;170;0mB");
 }
 
 TEST(presenter, colours_blink_and_bright_backgrounds)

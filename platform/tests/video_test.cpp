@@ -27,30 +27,30 @@ TEST(video, cursor_page_and_characters_at_the_cursor)
     machine::reset_local(machine::layout_settings{});
     bios::data_area &d = bios::data();
     video(0x0200, 0x0000, 0, 0x0305); // row 3, column 5
-    EXPECT_EQ(d.cursor[0], 0x0305);
+    EXPECT_EQ(unsigned(d.cursor[0]), 0x0305u);
     EXPECT_EQ(bios::cursor_row(), 3);
     dos::regs r = video(0x0300);
     EXPECT_EQ(r.dx, 0x0305);
     EXPECT_EQ(r.cx, bios::cursor_underline);
     video(0x0100, 0, 0x2000);
-    EXPECT_EQ(d.cursor_shape, bios::cursor_hidden);
+    EXPECT_EQ(unsigned(d.cursor_shape), bios::cursor_hidden);
     video(0x0941, 0x001E, 3); // three 'A' in yellow on blue, the cursor stays
     EXPECT_EQ(cell_at(3, 5).ch, 'A');
     EXPECT_EQ(cell_at(3, 7).attr, 0x1E);
     EXPECT_EQ(cell_at(3, 8).ch, ' ');
-    EXPECT_EQ(d.cursor[0], 0x0305);
+    EXPECT_EQ(unsigned(d.cursor[0]), 0x0305u);
     video(0x0A42, 0, 1); // character only
     EXPECT_EQ(cell_at(3, 5).ch, 'B');
     EXPECT_EQ(cell_at(3, 5).attr, 0x1E);
     EXPECT_EQ(video(0x0800).ax, 0x1E42);
     video(0x0E43); // teletype: written and moved on
     EXPECT_EQ(cell_at(3, 5).ch, 'C');
-    EXPECT_EQ(d.cursor[0], 0x0306);
+    EXPECT_EQ(unsigned(d.cursor[0]), 0x0306u);
     r = video(0x0F00);
     EXPECT_EQ(r.ax, 0x5003);
     EXPECT_EQ(r.bx >> 8, 0);
     video(0x0501);
-    EXPECT_EQ(d.active_page, 1);
+    EXPECT_EQ(unsigned(d.active_page), 1u);
     EXPECT_EQ(video(0x0F00).bx >> 8, 1);
 }
 
@@ -63,7 +63,7 @@ TEST(video, modes_fonts_and_the_adapter)
     EXPECT_EQ(cell_at(0, 0).ch, 'A');
     EXPECT_EQ(d.ega_control & bios::ega_kept_memory, bios::ega_kept_memory);
     EXPECT_EQ(video(0x0F00).ax & 0xFF, 0x83);
-    EXPECT_EQ(d.cursor[0], 0); // the cursor goes home
+    EXPECT_EQ(unsigned(d.cursor[0]), 0u); // the cursor goes home
     video(0x0003);
     EXPECT_EQ(cell_at(0, 0).ch, ' ');
     EXPECT_EQ(d.ega_control & bios::ega_kept_memory, 0);
@@ -73,8 +73,8 @@ TEST(video, modes_fonts_and_the_adapter)
     EXPECT_EQ(bios::rows(), 25);
     video(0x1112, 0x0000);
     EXPECT_EQ(bios::rows(), 50);
-    EXPECT_EQ(d.last_row, 49);
-    EXPECT_EQ(d.char_height, 8);
+    EXPECT_EQ(unsigned(d.last_row), 49u);
+    EXPECT_EQ(unsigned(d.char_height), 8u);
     dos::regs r = video(0x1130, 0x0000);
     EXPECT_EQ(r.cx, 8);
     EXPECT_EQ(r.dx & 0xFF, 49);
@@ -91,7 +91,7 @@ TEST(video, modes_fonts_and_the_adapter)
     EXPECT_EQ(r.bx, 0x0008);
     // Mode 7: monochrome at B000h.
     video(0x0007);
-    EXPECT_EQ(d.crtc_port, bios::crtc_mono);
+    EXPECT_EQ(unsigned(d.crtc_port), bios::crtc_mono);
     EXPECT_EQ(bios::screen_seg(d), bios::mono_text_seg);
     EXPECT_EQ(video(0x1200, 0x0010).bx >> 8, 1);
 }

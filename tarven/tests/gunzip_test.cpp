@@ -121,11 +121,21 @@ TEST_F(gunzip, result_codes)
     for (const auto &c : cases) EXPECT_EQ(run(c.bytes), c.result) << c.what;
 }
 
-TEST_F(gunzip, bad_trailer_crc_after_the_output_was_written)
+// A member that fails once its output is made leaves no half-unpacked
+// index behind; one that says it unpacks to more than the caller can take
+// is refused before anything is written.
+TEST_F(gunzip, failed_output_is_removed_and_the_size_bounded)
 {
     std::string bytes = member(8, 0, "", raw_deflate(index_text), index_text);
     bytes[bytes.size() - 5] ^= 0x40;
     EXPECT_EQ(run(bytes), -30);
+    EXPECT_FALSE(std::filesystem::exists(dir.host / "out"));
+
+    std::string good = member(8, 0, "", raw_deflate(index_text), index_text);
+    std::string in = dir.put("big.gz", good);
+    EXPECT_EQ(gunzip_file(in.c_str(), dir.dos("out").c_str(), uint32_t(index_text.size() - 1)), -31);
+    EXPECT_FALSE(std::filesystem::exists(dir.host / "out"));
+    EXPECT_EQ(gunzip_file(in.c_str(), dir.dos("out").c_str(), uint32_t(index_text.size())), 0);
     EXPECT_EQ(dir.get("out"), index_text);
 }
 

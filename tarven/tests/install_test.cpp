@@ -53,8 +53,10 @@ struct Install : ::testing::Test {
     {
         testing::internal::CaptureStdout();
         crt::FILE *zf = nullptr;
-        zip_entry *list = install_prepare(nullptr, name, "C:\\TEMP", dos_path(zip_host).c_str(), flags, {}, &zf,
-                                          nullptr, 0, "", dosdir.c_str(), dirs);
+        config_settings cfg;
+        cfg.dirs = dirs;
+        zip_entry *list =
+            install_prepare(nullptr, name, "C:\\TEMP", dos_path(zip_host).c_str(), flags, cfg, &zf, "", dosdir.c_str());
         long rc = -100;
         if (list) {
             rc = install_extract(name.c_str(), dosdir.c_str(), dirs, list, zf);
@@ -190,9 +192,10 @@ TEST_F(Install, code_page_case_of_packages_is_refused)
     std::string bytes = read_file(z);
     for (size_t at; (at = bytes.find("packagXs")) != std::string::npos;) bytes[at + 6] = char(0x88);
     write_file(z, bytes);
-    EXPECT_EQ(install(z), 1);
+    EXPECT_EQ(install(z), 2); // the refused member, and the LSM held back for it
     EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n packag\x88s\\foo.lst\n"), std::string::npos)
         << printed;
+    EXPECT_FALSE(exists(drive / "talm/appinfo/foo.lsm"));
     EXPECT_EQ(read_file(drive / "talm/packages/foo.lst"),
               dosdir + "\\bin\\foo.exe\r\n" + dosdir + "\\appinfo\\foo.lsm\r\n");
     testing::internal::CaptureStdout();
@@ -225,14 +228,14 @@ TEST_F(Install, update_may_overwrite_its_own_files)
 TEST_F(Install, bad_launcher_target_is_deleted_and_counted)
 {
     write_file(drive / "pkg/links/foo.bat", "bin\\foo.exe > C:\\AUTOEXEC.BAT\r\n");
-    EXPECT_EQ(install(zip()), 1);
+    EXPECT_EQ(install(zip()), 2); // the launcher, and the LSM held back for it
     EXPECT_NE(printed.find("Error: Package contains an invalid filename:\n bin\\foo.exe > C:\\AUTOEXEC.BAT\n"),
               std::string::npos)
         << printed;
     EXPECT_FALSE(exists(drive / "talm/links/foo.bat"));
     // The deleted launcher is neither reported nor counted as installed.
     EXPECT_EQ(printed.find(" links\\foo.bat -> "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Package foo installed: 2 files extracted, 1 errors."), std::string::npos);
+    EXPECT_NE(printed.find("Package foo installed: 1 files extracted, 2 errors."), std::string::npos) << printed;
 }
 
 TEST_F(Install, launcher_target_follows_dir_mapping)

@@ -114,8 +114,9 @@ TEST_F(LocalPackages, remove_deletes_files_and_directories_only_it_used)
             + t + "\\gone\\never.txt\r\n");
     capture_begin();
     EXPECT_EQ(remove_package("foo", dosdir.c_str()), 0);
+    // The LSM goes first: a removal cut short leaves the package known to be incomplete.
     EXPECT_EQ(capture_end(),
-              "removing " + t
+              "removing " + t + "\\appinfo\\foo.lsm\n" + "removing " + t
                   + "\\bin\\foo.exe\n"
                     "removing "
                   + t
@@ -123,9 +124,6 @@ TEST_F(LocalPackages, remove_deletes_files_and_directories_only_it_used)
                     "removing "
                   + t
                   + "\\doc\\foo\\deep\\a.txt\n"
-                    "removing "
-                  + t
-                  + "\\appinfo\\foo.lsm\n"
                     "removing "
                   + t
                   + "\\gone\\never.txt\n"

@@ -53,7 +53,7 @@ TEST_F(Updates, only_newer_versions_are_reported)
 {
     install("alpha", "1.0");
     install("beta", "2.0");      // newer than anything offered
-    install("delta", nullptr);   // no LSM: "(unknown version)"
+    install("delta", nullptr);   // a list without its LSM: an install cut short
     install("gamma", "1.0beta"); // not a valid version
     install("omega", "1.0");     // not offered
     offer("alpha", {{0, "0.9"}, {1, "1.2"}, {0, "1.0"}, {0, "1.10"}});
@@ -68,8 +68,9 @@ TEST_F(Updates, only_newer_versions_are_reported)
     EXPECT_EQ(out,
               looking(0, "alpha") + line_clear + "alpha (local version: 1.0)\n" + line_clear
                   + "  version 1.10 at http://h/r/\n" + line_clear + "  version 1.2 at C:\\PKGS\\\n\n"
-                  + looking(20, "beta") + looking(40, "delta") + looking(60, "gamma") + looking(80, "omega")
-                  + line_clear + "1 package update(s) found.\n");
+                  + looking(20, "beta") + looking(40, "delta") + line_clear
+                  + "delta was not installed completely: update installs it again.\n" + looking(60, "gamma")
+                  + looking(80, "omega") + line_clear + "2 package update(s) found.\n");
     EXPECT_EQ(rc, -1); // the last package examined has none
 
     // One package by name: an empty line when it has an update, nothing else.

@@ -98,6 +98,14 @@ std::vector<coloured_cell> colours_of(const std::string &line)
                     now.fg.clear();
                 else if (p[k] == 49)
                     now.bg.clear();
+                else if (p[k] >= 30 && p[k] <= 37)
+                    now.fg = "ansi " + std::to_string(p[k] - 30);
+                else if (p[k] >= 90 && p[k] <= 97)
+                    now.fg = "ansi " + std::to_string(p[k] - 90 + 8);
+                else if (p[k] >= 40 && p[k] <= 47)
+                    now.bg = "ansi " + std::to_string(p[k] - 40);
+                else if (p[k] >= 100 && p[k] <= 107)
+                    now.bg = "ansi " + std::to_string(p[k] - 100 + 8);
             }
             i = end + 1;
             continue;
@@ -159,11 +167,43 @@ TEST_P(screen_probe, the_pane_shows_the_headless_dump_in_the_palettes_colours)
 
 INSTANTIATE_TEST_SUITE_P(sizes, screen_probe, testing::Values(25u, 50u));
 
+// With the 16-colour setting, each DOS colour is the terminal colour of the
+// same name (DOS numbers blue 1 and red 4, ANSI red 1 and blue 4; brown is
+// the dark yellow).
+TEST(screen_probe_colours16, the_pane_shows_the_sixteen_colours)
+{
+    if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
+    scratch s;
+    tmux_session t(probe() + " glyphs", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}, {"TALMORA_COLOURS", "16"}});
+    ASSERT_TRUE(t.wait_for("GLYPHS READY")) << t.capture();
+    std::vector<std::string> coloured = lines_of(t.capture_colours());
+    ASSERT_GE(coloured.size(), 8u);
+    auto ansi = [](unsigned dos) {
+        unsigned n = (dos & 2) | (dos & 1 ? 4 : 0) | (dos & 4 ? 1 : 0);
+        return "ansi " + std::to_string(n + (dos & 8));
+    };
+    for (unsigned bg = 0; bg < 8; bg++) {
+        std::vector<coloured_cell> cells = colours_of(coloured[bg]);
+        ASSERT_GE(cells.size(), 51u) << "row " << bg;
+        for (unsigned fg = 0; fg < 16; fg++) {
+            // tmux drops a colour equal to its default (black background, grey foreground).
+            std::string want_fg = ansi(fg), want_bg = ansi(bg);
+            std::string got_fg = cells[20 + fg * 2].fg.empty() ? "ansi 7" : cells[20 + fg * 2].fg;
+            std::string got_bg = cells[20 + fg * 2].bg.empty() ? "ansi 0" : cells[20 + fg * 2].bg;
+            EXPECT_EQ(got_fg, want_fg) << "fg " << fg << " bg " << bg;
+            EXPECT_EQ(got_bg, want_bg) << "fg " << fg << " bg " << bg;
+        }
+    }
+    t.send_keys("Escape");
+    EXPECT_EQ(t.exit_status(), 0);
+}
+
 TEST(screen_probe_crash, a_crash_leaves_the_terminal_as_it_was)
 {
     if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
     scratch s;
-    tmux_session t(probe() + " glyphs", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}});
+    // (a sanitized build leaves the signal to the program rather than report it)
+    tmux_session t(probe() + " glyphs", 80, 25, {{"TALMORA_DRIVES", "C=" + s.dir}, {"ASAN_OPTIONS", "handle_segv=0"}});
     ASSERT_TRUE(t.wait_for("GLYPHS READY")) << t.capture();
     ASSERT_TRUE(t.wait_reading());
     int pid = t.pid();

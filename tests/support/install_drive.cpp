@@ -55,3 +55,10 @@ std::string seven_zip()
         if (std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0) return name;
     return "";
 }
+
+std::vector<std::string> install_drive::tree(const std::string &rel) const
+{
+    std::vector<std::string> paths = scratch_dir::tree(rel);
+    std::erase_if(paths, [](const std::string &p) { return p == "tarven.lck" || p.ends_with("/tarven.lck"); });
+    return paths;
+}

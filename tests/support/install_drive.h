@@ -16,6 +16,9 @@ struct install_drive : scratch_dir {
 
     void write(const std::string &rel, const std::string &bytes) const { put(rel, bytes); }
     std::string read(const std::string &rel) const { return get(rel); }
+    // Every path below rel, sorted, without the lock files of tarven's runs
+    // (no part of any package).
+    std::vector<std::string> tree(const std::string &rel = "") const;
     // Runs a shell command inside the host folder rel; true when it exits 0.
     bool shell(const std::string &rel, const std::string &command) const;
 };

@@ -84,8 +84,9 @@ void repo_drive::write_index(const std::string &repo_dir) const
 std::vector<std::string> repo_drive::tree(const std::string &rel) const
 {
     std::vector<std::string> paths;
+    // The lock file a run holds in the package directory is no part of a package.
     for (const auto &e : fsys::recursive_directory_iterator(root + "/" + rel))
-        paths.push_back(fsys::relative(e.path(), root + "/" + rel).string());
+        if (e.path().filename() != "tarven.lck") paths.push_back(fsys::relative(e.path(), root + "/" + rel).string());
     std::sort(paths.begin(), paths.end());
     return paths;
 }

@@ -80,9 +80,9 @@ TEST_F(InstallRun, info_zip_package_installs_lists_and_removes)
     r = run_tarven(drive, {"remove", "foo"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out,
+              "removing C:\\TALM\\appinfo\\foo.lsm\n"
               "removing C:\\TALM\\links\\foo.bat\n"
               "removing C:\\TALM\\bin\\foo.exe\n"
-              "removing C:\\TALM\\appinfo\\foo.lsm\n"
               "Package foo has been removed.\n");
     EXPECT_FALSE(drive.exists("c/TALM/links"));
     EXPECT_FALSE(drive.exists("c/TALM/BIN/foo.exe"));
@@ -272,7 +272,12 @@ TEST_F(InstallRun, members_on_a_full_disk_fail_and_leave_nothing)
         << r.out;
     EXPECT_NE(r.out.find("Error while extracting 'games\\tet.dat' to 'D:\\GAMES\\tet.dat'! [-4]\n"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("Package foo installed: 3 files extracted, 3 errors.\n"), std::string::npos) << r.out;
+    // The LSM is held back: the package stays incomplete until installed whole.
+    EXPECT_NE(r.out.find("Error: C:\\TALM\\appinfo\\foo.lsm not installed: the package is incomplete.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Package foo installed: 2 files extracted, 4 errors.\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(drive.exists("c/TALM/appinfo/foo.lsm"));
     EXPECT_FALSE(drive.exists("d/GAMES/tet.exe"));
     EXPECT_FALSE(drive.exists("d/GAMES/tet.txt"));
     EXPECT_FALSE(drive.exists("d/GAMES/tet.dat"));
@@ -284,8 +289,8 @@ TEST_F(InstallRun, members_on_a_full_disk_fail_and_leave_nothing)
     EXPECT_FALSE(drive.exists("c/TALM/packages/foo.lst"));
 }
 
-// With DOSDIR itself on a full disk the file list cannot hold a line: no
-// member is installed unlisted.
+// With DOSDIR itself on a full disk the file list cannot be written: it is
+// said once, no member is installed and no list is left.
 TEST_F(InstallRun, file_list_on_a_full_disk_installs_nothing_unlisted)
 {
     foo_tree();
@@ -294,8 +299,8 @@ TEST_F(InstallRun, file_list_on_a_full_disk_installs_nothing_unlisted)
     drive.d_words = ",full";
     tarven_result r = run_tarven(drive, {"install", "C:\\PKGS\\FOO.ZIP"},
                                  {"DOSDIR=D:\\TALM", "TARVEN.CFG=C:\\TALM\\BIN\\TARVEN.CFG"});
-    EXPECT_NE(r.out.find("Error: Could not create D:\\TALM\\packages\\foo.lst!\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Package foo installed: 0 files extracted, 3 errors.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, "Error: Could not create D:\\TALM\\packages\\foo.lst!\n");
+    EXPECT_FALSE(drive.exists("d/TALM/packages/foo.lst"));
     EXPECT_FALSE(drive.exists("d/TALM/BIN/foo.exe"));
     EXPECT_FALSE(drive.exists("d/TALM/bin/foo.exe"));
 }

@@ -46,9 +46,9 @@ TEST_F(RepoUpdate, checkupdates_then_update_of_one_and_of_all)
     EXPECT_EQ(r.out,
               both_loaded()
                   + "\n"
+                    "removing c:\\talm\\appinfo\\foo.lsm\n"
                     "removing c:\\talm\\links\\foo.bat\n"
                     "removing c:\\talm\\bin\\foo.exe\n"
-                    "removing c:\\talm\\appinfo\\foo.lsm\n"
                     "Package foo has been removed.\n"
                     " links\\foo.bat -> C:\\TALM\\links\\\n"
                     " bin\\foo.exe -> C:\\TALM\\bin\\\n"

@@ -52,6 +52,9 @@ struct utimbuf {
     time_t modtime;
 };
 int utime(const char *path, const utimbuf *times);
+// As utime, on an open stream (5701h on its handle): the time is kept when
+// the stream is closed, without finding the file by its path again.
+int futime(FILE *f, const utimbuf *times);
 
 // From the DOS environment block of this program; nullptr when unset.
 const char *getenv(const char *name);

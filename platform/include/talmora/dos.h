@@ -157,6 +157,10 @@ err force_dup(uint16_t handle, uint16_t target);                          // 46h
 err commit(uint16_t handle);                                              // 68h
 err get_file_time(uint16_t handle, uint16_t &time, uint16_t &date);       // 5700h
 err set_file_time(uint16_t handle, uint16_t time, uint16_t date);         // 5701h
+// 5C00h / 5C01h: lock and unlock a byte range of the handle's file; a range
+// another handle holds gives error 21h. Locks go with the handle.
+err lock_region(uint16_t handle, uint32_t offset, uint32_t length);
+err unlock_region(uint16_t handle, uint32_t offset, uint32_t length);
 
 // ---- names ----------------------------------------------------------------
 err get_attributes(const char *path, uint16_t &attr);     // 4300h

@@ -27,8 +27,8 @@ struct mouse_record {
     uint16_t min_x, max_x, min_y, max_y;
     uint16_t presses[3], releases[3];
     uint16_t press_x[3], press_y[3], release_x[3], release_y[3];
-    int64_t pressed_ms; // clock when a button last went down, for the lost-release guard
-    int16_t mickeys_x, mickeys_y;
+    int64_t pressed_ms;           // clock when a button last went down, for the lost-release guard
+    int16_t mickeys_x, mickeys_y; // motion since the last 0Bh (one mickey a pixel)
 };
 
 struct record {
@@ -40,7 +40,6 @@ struct record {
     uint8_t attr_flipflop; // port 3C0h: 0 expects an index, 1 a value
     uint8_t attr_index;
     uint8_t scan_lines;   // int 10h 12h BL=30h: 0 200, 1 350, 2 400 lines
-    uint8_t font_rows;    // int 10h 1112h after the last mode set
     uint8_t speaker;      // port 61h bits 0-1
     uint8_t pit_mode2;    // port 43h: channel 2 awaits 0 low, 1 high byte
     uint16_t pit_count2;  // channel 2 count (tone)
@@ -52,7 +51,7 @@ struct record {
     uint8_t saved_tty[64]; // the terminal's modes before anyone changed them
     char script[512];      // headless: the key script
     char dump[512];        // headless: where dumps and the speaker log go (empty: standard error)
-    char clipboard[512]; // the host file behind int 2Fh 17xxh (empty: no clipboard)
+    char clipboard[512];   // the host file behind int 2Fh 17xxh (empty: no clipboard)
     uint8_t clipboard_open;
     mouse_record mouse;
 };
@@ -82,7 +81,6 @@ void sync_all();
 void terminal_write(int fd, const char *bytes, size_t n); // teletype text for the terminal on fd
 void terminal_cursor();                                   // the terminal cursor to the BIOS cursor, with its shape
 void terminal_clear();                                    // the whole screen cleared
-void terminal_scroll_up(unsigned lines);                  // the whole screen scrolled
 void presenter_mouse();                                   // a full-screen program uses the mouse: reports on
 void palette_repaint();                                   // every colour may have moved
 void terminal_bell();

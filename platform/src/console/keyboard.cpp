@@ -49,13 +49,15 @@ void take(const std::vector<keys::event> &events)
 int next_byte(int ms)
 {
     for (;;) {
-        if (ms >= 0) {
+        if (ms >= 0 || isatty(0)) {
+            // A terminal is waited on in poll, which a resize interrupts, so the screen is drawn again.
             struct pollfd p = {0, POLLIN, 0};
             int r = poll(&p, 1, ms);
             if (r == 0) return -1;
             if (r < 0) {
                 if (errno == EINTR) {
                     machine::poll_break();
+                    present(); // a resized terminal is drawn again while the program waits
                     continue;
                 }
                 return -2;
@@ -66,6 +68,7 @@ int next_byte(int ms)
         if (n == 1) return c;
         if (n < 0 && errno == EINTR) {
             machine::poll_break();
+            present();
             continue;
         }
         if (n < 0 && errno == EAGAIN) return -1;

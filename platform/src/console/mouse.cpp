@@ -48,8 +48,11 @@ void reset()
 void mouse_report(const keys::event &e)
 {
     mouse_record &s = m();
-    s.x = clamp(e.column * 8, s.min_x, s.max_x);
-    s.y = clamp(e.row * 8, s.min_y, s.max_y);
+    uint16_t x = clamp(e.column * 8, s.min_x, s.max_x), y = clamp(e.row * 8, s.min_y, s.max_y);
+    s.mickeys_x = int16_t(s.mickeys_x + (x - s.x));
+    s.mickeys_y = int16_t(s.mickeys_y + (y - s.y));
+    s.x = x;
+    s.y = y;
     s.pressed_ms = now_ms();
     // SGR numbers the buttons left, middle, right; the driver left, right, middle.
     static const unsigned driver_bit[3] = {0, 2, 1};

@@ -193,7 +193,7 @@ void presenter_start()
     struct sigaction sa = {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = SA_RESTART; // the key reads wait in poll, which returns on it all the same
     sigaction(SIGWINCH, &sa, nullptr);
     sa.sa_handler = restore_and_die;
     sa.sa_flags = 0;
@@ -311,16 +311,6 @@ void terminal_clear()
 {
     if (out_fd < 0 || full_screen) return;
     send("\x1b[H\x1b[2J");
-    sync_all();
-}
-
-void terminal_scroll_up(unsigned lines)
-{
-    if (out_fd < 0 || full_screen || lines == 0) return;
-    // The terminal scrolls its own text at the bottom, into its scrollback.
-    std::string out = "\x1b[" + std::to_string(view.rows) + ";1H";
-    out.append(lines, '\n');
-    send(out);
     sync_all();
 }
 

@@ -79,6 +79,28 @@ void cursor_to(std::string &out, unsigned row, unsigned col)
 
 } // namespace
 
+namespace {
+
+// What an attribute shows: foreground and background palette indexes, blink.
+struct shown_colours {
+    unsigned fg, bg;
+    bool blink;
+};
+
+shown_colours colours_of(uint8_t attr, const render_options &o)
+{
+    shown_colours c{attr & 0x0Fu, (attr >> 4) & 0x07u, false};
+    if (attr & bios::attr_blink) {
+        if (o.intensity)
+            c.bg |= 8;
+        else
+            c.blink = true;
+    }
+    return c;
+}
+
+} // namespace
+
 void attribute_sgr(uint8_t attr, const render_options &o, std::string &out)
 {
     if (o.plain_normal && attr == bios::attr_normal) {
@@ -86,18 +108,30 @@ void attribute_sgr(uint8_t attr, const render_options &o, std::string &out)
         return;
     }
     const uint8_t *pal = o.palette ? o.palette : standard_palette;
-    unsigned fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    bool blink = false;
-    if (attr & bios::attr_blink) {
-        if (o.intensity)
-            bg |= 8;
-        else
-            blink = true;
-    }
+    shown_colours c = colours_of(attr, o);
     out += "\x1b[0";
-    colour(out, uint8_t(pal[fg] & 0x3F), false, o);
-    colour(out, uint8_t(pal[bg] & 0x3F), true, o);
-    if (blink) out += ";5";
+    colour(out, uint8_t(pal[c.fg] & 0x3F), false, o);
+    colour(out, uint8_t(pal[c.bg] & 0x3F), true, o);
+    if (c.blink) out += ";5";
+    out += 'm';
+}
+
+// From one attribute to the next: only what differs is sent.
+static void attribute_change(int from, uint8_t to, const render_options &o, std::string &out)
+{
+    if (from < 0 || o.plain_normal) {
+        attribute_sgr(to, o, out);
+        return;
+    }
+    const uint8_t *pal = o.palette ? o.palette : standard_palette;
+    shown_colours a = colours_of(uint8_t(from), o), b = colours_of(to, o);
+    std::string params;
+    if ((pal[a.fg] & 0x3F) != (pal[b.fg] & 0x3F)) colour(params, uint8_t(pal[b.fg] & 0x3F), false, o);
+    if ((pal[a.bg] & 0x3F) != (pal[b.bg] & 0x3F)) colour(params, uint8_t(pal[b.bg] & 0x3F), true, o);
+    if (a.blink != b.blink) params += b.blink ? ";5" : ";25";
+    if (params.empty()) return;
+    out += "\x1b[";
+    out.append(params, 1, std::string::npos); // without the leading ';'
     out += 'm';
 }
 
@@ -131,7 +165,7 @@ unsigned render(const bios::cell *screen, unsigned columns, unsigned rows, term_
                 }
                 const bios::cell &s = screen[size_t(r) * columns + c];
                 if (view.attr != s.attr) {
-                    attribute_sgr(s.attr, o, out);
+                    attribute_change(view.attr, s.attr, o, out);
                     view.attr = s.attr;
                 }
                 char utf8[4], *p = utf8;

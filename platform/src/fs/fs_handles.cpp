@@ -54,6 +54,21 @@ void mirror_jft(int h)
     if (uint8_t *jft = mem::at(psp::jft(seg), max_handles)) jft[h] = table[h].used ? uint8_t(h) : psp::jft_closed;
 }
 
+// The drive whose host directory holds the file, or no_drive: a pipe, a
+// terminal or a file outside every drive (standard handles the host opened)
+// is on none, so no drive's words (ro, full) apply to it.
+uint8_t drive_of_host_path(const std::string &host)
+{
+    for (int n = 0; !host.empty() && n < 26; ++n) {
+        drive_entry *d = drive(n);
+        if (!d || !d->root[0]) continue;
+        size_t len = std::strlen(d->root);
+        if (host.compare(0, len, d->root) == 0 && (host.size() == len || host[len] == '/' || d->root[len - 1] == '/'))
+            return uint8_t(n);
+    }
+    return no_drive;
+}
+
 // Takes the DOS handles this process inherited: host descriptors 0-19 that
 // are open and not close-on-exec.
 void scan_inherited()
@@ -76,7 +91,7 @@ void scan_inherited()
             ssize_t n = readlink(link, buf, sizeof buf - 1);
             if (n > 0) r.host.assign(buf, size_t(n));
         }
-        r.drive = state().current_drive;
+        r.drive = drive_of_host_path(r.host);
         mirror_jft(h);
     }
 }
@@ -530,6 +545,31 @@ err commit(uint16_t h)
     if (!r->device && host::fsync(h) != 0) return fail(host_error(errno));
     return 0;
 }
+
+namespace {
+
+// 5Ch on the host: a lock of the open file description, so that it is the
+// handle's (DOS's record locks belong to the handle's file, not the
+// process) and goes when the handle is closed or the program dies.
+err lock_range(uint16_t h, uint32_t offset, uint32_t length, short type)
+{
+    handle_rec *r = fs::handle(h);
+    if (!r) return fail(error_invalid_handle);
+    if (r->device) return 0; // devices have no records to lock
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    if (fcntl(h, F_OFD_SETLK, &fl) == 0) return 0;
+    return fail(errno == EAGAIN || errno == EACCES ? err(error_lock_violation) : host_error(errno));
+}
+
+} // namespace
+
+err lock_region(uint16_t h, uint32_t offset, uint32_t length) { return lock_range(h, offset, length, F_WRLCK); }
+
+err unlock_region(uint16_t h, uint32_t offset, uint32_t length) { return lock_range(h, offset, length, F_UNLCK); }
 
 err get_file_time(uint16_t h, uint16_t &time, uint16_t &date)
 {

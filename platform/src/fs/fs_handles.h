@@ -10,6 +10,7 @@
 namespace fs {
 
 constexpr int max_handles = 20;
+constexpr uint8_t no_drive = 0xFF; // an inherited pipe, terminal or host file outside the drives
 
 struct handle_rec {
     uint8_t used;
@@ -17,7 +18,7 @@ struct handle_rec {
     uint8_t device;     // device_id, 0 for a file
     uint8_t raw;        // device in binary mode (4401h bit 5)
     uint8_t written;    // file written since it was opened
-    uint8_t drive;      // 0 = A:
+    uint8_t drive;      // 0 = A:; no_drive for a handle on none
     uint8_t time_set;   // 5701h: keep this time at close
     uint8_t pending_lf; // console: the LF of a CR LF that did not fit
     uint16_t time, date;

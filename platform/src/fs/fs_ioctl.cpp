@@ -68,7 +68,8 @@ err ioctl_get_info(uint16_t h, uint16_t &info)
     if (!r) return fail(dos::error_invalid_handle);
     switch (r->device) {
     case dev_none: {
-        info = uint16_t(r->drive & dos::info_drive_mask);
+        // A handle on no drive (a pipe the host made) reports the current one.
+        info = uint16_t((r->drive == no_drive ? state().current_drive : r->drive) & dos::info_drive_mask);
         if (!r->written) info |= dos::info_not_written;
         drive_entry *d = drive(r->drive);
         if (d && d->kind == kind_remote) info |= dos::info_remote;

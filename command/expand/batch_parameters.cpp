@@ -1,4 +1,6 @@
-// Batch parameters before the batch interpreter exists: no batch file runs.
+// Batch parameters from the batch interpreter's innermost batch file.
 #include "batch_parameters.h"
 
-bool batch_parameter(unsigned, std::string &) { return false; }
+#include "batch.h"
+
+bool batch_parameter(unsigned number, std::string &value) { return batch_param(batch_current(), int(number), value); }

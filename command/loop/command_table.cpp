@@ -1,6 +1,7 @@
 // The internal command table.
 #include "command_table.h"
 
+#include "batch.h"
 #include "env_commands.h"
 #include "context_commands.h"
 #include "dir_commands.h"
@@ -22,7 +23,7 @@ const command_entry command_table[] = {
     {"ALIAS", follow_delimited, builtin_alias, 191},
     {"BEEP", follow_delimited, builtin_beep, 192},
     {"BREAK", follow_delimited, builtin_break, 193},
-    {"CALL", follow_path, NOT_BUILT, 194},
+    {"CALL", follow_path, builtin_call, 194},
     {"CD", follow_path, builtin_cd, 195},
     {"CHDIR", follow_path, builtin_cd, 195},
     {"CDD", follow_path, builtin_cdd, 196},
@@ -38,10 +39,10 @@ const command_entry command_table[] = {
     {"ECHO", follow_anything, builtin_echo, 207},
     {"ERASE", follow_path, builtin_del, 203},
     {"EXIT", follow_delimited, builtin_exit, 208},
-    {"FOR", follow_delimited, NOT_BUILT, 209},
-    {"GOTO", follow_delimited, NOT_BUILT, 210},
+    {"FOR", follow_delimited, builtin_for, 209},
+    {"GOTO", follow_delimited, builtin_goto, 210},
     {"HISTORY", follow_delimited, builtin_history, 211},
-    {"IF", follow_delimited, NOT_BUILT, 212},
+    {"IF", follow_delimited, builtin_if, 212},
     {"LFNFOR", follow_delimited, builtin_lfnfor, 213},
     {"LH", follow_path, builtin_loadhigh, 214},
     {"LOADHIGH", follow_path, builtin_loadhigh, 214},
@@ -60,7 +61,7 @@ const command_entry command_table[] = {
     {"RENAME", follow_path, builtin_ren, 225},
     {"RMDIR", follow_path, builtin_rd, 223},
     {"SET", follow_delimited, builtin_set, 226},
-    {"SHIFT", follow_delimited, NOT_BUILT, 227},
+    {"SHIFT", follow_delimited, builtin_shift, 227},
     {"TIME", follow_delimited, builtin_time, 228},
     {"TRUENAME", follow_path, builtin_truename, 229},
     {"TYPE", follow_path, builtin_type, 230},

@@ -2,6 +2,7 @@
 // permanent shell.
 #include <cstring>
 
+#include "batch.h"
 #include "builtin_texts.h"
 #include "input_loop.h"
 #include "loop_state.h"
@@ -14,9 +15,11 @@ namespace {
 
 constexpr size_t console_buffer = 512;
 
-// The full name of the innermost batch file; none while batch files do not exist.
+// The full name of the innermost batch file.
 std::string batch_file_name()
 {
+    const batch_context *context = batch_current();
+    if (context && !context->full_name.empty()) return context->full_name;
     std::string name;
     if (!message_line(120, name) || name.empty()) name = builtin_unknown;
     return name;

@@ -3,6 +3,7 @@
 #include "input_loop.h"
 
 #include "arguments.h"
+#include "batch.h"
 #include "command_table.h"
 #include "environment.h"
 #include "fatal_jump.h"
@@ -49,6 +50,7 @@ void run_line(const std::string &line, bool echo)
         echo = false;
         trace = true;
     }
+    if (for_intercept(p)) return; // FOR bodies keep their %-references until each line is built
     std::string expanded;
     if (expand_line(p, expanded)) {
         report_line_too_long();

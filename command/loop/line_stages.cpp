@@ -1,10 +1,6 @@
-// The plain form of the batch line source: no batch files yet.
+// The batch line source: the batch interpreter's next line.
 #include "line_stages.h"
 
-#include <cstring>
+#include "batch.h"
 
-#include "input_loop.h"
-#include "message_errors.h"
-#include "shell.h"
-
-int batch_next_line(std::string &, bool &) { return -1; }
+int batch_next_line(std::string &line, bool &echo) { return batch_read_line(echo, line) ? 0 : -1; }

@@ -8,22 +8,33 @@
 //   kr_harness critical PATH     opens PATH; shows what the int 24h handler recorded and what
 //                                check_critical_error answers (with the stand-in dialog)
 //   kr_harness wait              "READY", then waits for one key (Ctrl-C does not end it)
+//   kr_harness heap              1,000-byte far blocks until memory runs out, then all freed:
+//                                the program block's size at each step
+//   kr_harness which NAME        the program search of NAME over the current directory and PATH
+//   kr_harness names PATH        the full path and the 8.3 alias of PATH, and what the file holds
+//   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
+//                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
+//                                screen until a key, t moves the machine's clock on a second, Esc ends
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "dos_layer.h"
 #include "input.h"
+#include "screen.h"
 #include "setup_block.h"
 #include "startup.h"
+#include "text.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
-#include "talmora/memory.h"
 #include "talmora/machine.h"
+#include "talmora/mcb_record.h"
+#include "talmora/memory.h"
 
 namespace {
 
-const char *const scenarios[] = {"startup", "echo", "critical", "wait"};
+const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names", "screen"};
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -97,6 +108,126 @@ int critical(const char *path)
     return 0;
 }
 
+unsigned program_block() { return mcb::size_of(mcb::header_of(psp_segment)); }
+
+int heap()
+{
+    line("BLOCK %u", program_block());
+    mem::far_ptr kept[1024];
+    unsigned n = 0;
+    while (n < 1024 && !is_null(kept[n] = far_malloc(1000))) ++n;
+    line("ALLOCATED %u BLOCK %u", n, program_block());
+    line("ERRNO %u %s", kr_errno, error_text(kr_errno));
+    while (n) far_free(kept[--n]);
+    line("FREED BLOCK %u", program_block());
+    return 0;
+}
+
+int which(const char *name)
+{
+    path_value = env_lookup("PATH");
+    if (const char *found = search_path_executable(name)) {
+        line("FOUND %s", found);
+        return 0;
+    }
+    line("NONE %u %s", kr_errno, error_text(kr_errno));
+    return 1;
+}
+
+int names(const char *path)
+{
+    const char *full = full_path(path, nullptr);
+    line("FULL %s", full ? full : error_text(kr_errno));
+    line("SHORT %s", short_name_of(path));
+    int h = file_open(path, 0, 0, 1);
+    if (h < 0) {
+        line("OPEN %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    char text[64] = {};
+    file_read(h, text, sizeof text - 1);
+    file_close(h);
+    line("TEXT %s", text);
+    return 0;
+}
+
+// The console's picture: every frame style (also one and two rows high),
+// buttons with their shadows, a title field, the message bar, clock and date.
+bios::cell message_bar[80];
+
+void draw_cells()
+{
+    const unsigned rows = console_state.last_row + 1u;
+    screen_fill(0, 0, 80 * rows, uint16_t(colour(0, 1) << 8 | 0xB0));
+    screen_fill(0, 0, 80, uint16_t(colour(3, 12) << 8 | ' '));
+    screen_put_string(1, 0, 0, 0, "Left  Files  Commands  Options  Right");
+    const uint16_t styles[] = {frame_single, frame_double, frame_tee, frame_side};
+    for (unsigned i = 0; i < 4; i++) {
+        const unsigned x = 2 + i * 19;
+        screen_fill(x, 2, 17, uint16_t(colour(2, 9) << 8 | ' '));
+        for (unsigned r = 3; r < 8; r++) screen_fill(x, r, 17, uint16_t(colour(2, 9) << 8 | ' '));
+        screen_draw_frame(x, 2, 17, 6, styles[i]);
+    }
+    cell_buffer s = screen_buffer();
+    field_put_string(s, 3, 2, 15, "Title");
+    screen_draw_frame(2, 9, 17, 1, uint16_t(colour(2, 1) << 8 | frame_double));
+    screen_draw_frame(21, 9, 17, 2, uint16_t(colour(2, 1) << 8 | frame_single));
+    hide_mouse_push();
+    screen_fill(40, 9, 38, uint16_t(colour(2, 9) << 8 | ' '));
+    screen_fill(40, 10, 38, uint16_t(colour(2, 9) << 8 | ' '));
+    screen_fill(40, 11, 38, uint16_t(colour(2, 9) << 8 | ' '));
+    draw_button(s, 42, 9, 8, "  &OK");
+    draw_button(s, 56, 9, 10, "Can&cel");
+    window_puts("A &hotkey", s, 3, 4, 0);
+    screen_put_fitted(3, 5, 15, "C:\\KESTRA\\PROGRAMS\\TOOLS.TXT");
+    show_mouse_pop();
+    screen_printf(2, rows - 3, colour(0, 0), 0, "%ux%u", unsigned(console_state.columns), rows);
+    message_bar_shown = false;
+    message_bar_show("5 50 lines  2 25 lines  u user screen  t tick  Esc end", message_bar);
+    reset_clock_date();
+    update_date();
+    update_clock();
+}
+
+void tick()
+{
+    uint8_t h, m, sec, hs;
+    dos::get_time(h, m, sec, hs);
+    unsigned t = (h * 3600u + m * 60u + sec + 1u) % 86400u;
+    dos::set_time(uint8_t(t / 3600), uint8_t(t / 60 % 60), uint8_t(t % 60), 0);
+}
+
+int screen_cells()
+{
+    setup->system_options |= option_time | option_date | option_seconds;
+    // The clock and date run in the idle hook, as in the commander.
+    idle_hook = [] {
+        update_date();
+        update_clock();
+        return 0;
+    };
+    cursor_off();
+    draw_cells();
+    for (;;) {
+        update_date();
+        update_clock();
+        const uint16_t key = read_input_event();
+        switch (key & 0xFF) {
+        case '5':
+            set_screen_lines(49);
+            draw_cells();
+            break;
+        case '2':
+            set_screen_lines(24);
+            draw_cells();
+            break;
+        case 'u': show_user_screen(); break;
+        case 't': tick(); break;
+        case 0x1B: return 0;
+        }
+    }
+}
+
 int harness_main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "";
@@ -107,6 +238,10 @@ int harness_main(int argc, char **argv)
     if (what == "startup") return startup_report(argc, argv);
     if (what == "echo") return echo();
     if (what == "critical" && argc > 2) return critical(argv[2]);
+    if (what == "heap") return heap();
+    if (what == "which" && argc > 2) return which(argv[2]);
+    if (what == "names" && argc > 2) return names(argv[2]);
+    if (what == "screen") return screen_cells();
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -94,6 +94,13 @@ std::string decode(const page_tables &t, const std::string &bytes)
 
 bool encode(const page_tables &t, const std::string &utf8, std::string &out, size_t *bad_at)
 {
+    // Plain ASCII is the same bytes in every page (most host names are).
+    size_t ascii = 0;
+    while (ascii < utf8.size() && uint8_t(utf8[ascii]) < 0x80) ++ascii;
+    if (ascii == utf8.size()) {
+        out = utf8;
+        return true;
+    }
     out.clear();
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {

@@ -1,6 +1,7 @@
 // What the machine answers for an interrupt whose vector is still its own
 // (the IRET every vector of a fresh machine leads to): the BIOS services
 // the programs read, and "nothing installed" on the multiplex interrupt.
+#include "fs.h"
 #include "machine_state.h"
 #include "talmora/bios.h"
 #include "talmora/bios_data.h"
@@ -42,6 +43,11 @@ bool default_interrupt(uint8_t n, dos::regs &r)
     switch (n) {
     case 0x10: return bios::video_service(r);
     case 0x12: r.ax = bios::data().memory_kb; return true;
+    case 0x13: // disk services: only the disk type, to tell which floppy drives exist
+        if (hi(r.ax) != 0x15) return false;
+        r.ax = uint16_t(fs::bios_disk_type(uint8_t(r.dx)) << 8 | (r.ax & 0xFF));
+        r.flags &= uint16_t(~1u);
+        return true;
     case 0x16: return bios::keyboard_service(r);
     case 0x33: return bios::mouse_service(r);
     case 0x1A:

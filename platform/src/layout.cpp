@@ -98,9 +98,11 @@ static void build_chain(state &s, const layout_settings &ls)
     }
 }
 
-void build_fresh(state &s, const layout_settings &ls)
+void build_fresh(state &s, const layout_settings &ls, bool zeroed)
 {
-    std::memset(&s, 0, sizeof s);
+    // A new shared machine (or calloc'ed record) is zero already: clearing
+    // it again would bring every page of the image into memory.
+    if (!zeroed) std::memset(&s, 0, sizeof s);
     std::memcpy(s.magic, "TALMMACH", 8);
     s.version = state_version;
     s.size = sizeof s;

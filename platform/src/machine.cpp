@@ -41,7 +41,7 @@ bool own_psp = false;  // made our own PSP on an inherited machine (not through 
 bool resident = false; // ended with 31h: its blocks stay
 }
 
-static void build_local_program(const layout_settings &ls);
+static void build_local_program(const layout_settings &ls, bool zeroed);
 
 state &st()
 {
@@ -52,7 +52,7 @@ state &st()
             std::fputs("machine: out of host memory\n", stderr);
             std::exit(255);
         }
-        build_local_program(layout_settings{});
+        build_local_program(layout_settings{}, true);
     }
     return *local;
 }
@@ -61,9 +61,9 @@ bool started() { return shared != nullptr; }
 
 // Before start() the process still runs as a program: a PSP of its own, so
 // that what it allocates has an owner.
-static void build_local_program(const layout_settings &ls)
+static void build_local_program(const layout_settings &ls, bool zeroed)
 {
-    build_fresh(*local, ls);
+    build_fresh(*local, ls, zeroed);
     uint16_t psp = 0;
     if (proc::make_psp(0, 0, nullptr, 0, psp) == 0) {
         proc::name_program_blocks(psp, 0, "LOCAL");
@@ -75,7 +75,7 @@ void reset_local(const layout_settings &ls)
 {
     if (shared) return;
     st();
-    build_local_program(ls);
+    build_local_program(ls, false);
     if (local_pool) std::memset(local_pool, 0, size_t(local_pool_kb) * 1024);
 }
 
@@ -320,8 +320,8 @@ int start(int argc, char **argv)
         if (read_layout_settings(ls) != 0) return -1;
         state *fresh = create_shared(ls);
         if (!fresh) return -1;
-        shared = fresh; // the image accessors work on the shared record from here
-        build_fresh(*fresh, ls);
+        shared = fresh;                // the image accessors work on the shared record from here
+        build_fresh(*fresh, ls, true); // the memfd's pages read as zero until written
         if (read_clock_setting(*fresh) != 0) return -1;
         if (read_country_setting(*fresh) != 0) return -1;
         if (bios::read_console_settings() != 0) return -1;

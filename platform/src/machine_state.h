@@ -12,15 +12,15 @@ namespace machine {
 constexpr uint32_t state_version = 4;
 
 // Fixed places in the memory image.
-constexpr uint16_t dos_data_seg = 0x0070;       // the list of lists lives here
-constexpr uint16_t lol_offset = 0x0026;         // ES:BX of 52h
-constexpr uint16_t kernel_text_offset = 0x0200; // 33FFh's text, in the DOS data segment
+constexpr uint16_t dos_data_seg = 0x0070;          // the list of lists lives here
+constexpr uint16_t lol_offset = 0x0026;            // ES:BX of 52h
+constexpr uint16_t kernel_text_offset = 0x0200;    // 33FFh's text, in the DOS data segment
 constexpr uint16_t country_tables_offset = 0x0300; // 65h's tables up to 0680h (country.cpp)
-constexpr uint16_t first_mcb_seg = 0x0100;      // the system data block
-constexpr uint16_t first_free_seg = 0x0200;     // first block programs get
+constexpr uint16_t first_mcb_seg = 0x0100;         // the system data block
+constexpr uint16_t first_free_seg = 0x0200;        // first block programs get
 constexpr uint16_t bios_seg = 0xF000;
-constexpr uint16_t iret_stub_off = 0xFF53; // an IRET byte every default vector leads to
-constexpr uint16_t xms_entry_off = 0xFF40; // what 2Fh/4310h reports as the XMS entry (a RETF)
+constexpr uint16_t iret_stub_off = 0xFF53;   // an IRET byte every default vector leads to
+constexpr uint16_t xms_entry_off = 0xFF40;   // what 2Fh/4310h reports as the XMS entry (a RETF)
 constexpr uint16_t mouse_entry_off = 0xFF48; // where int 33h leads: a mouse driver is there (not a bare IRET)
 // Native handlers: process slot k owns the 256 IRET stubs at
 // (native_seg + 40h * k):(4 * n); a vector leads to a native handler when
@@ -111,7 +111,8 @@ bool started();
 
 // Builds a fresh memory image and machine record from the settings; s must
 // be the record st() returns.
-void build_fresh(state &s, const layout_settings &ls);
+// zeroed: s is known to hold only zero bytes (freshly mapped or allocated).
+void build_fresh(state &s, const layout_settings &ls, bool zeroed = false);
 
 // Rebuilds the process-local machine (tests), with a PSP for this process
 // at 0201h (MCB 0200h, no environment) as the current PSP.

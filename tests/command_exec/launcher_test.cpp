@@ -44,8 +44,6 @@ TEST(launchers, an_installed_launcher_runs_its_target_with_nine_parameters)
     // the launcher's own command line, run as it stands
     size_t direct = r.out.find("hello:9:a b c d e f g h i\n");
     EXPECT_NE(direct, std::string::npos) << r.out;
-    if (r.err.find("Not implemented yet.") != std::string::npos)
-        GTEST_SKIP() << "the launcher reached the batch interpreter, which is not built yet";
     EXPECT_NE(r.out.find("hello:9:a b c d e f g h i\n", direct + 1), std::string::npos) << r.out << r.err;
 }
 

@@ -62,7 +62,7 @@ TEST(kr_harness, scenarios_are_listed)
     int status;
     std::string out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " --list", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\n");
+    EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\nheap\r\nwhich\r\nnames\r\nscreen\r\n");
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);
 }
@@ -93,6 +93,55 @@ TEST(kr_harness, the_start_up_report_from_an_exact_tail)
               status);
     EXPECT_NE(out.find("ARGC 2\r\n"), std::string::npos) << out;
     EXPECT_NE(out.find("LFN 00\r\n"), std::string::npos) << out;
+}
+
+// The far heap grows the program's own block up to the top of memory and
+// gives it back: with less memory, fewer blocks and "Not enough space".
+TEST(kr_harness, the_far_heap_lives_in_the_program_block)
+{
+    drive d;
+    unsigned counts[2] = {};
+    const char *memory[2] = {"", "TALMORA_MEMORY=64 "};
+    for (int i = 0; i < 2; ++i) {
+        int status;
+        std::string out =
+            run("env -i TALMORA_DRIVES=C=" + d.dir + " " + memory[i] + test_bin("kr_harness") + " heap", status);
+        EXPECT_EQ(status, 0) << out;
+        unsigned before = 0, after_alloc = 0, freed = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(),
+                              "BLOCK %u\r\nALLOCATED %u BLOCK %u\r\nERRNO 12 Not enough space\r\nFREED BLOCK %u",
+                              &before, &counts[i], &after_alloc, &freed),
+                  4)
+            << out;
+        EXPECT_GT(after_alloc, before + counts[i] * 63);
+        EXPECT_EQ(freed, before + 1); // the end marker's paragraph stays
+    }
+    EXPECT_GT(counts[0], 500u);
+    EXPECT_LT(counts[1], 40u);
+    EXPECT_GT(counts[1], 0u);
+}
+
+// The program search over PATH, and a long name seen with long names on and off.
+TEST(kr_harness, program_search_and_names)
+{
+    drive d;
+    std::filesystem::create_directories(d.dir + "/BIN");
+    std::ofstream(d.dir + "/BIN/TOOL.EXE") << "tool";
+    std::ofstream(d.dir + "/TOOL.COM") << "here";
+    std::ofstream(d.dir + "/Long Name.txt") << "long";
+    int status;
+    const std::string env = "cd " + d.dir + " && env -i TALMORA_PATH='C:\\NOPE;C:\\BIN' TALMORA_DRIVES=C=" + d.dir;
+    std::string out = run(env + " " + test_bin("kr_harness") + " which TOOL", status);
+    EXPECT_EQ(out, "FOUND TOOL.COM\r\n");
+    out = run(env + " " + test_bin("kr_harness") + " which TOOL.EXE", status);
+    EXPECT_EQ(out, "FOUND C:\\BIN\\TOOL.EXE\r\n");
+    out = run(env + " " + test_bin("kr_harness") + " which " + std::string(125, 'X'), status);
+    EXPECT_EQ(out, "NONE 38 Filename too long\r\n");
+    EXPECT_EQ(status, 1);
+    out = run(env + " " + test_bin("kr_harness") + " names 'LONGNA~1.TXT'", status);
+    EXPECT_EQ(out, "FULL C:\\Long Name.txt\r\nSHORT LONGNA~1.TXT\r\nTEXT long\r\n");
+    out = run(env + ",nolfn " + test_bin("kr_harness") + " names 'LONGNA~1.TXT'", status);
+    EXPECT_EQ(out, "FULL C:\\LONGNA~1.TXT\r\nSHORT LONGNA~1.TXT\r\nTEXT long\r\n");
 }
 
 TEST(kr_harness, too_little_memory_is_an_abnormal_termination)

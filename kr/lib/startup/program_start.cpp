@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos_layer.h"
 #include "input.h"
+#include "screen.h"
 #include "startup.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -70,8 +72,16 @@ void detect_long_names()
 void noted(const char *name) { initialisers_run.push_back(name); }
 
 // The initialisers of the parts still to come only note that they ran.
-void handle_flags_init() { noted("handle_flags_init"); }
-void console_init() { noted("console_init"); }
+void handle_flags_init()
+{
+    noted("handle_flags_init");
+    init_handle_flags();
+}
+void console_entry()
+{
+    noted("console_init");
+    console_init();
+}
 void drive_table_init() { noted("drive_table_init"); }
 void ems_init() { noted("ems_init"); }
 void key_service_entry()
@@ -104,13 +114,12 @@ void long_names_entry()
     noted("detect_long_names");
     detect_long_names();
 }
-void console_exit() { hide_mouse(); }
 
 init_entry init_table[] = {
     {handle_flags_init, 1, "handle_flags_init"},
     {long_names_entry, 4, "detect_long_names"},
     {arguments_entry, 3, "build_argument_vector"},
-    {console_init, 5, "console_init"},
+    {console_entry, 5, "console_init"},
     {pointer_entry, 10, "init_pointer_device"},
     {drive_table_init, 11, "drive_table_init"},
     {delay_entry, 9, "init_delay_calibration"},

@@ -213,6 +213,13 @@ void present()
         if (!screen_differs()) return;
         enter_full_screen();
     }
+    // A new screen geometry (25 and 50 lines) leaves no rows of the old one behind.
+    static unsigned drawn_columns, drawn_rows;
+    if (screen_columns() != drawn_columns || screen_rows() != drawn_rows) {
+        drawn_columns = screen_columns();
+        drawn_rows = screen_rows();
+        resized = 1;
+    }
     if (resized) {
         resized = 0;
         unsigned cols, rows;

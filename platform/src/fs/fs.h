@@ -31,4 +31,9 @@ bool dos_path_of_host(const std::string &host_path, std::string &dos_path);
 // know becomes otherwise.
 dos::err host_error(int errno_value, dos::err otherwise = dos::error_gen_failure);
 
+// int 13h AH=15h (disk type) for BIOS drive dl (00h-7Fh floppies, 80h+
+// hard disks), from the drive table: 00h no such drive, 02h a floppy with
+// change-line (A: or B: mapped as a floppy), 03h a hard disk.
+uint8_t bios_disk_type(uint8_t dl);
+
 } // namespace fs

@@ -2,6 +2,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "fs_attrs.h"
 #include "fs_state.h"
@@ -105,6 +106,18 @@ void pack_time(time_t t, uint16_t &time, uint16_t &date)
 
 time_t unpack_time(uint16_t time, uint16_t date)
 {
+    // mktime reads the host's zone file on every call; a program setting
+    // one time on many files (an archive unpacked) asks the same again, and
+    // gets the last answer while the zone setting is unchanged.
+    static thread_local struct {
+        bool valid = false;
+        uint16_t time = 0, date = 0;
+        std::string zone;
+        time_t result = 0;
+    } last;
+    const char *tz = getenv("TZ");
+    std::string zone = tz ? std::string("=") + tz : std::string();
+    if (last.valid && last.time == time && last.date == date && last.zone == zone) return last.result;
     struct tm tm {};
     tm.tm_year = (date >> 9) + 80;
     tm.tm_mon = ((date >> 5) & 15) - 1;
@@ -113,7 +126,9 @@ time_t unpack_time(uint16_t time, uint16_t date)
     tm.tm_min = (time >> 5) & 63;
     tm.tm_sec = (time & 31) * 2;
     tm.tm_isdst = -1;
-    return mktime(&tm);
+    time_t result = mktime(&tm);
+    last = {true, time, date, zone, result};
+    return result;
 }
 
 } // namespace fs

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "fs.h"
 #include "fs_handles.h"
 #include "fs_error_lists.h"
 #include "fs_resolve.h"
@@ -54,6 +55,19 @@ uint32_t serial_of(const drive_entry &d)
 }
 
 } // namespace
+
+uint8_t bios_disk_type(uint8_t dl)
+{
+    if (dl < 0x80) {
+        const drive_entry *d = dl < 2 ? drive(dl) : nullptr;
+        return d && d->kind == kind_floppy ? 0x02 : 0x00;
+    }
+    // The hard disks are the local drives from C: on, one disk each.
+    unsigned disks = 0;
+    for (int n = 2; n < 26; ++n)
+        if (const drive_entry *d = drive(n); d && (d->kind == kind_fixed || d->kind == kind_ramdisk)) ++disks;
+    return unsigned(dl - 0x80) < disks ? 0x03 : 0x00;
+}
 
 } // namespace fs
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "country.h"
 #include "fs_names.h"
 #include "fs_state.h"
 #include "host_calls.h"
@@ -130,7 +131,10 @@ bool may_store_aliases(const std::string &host_dir)
     return false;
 }
 
-std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct stat &st, const dir_table *before)
+// Lists the directory open at fd (taken over); st is its stat, made before
+// the listing is read.
+std::shared_ptr<dir_table> build_table(const std::string &host_dir, int fd, const struct stat &st,
+                                       const dir_table *before)
 {
     auto t = std::make_shared<dir_table>();
     t->dev = st.st_dev;
@@ -138,8 +142,6 @@ std::shared_ptr<dir_table> build_table(const std::string &host_dir, const struct
     t->mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     t->built_ns = now_ns();
     t->code_page = active_code_page();
-    int fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
     DIR *d = fdopendir(fd);
     if (!d) {
         host::close(fd);
@@ -257,14 +259,16 @@ bool is_valid_83(const std::string &up)
 {
     if (up.empty() || up == "." || up == "..") return false;
     size_t dot = up.find('.');
-    std::string name = dot == std::string::npos ? up : up.substr(0, dot);
-    std::string ext = dot == std::string::npos ? "" : up.substr(dot + 1);
-    if (name.empty() || name.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string::npos && ext.empty()) return false;
-    for (unsigned char c : name)
-        if (!short_char_ok(c) || cp_upper(c) != c) return false;
-    for (unsigned char c : ext)
-        if (!short_char_ok(c) || cp_upper(c) != c) return false;
+    size_t name_len = dot == std::string::npos ? up.size() : dot;
+    size_t ext_len = dot == std::string::npos ? 0 : up.size() - dot - 1;
+    if (name_len == 0 || name_len > 8 || ext_len > 3) return false;
+    if (dot != std::string::npos && ext_len == 0) return false;
+    const codepage::page_tables &page = machine::active_page();
+    for (size_t i = 0; i < up.size(); ++i) {
+        if (i == dot) continue;
+        unsigned char c = uint8_t(up[i]);
+        if (!short_char_ok(c) || codepage::upper(page, c) != c) return false;
+    }
     return true;
 }
 
@@ -290,14 +294,21 @@ bool is_creatable(const std::string &cp, bool classic)
 
 uint8_t device_of(const std::string &cp_name)
 {
-    std::string n = cp_upper(cp_name);
-    if (!n.empty() && n.back() == ':') n.pop_back();
-    size_t dot = n.find('.');
-    if (dot != std::string::npos) n.resize(dot);
+    // The name up to its extension (and a trailing ':'), compared in upper
+    // case; no copy is made, as every host entry of a listing comes here.
+    size_t len = cp_name.size();
+    if (len && cp_name[len - 1] == ':') --len;
+    size_t base = std::min(len, cp_name.find('.'));
+    if (base != 3 && base != 4 && base != 6) return dev_none;
     static const char *const names[] = {"NUL",  "CON",  "PRN",  "AUX",  "COM1", "COM2",
                                         "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-    for (int i = 0; i < 12; ++i)
-        if (n == names[i]) return uint8_t(i + 1);
+    const codepage::page_tables &page = machine::active_page();
+    for (int i = 0; i < 12; ++i) {
+        if (std::strlen(names[i]) != base) continue;
+        size_t k = 0;
+        while (k < base && codepage::upper(page, uint8_t(cp_name[k])) == uint8_t(names[i][k])) ++k;
+        if (k == base) return uint8_t(i + 1);
+    }
     return dev_none;
 }
 
@@ -310,22 +321,43 @@ const char *device_name(uint8_t id)
 
 std::shared_ptr<const dir_table> dir_table_of(const std::string &host_dir)
 {
-    struct stat st;
-    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-    int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    std::shared_ptr<dir_table> before;
+    std::shared_ptr<dir_table> cached;
+    bool stale = false;
     {
         std::lock_guard<std::mutex> g(cache_lock);
         auto it = cache.find(host_dir);
         if (it != cache.end()) {
-            const dir_table &t = *it->second;
-            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino
-                && t.mtime_ns == mtime && mtime + settle_ns < t.built_ns)
-                return it->second;
-            if (t.dev == st.st_dev && t.ino == st.st_ino) before = it->second;
+            cached = it->second;
+            stale = cached->stale;
         }
     }
-    auto t = build_table(host_dir, st, before.get());
+    struct stat st;
+    int fd = -1;
+    if (stale) {
+        // This process changed the directory: it is listed again whatever a
+        // stat would say, and the open listing gives the facts of the table.
+        fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        if (fstat(fd, &st) != 0) {
+            host::close(fd);
+            return nullptr;
+        }
+    } else {
+        if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+        int64_t mtime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (cached) {
+            std::lock_guard<std::mutex> g(cache_lock);
+            const dir_table &t = *cached;
+            if (!t.stale && t.code_page == active_code_page() && t.dev == st.st_dev && t.ino == st.st_ino
+                && t.mtime_ns == mtime && mtime + settle_ns < t.built_ns)
+                return cached;
+        }
+        fd = host::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+    }
+    std::shared_ptr<dir_table> before;
+    if (cached && cached->dev == st.st_dev && cached->ino == st.st_ino) before = cached;
+    auto t = build_table(host_dir, fd, st, before.get());
     if (!t) return nullptr;
     std::lock_guard<std::mutex> g(cache_lock);
     if (cache.size() > 256) cache.clear();

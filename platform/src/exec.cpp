@@ -227,8 +227,8 @@ err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &stat
         s.exec_pending = 0;
         mcb::free_owned_by(child.psp);
         // no process to be had is no memory; a refused image, the refusal
-        return spawn_error == host::spawn_no_process || spawn_error == EAGAIN ? dos::error_not_enough_memory
-                                                                              : errno_to_dos(spawn_error);
+        if (spawn_error == host::spawn_no_process || spawn_error == EAGAIN) return dos::error_not_enough_memory;
+        return errno_to_dos(spawn_error);
     }
     s.exec_pid = pid;
 

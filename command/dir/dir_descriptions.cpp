@@ -12,7 +12,12 @@ constexpr size_t field_length = 127;
 constexpr size_t piece_length = 35, piece_search_from = 18;
 constexpr int description_column = 44;
 
-bool ends_field(int c) { return c == '\r' || c == '\n' || c == 0x04 || c == 0x1A || c == EOF; }
+constexpr int end_of_transmission = 0x04, end_of_file_mark = 0x1A;
+
+bool ends_field(int c)
+{
+    return c == '\r' || c == '\n' || c == end_of_transmission || c == end_of_file_mark || c == EOF;
+}
 bool is_white(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // Word mode: white space skipped, the word up to white space or an end of

@@ -2,6 +2,7 @@
 // summary, number grouping, and the classic search DIR lists with.
 #include <cstring>
 
+#include "country_info.h"
 #include "dir_state.h"
 #include "messages.h"
 #include "simple_commands.h"
@@ -33,12 +34,13 @@ void dir_end_line()
     dir_totals_shown = false;
 }
 
-// The default country's thousands separator.
+// Grouped by three with the country's thousands separator; totals may pass 32 bits.
 std::string dir_group_number(uint64_t n)
 {
+    char sep = nls_ensure().thousands[0];
     std::string digits = std::to_string(n), out;
     for (size_t i = 0; i < digits.size(); i++) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        if (i && sep && (digits.size() - i) % 3 == 0) out += sep;
         out += digits[i];
     }
     return out;

@@ -18,6 +18,10 @@ enum : uint8_t {
 };
 constexpr size_t sort_key_count = 5;
 
+// Every entry but the volume label (/A alone).
+constexpr uint8_t search_all =
+    dos::attr_readonly | dos::attr_hidden | dos::attr_system | dos::attr_directory | dos::attr_archive;
+
 struct dir_options {
     int year4 = 0, subdirs = 0, pause = 0, wide = 0, bare = 0, lower = 0;
     uint8_t sort_keys[sort_key_count + 1] = {}; // zero-ended

@@ -12,6 +12,8 @@ dir_options dir_opts;
 
 namespace {
 
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
 uint8_t attribute_of(char letter)
 {
     switch (letter) {
@@ -24,7 +26,8 @@ uint8_t attribute_of(char letter)
     }
 }
 
-// "HS", "-D", ":-H-S": which attributes must be set or clear.
+// "HS", "-D", "H-S": which attributes must be set or clear. Those that must
+// be clear are not searched for.
 int dir_parse_attributes(const char *text)
 {
     dir_options &o = dir_opts;
@@ -33,19 +36,20 @@ int dir_parse_attributes(const char *text)
     for (const char *p = text; *p; p++) {
         bool clear = *p == '-';
         if (clear) p++;
-        uint8_t bit = attribute_of(char(*p & ~0x20));
+        uint8_t bit = attribute_of(upper_ascii(*p));
         if (!bit) {
             report_malformed_switch(clear ? p - 1 : p);
             return switch_error;
         }
         o.attr_mask |= bit;
-        if (clear)
+        if (clear) {
             must_be_clear |= bit;
-        else
+            o.attr_required &= uint8_t(~bit);
+        } else {
             o.attr_required |= bit;
-        o.attr_required &= uint8_t(~(clear ? bit : 0));
+        }
     }
-    o.search_attr = uint8_t(0x37 & ~must_be_clear);
+    o.search_attr = uint8_t(search_all & ~must_be_clear);
     return switch_done;
 }
 
@@ -76,7 +80,7 @@ int dir_parse_order(const char *text)
     for (const char *p = text; *p; p++) {
         bool reverse = *p == '-';
         if (reverse) p++;
-        char letter = char(*p & ~0x20);
+        char letter = upper_ascii(*p);
         if (letter == 'U') {
             std::memset(dir_opts.sort_keys, 0, sizeof dir_opts.sort_keys);
             dir_opts.group = 0;
@@ -101,7 +105,7 @@ const char *attached_value(const char *name, const char *value) { return value ?
 int dir_switch(const char *name, char letter, int mode, const char *value, void *)
 {
     dir_options &o = dir_opts;
-    char first = char(*name & ~0x20);
+    char first = upper_ascii(*name);
     if (strcasecmp(name, "LFN") == 0) return set_bool_option(name, mode, value, o.lfn_column, true);
     if (first == 'A' || first == 'O') {
         if (mode != mode_plain) {
@@ -112,7 +116,7 @@ int dir_switch(const char *name, char letter, int mode, const char *value, void 
         if (first == 'A') {
             if (*text) return dir_parse_attributes(text);
             o.attr_required = o.attr_mask = 0;
-            o.search_attr = 0x37;
+            o.search_attr = search_all;
             return switch_done;
         }
         return dir_parse_order(*text ? text : "NG");

@@ -19,7 +19,9 @@ bool is_drive_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <
 bool starts_with_drive(const std::string &s) { return s.size() >= 2 && is_drive_letter(s[0]) && s[1] == ':'; }
 
 // DOS 3B00h on the short form of the path.
-int chdir_short(const std::string &path) { return dir_function_lfn(short_name(path), 0x3B00); }
+constexpr uint16_t classic_change_dir = 0x3B00;
+
+int chdir_short(const std::string &path) { return dir_function_lfn(short_name(path), classic_change_dir); }
 
 // CDD's argument naming a plain file becomes the file's directory; 1 when
 // it is a bare name in the current directory (nothing to change).

@@ -27,7 +27,7 @@ const command_entry command_table[] = {
     {"CD", follow_path, builtin_cd, 195},
     {"CHDIR", follow_path, builtin_cd, 195},
     {"CDD", follow_path, builtin_cdd, 196},
-    {"CHCP", follow_delimited, NOT_BUILT, 197},
+    {"CHCP", follow_delimited, builtin_chcp, 197},
     {"CLS", follow_delimited, builtin_cls, 198},
     {"COPY", follow_path, builtin_copy, 200},
     {"CTTY", follow_delimited, builtin_ctty, 201},

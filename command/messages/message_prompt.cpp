@@ -5,8 +5,18 @@
 
 namespace {
 
+constexpr uint16_t info_device = 0x80, info_nul = 0x04, info_clock = 0x08;
+
+// At the console one key as it is pressed (DOS 07h reads the terminal raw;
+// an extended key comes as 0 and its scan code, given as 100h + scan); from
+// a file, a pipe or NUL one byte, -1 at the end.
 int default_read_key()
 {
+    uint16_t info = 0;
+    if (dos::ioctl_get_info(0, info) == 0 && (info & (info_device | info_nul | info_clock)) == info_device) {
+        uint8_t key = dos::read_char_raw();
+        return key ? key : 0x100 + dos::read_char_raw();
+    }
     uint8_t c = 0;
     uint16_t got = 0;
     if (dos::read(0, &c, 1, got) || got == 0) return -1;

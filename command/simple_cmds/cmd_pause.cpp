@@ -1,7 +1,7 @@
 // BEEP and PAUSE.
 #include <cstring>
 
-#include "input_loop.h"
+#include "console_keys.h"
 #include "loop_state.h"
 #include "messages.h"
 #include "shell.h"
@@ -9,11 +9,9 @@
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 
-void shell_beep() { console_printf("\a", nullptr, 0); }
-
 int builtin_beep(const char *)
 {
-    shell_beep();
+    shell_beep2();
     return status_done;
 }
 
@@ -27,8 +25,8 @@ int builtin_pause(const char *arguments)
         show_message(95);
     }
     crt::fflush(crt::c_stdout);
-    // At the end of the input no key will come: the pause just ends.
-    if (prompt_hooks.read_key() == 3) ctrl_c_count = uint16_t(ctrl_c_count + 1);
+    // a Ctrl-C is noted; at the end of the input the pause just ends
+    read_key();
     crt::fputc('\n', crt::c_stdout);
     return status_done;
 }

@@ -9,6 +9,3 @@ int builtin_lfnfor(const char *arguments);
 int builtin_pause(const char *arguments);
 int builtin_ctty(const char *arguments);
 int builtin_chcp(const char *arguments);
-
-// The shell's beep: the console bell, which redirection never catches.
-void shell_beep();

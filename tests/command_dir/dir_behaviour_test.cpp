@@ -146,6 +146,17 @@ TEST(dir_free_space, beyond_2_gb_in_megabytes)
     }
 }
 
+TEST(dir_country, dates_times_and_numbers_of_the_country)
+{
+    dir_drive d;
+    d.file("BIG.DAT", 1234567, utc(2026, 5, 1, 17, 5));
+    std::string line = run_shell(d.c, c_args("DIR BIG.DAT"), "", d.env({{"TALMORA_COUNTRY", "049"}})).out;
+    EXPECT_NE(line.find("BIG      DAT     1.234.567  01.05.26 17:05\r\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("         1 file(s)      1.234.567 bytes\r\n"), std::string::npos) << line;
+    line = run_shell(d.c, c_args("DIR /4 BIG.DAT"), "", d.env()).out;
+    EXPECT_NE(line.find("BIG      DAT     1,234,567  05-01-2026  5:05p\r\n"), std::string::npos) << line;
+}
+
 TEST(vol, header_of_a_drive)
 {
     dir_drive d;

@@ -52,12 +52,13 @@ TEST(cd, dash_returns_to_the_last_directory)
 {
     two_drives t;
     session_result probe = session(t.c, "CD DOS\nCD -\n", t.env);
-    if (probe.out == "C:\\>CD DOS\r\nC:\\DOS>CD -\r\nC:\\DOS>")
-        GTEST_SKIP() << "needs the context store's last directory (last_dir_get/last_dir_save remember nothing yet)";
     EXPECT_EQ(probe.out, "C:\\>CD DOS\r\nC:\\DOS>CD -\r\nC:\\>");
     // each change saves the directory it leaves, so a second CD - goes back again
     session_result r = session(t.c, "CD DOS\nCD \\SUB\nCD -\nCD -\n", t.env);
     EXPECT_EQ(r.out, "C:\\>CD DOS\r\nC:\\DOS>CD \\SUB\r\nC:\\SUB>CD -\r\nC:\\DOS>CD -\r\nC:\\SUB>");
+    EXPECT_EQ(r.err, ""); // CDD - goes back across drives
+    r = session(t.c, "CDD D:\\TMP\nCDD -\nCDD -\n", t.env);
+    EXPECT_EQ(r.out, "C:\\>CDD D:\\TMP\r\nD:\\TMP>CDD -\r\nC:\\>CDD -\r\nD:\\TMP>");
     EXPECT_EQ(r.err, "");
 }
 

@@ -161,6 +161,18 @@ TEST(ren, renames_by_pattern_in_the_source_directory)
     EXPECT_EQ(host_read(c, "A.BAK"), "A.TXT");
 }
 
+TEST(ren, long_names_keep_their_spelling)
+{
+    shell_drive c;
+    c.write("Other Long.txt", "o");
+    c.write("Long File Name.txt", "l");
+    session_result r = session(c, "REN \"Other Long.txt\" \"New Long Name.txt\"\nDEL \"long file name.txt\"\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(host_read(c, "New Long Name.txt"), "o");
+    EXPECT_FALSE(host_exists(c, "Other Long.txt"));
+    EXPECT_FALSE(host_exists(c, "Long File Name.txt"));
+}
+
 TEST(ren, never_replaces_an_existing_name)
 {
     shell_drive c;

@@ -1,4 +1,4 @@
-// ECHO, BREAK, VERIFY, LFNFOR, PAUSE, CLS, CTTY, BEEP and VER end to end.
+// ECHO, BREAK, VERIFY, LFNFOR, CHCP, PAUSE, CLS, CTTY, BEEP and VER end to end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,6 +88,36 @@ TEST(lfnfor, set_and_show)
                     });
 }
 
+TEST(chcp, shows_and_changes_the_code_page)
+{
+    shell_drive c;
+    std::filesystem::create_symlink(std::string(TALMORA_BIN_DIR) + "/command", c.root + "/COMMAND.COM");
+    const char *pages_437 = "Active code page: 437\r\nSystem code page: 437\r\n";
+    const char *pages_850 = "Active code page: 850\r\nSystem code page: 437\r\n";
+    struct {
+        std::string lines, out, err;
+    } cases[] = {
+        {"CHCP\n", "C:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>", ""},
+        // the machine keeps the page: a program started afterwards sees it
+        {"CHCP 850\nCOMMAND /C CHCP\n", "C:\\>CHCP 850\r\nC:\\>COMMAND /C CHCP\r\n" + std::string(pages_850) + "C:\\>",
+         ""},
+        {"CHCP 850 ;\nCHCP 437\nCHCP\n",
+         "C:\\>CHCP 850 ;\r\nC:\\>CHCP 437\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>", ""},
+        {"CHCP 850x\nCHCP\n", "C:\\>CHCP 850x\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>",
+         "Syntax error. - '850x'\r\n"},
+        // a number beyond 16 bits is no page, never the page it would wrap to (66386 = 850 + 65536)
+        {"CHCP 66386\nCHCP\n", "C:\\>CHCP 66386\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>",
+         "Syntax error. - '66386'\r\n"},
+        {"CHCP 123\nCHCP\n", "C:\\>CHCP 123\r\nC:\\>CHCP\r\n" + std::string(pages_437) + "C:\\>",
+         "Cannot change the code page.\r\n"},
+    };
+    for (const auto &k : cases) {
+        session_result r = session(c, k.lines);
+        EXPECT_EQ(r.out, k.out) << k.lines;
+        EXPECT_EQ(r.err, k.err) << k.lines;
+    }
+}
+
 TEST(pause, waits_for_one_key)
 {
     shell_drive c;
@@ -148,12 +178,13 @@ TEST(ctty, the_device_becomes_the_console_from_the_next_line)
     }
 }
 
-TEST(beep, rings_the_console_bell)
+TEST(beep, sounds_the_speaker_not_standard_output)
 {
     shell_drive c;
     shell_result r = run_shell(c, {"/C", "BEEP"});
-    EXPECT_EQ(r.out, "\a");
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.code, 0);
 }
 
 TEST(ver, switches_toggle)

@@ -49,12 +49,6 @@ struct startup_settings {
 startup_settings settings;
 bool in_startup = false;
 
-void count_ctrl_c(dos::regs &r)
-{
-    ctrl_c_count = uint16_t(ctrl_c_count + 1);
-    r.flags &= uint16_t(~1u); // carry clear: the program goes on
-}
-
 bool same_nocase(const char *a, const char *b)
 {
     for (; *a && *b; a++, b++) {
@@ -135,6 +129,12 @@ void set_comspec_variable()
 }
 
 } // namespace
+
+void count_ctrl_c(dos::regs &r)
+{
+    ctrl_c_count = uint16_t(ctrl_c_count + 1);
+    r.flags &= uint16_t(~1u); // carry clear: the program goes on
+}
 
 int shell_switch(const char *name, char letter, int mode, const char *value, void *)
 {

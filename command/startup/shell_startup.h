@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "talmora/dos.h"
+
 // 0 to enter the input loop, 7 to end the shell (after /C, or after usage
 // in a shell that may end), 1 when no valid shell location can be had.
 int initialize();
@@ -29,3 +31,6 @@ std::string shell_location();
 
 // At the end of the shell: the strings block is given back.
 void exit_handler();
+
+// The shell's int 23h handler: counts the Ctrl-C, and the interrupted work goes on.
+void count_ctrl_c(dos::regs &r);

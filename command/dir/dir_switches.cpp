@@ -7,6 +7,7 @@
 #include "arguments.h"
 #include "dir_state.h"
 #include "message_errors.h"
+#include "talmora/dos.h"
 
 dir_options dir_opts;
 

@@ -30,6 +30,9 @@ void report_exit_code();
 extern uint16_t errorlevel;
 extern int16_t exit_reason; // 0 normal, 1 Ctrl-Break, 2 critical error, 3 resident, -1 EXEC failed
 extern uint8_t exit_report; // /Z: report both after every program
+// The context store's block goes to the near heap while a program runs
+// (not during LOADHIGH /L).
+extern uint8_t context_parking;
 
 // How exit_reason says a program ended.
 enum : int16_t {

@@ -10,6 +10,7 @@
 #include "program_exec.h"
 #include "run_stubs.h"
 #include "shell.h"
+#include "shell_startup.h"
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"
@@ -41,22 +42,20 @@ std::string extension_of(const std::string &name)
 
 // The vectors a program runs with: Ctrl-Break ends it; a permanent shell
 // hooks int 2Eh once when nothing else has.
-mem::far_ptr hook_vectors()
+void hook_vectors()
 {
-    mem::far_ptr saved = dos::get_vector(break_vector);
     dos::set_vector_native(break_vector, program_break_stub);
     if (!may_terminate && mem::peek8(dos::get_vector(int2e_vector)) == iret_opcode)
         dos::set_vector_native(int2e_vector, int2e_stub);
-    return saved;
 }
 
 void run_found_program(const std::string &program, const std::string &typed, const char *tail)
 {
     if (std::strlen(tail) > max_plain_tail && env_set_report("CMDLINE", (typed + tail).c_str()) != 0) return;
     if (!keep_messages) strings_release();
-    mem::far_ptr counting_handler = hook_vectors();
+    hook_vectors();
     dos::err result = exec_program(program, tail, 0);
-    dos::set_vector(break_vector, counting_handler);
+    dos::set_vector_native(break_vector, count_ctrl_c);
     env_clear_tail(0);
     fetch_exit_code(result);
 }

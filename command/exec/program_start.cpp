@@ -1,5 +1,6 @@
-// Starting a program: its tail in the shell's PSP, the two FCBs parsed
-// from it, the context store parked, then DOS EXEC.
+// Starting a program: the country record forgotten, its tail in the
+// shell's PSP, the two FCBs parsed from it, the context store parked, then
+// DOS EXEC.
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +12,8 @@
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 #include "talmora/psp.h"
+
+uint8_t context_parking = 1;
 
 namespace {
 
@@ -53,11 +56,11 @@ void put_fcbs(uint16_t psp, const char *tail)
 
 dos::err exec_program(const std::string &program, const char *tail, uint16_t env_seg)
 {
+    nls_forget(); // read again after the program, which may change the country
     uint16_t psp = machine::psp();
     put_tail(psp, tail);
     put_fcbs(psp, tail);
-    context_park();
-    nls_forget(); // the program may change the code page
+    if (context_parking) context_park();
     dos::exec_block block;
     block.env_seg = env_seg;
     block.tail = psp::tail_record(psp);

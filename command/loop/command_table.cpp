@@ -6,6 +6,7 @@
 #include "context_commands.h"
 #include "dir_commands.h"
 #include "file_commands.h"
+#include "loadhigh.h"
 #include "message_errors.h"
 #include "shell.h"
 #include "simple_commands.h"
@@ -43,9 +44,9 @@ const command_entry command_table[] = {
     {"HISTORY", follow_delimited, builtin_history, 211},
     {"IF", follow_delimited, builtin_if, 212},
     {"LFNFOR", follow_delimited, builtin_lfnfor, 213},
-    {"LH", follow_path, NOT_BUILT, 214},
-    {"LOADHIGH", follow_path, NOT_BUILT, 214},
-    {"LOADFIX", follow_path, NOT_BUILT, 215},
+    {"LH", follow_path, builtin_loadhigh, 214},
+    {"LOADHIGH", follow_path, builtin_loadhigh, 214},
+    {"LOADFIX", follow_path, builtin_loadfix, 215},
     {"MEMORY", follow_delimited, builtin_memory, 237},
     {"MD", follow_path, builtin_md, 216},
     {"MKDIR", follow_path, builtin_md, 216},

@@ -1,5 +1,6 @@
 // Test probe, run as X.COM or X.EXE by the shell: prints what a program
 // gets from EXEC, one item a line:
+//   psp SSSS               the segment of its PSP
 //   argv N [word]          each host argument after argv[0]
 //   tail LEN [text] CR|noCR the PSP's length byte and tail (at most 127 bytes)
 //   fcb1 D NNNNNNNN EEE    the unopened FCBs at PSP:5Ch and PSP:6Ch
@@ -28,8 +29,9 @@ void print_fcb(const char *label, uint16_t psp, uint16_t at)
 int main(int argc, char **argv)
 {
     if (machine::start(argc, argv) != 0) return 1;
-    for (int i = 1; i < argc; i++) std::printf("argv %d [%s]\n", i, argv[i]);
     uint16_t psp = dos::get_psp();
+    std::printf("psp %04X\n", psp);
+    for (int i = 1; i < argc; i++) std::printf("argv %d [%s]\n", i, argv[i]);
     psp::layout record;
     mem::read_bytes(mem::make_far(psp, 0), &record, sizeof record);
     unsigned len = record.tail_length;

@@ -68,12 +68,6 @@ void take_over_psp()
     psp::set_parent(self, self);
 }
 
-void count_ctrl_c(dos::regs &r)
-{
-    ctrl_c_count = uint16_t(ctrl_c_count + 1);
-    r.flags &= uint16_t(~1u); // carry clear: the program goes on
-}
-
 // /F: every critical error is answered "fail" without asking.
 void auto_fail_critical(dos::regs &r)
 {
@@ -171,6 +165,12 @@ void set_comspec_variable()
 }
 
 } // namespace
+
+void count_ctrl_c(dos::regs &r)
+{
+    ctrl_c_count = uint16_t(ctrl_c_count + 1);
+    r.flags &= uint16_t(~1u); // carry clear: the program goes on
+}
 
 int shell_switch(const char *name, char letter, int mode, const char *value, void *)
 {

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "talmora/dos.h"
+
 // 0 to enter the input loop, 7 to end the shell (after /C, or after usage
 // in a shell that may end), 1 when no valid shell location can be had.
 int initialize();
@@ -32,3 +34,6 @@ std::string shell_location();
 void exit_handler();
 // exit_handler, then the process ends with exit code 0.
 [[noreturn]] void shell_terminate();
+
+// The shell's int 23h handler: counts the Ctrl-C, and the interrupted work goes on.
+void count_ctrl_c(dos::regs &r);

@@ -211,43 +211,26 @@ err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &stat
 {
     machine::state &s = machine::st();
     std::vector<char *> argv = c_array(child.args), envp = c_array(child.envs);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        mcb::free_owned_by(child.psp);
-        return dos::error_not_enough_memory;
-    }
     s.exec_psp = child.psp;
+    s.exec_parent = getpid();
+    s.exec_pid = 0;
     s.exec_pending = 1;
     s.term_pid = 0;
     std::fflush(nullptr);
+    // A DOS directory gone from the host: the program starts where we are.
+    const char *dir = !child.cwd.empty() && ::access(child.cwd.c_str(), X_OK) == 0 ? child.cwd.c_str() : nullptr;
     // From here a Ctrl-C is the child's; ours is ignored until it has ended.
     machine::set_exec_wait(true);
-    pid = host::fork();
-    if (pid == 0) {
-        s.exec_pid = getpid();
-        if (!child.cwd.empty() && ::chdir(child.cwd.c_str()) != 0) {
-            // The DOS directory has gone from the host: the program starts where we are.
-        }
-        host::execve(child.image.c_str(), argv.data(), envp.data());
-        int e = errno;
-        ssize_t w = ::write(report[1], &e, sizeof e);
-        (void)w;
-        _exit(127);
-    }
-    ::close(report[1]);
-    if (pid < 0) {
-        ::close(report[0]);
+    int spawn_error = host::spawn(pid, child.image.c_str(), dir, argv.data(), envp.data());
+    if (spawn_error != 0) {
         machine::set_exec_wait(false);
         s.exec_pending = 0;
         mcb::free_owned_by(child.psp);
-        return dos::error_not_enough_memory;
+        // no process to be had is no memory; a refused image, the refusal
+        if (spawn_error == host::spawn_no_process || spawn_error == EAGAIN) return dos::error_not_enough_memory;
+        return errno_to_dos(spawn_error);
     }
     s.exec_pid = pid;
-    int child_errno = 0;
-    ssize_t got;
-    do got = ::read(report[0], &child_errno, sizeof child_errno);
-    while (got < 0 && errno == EINTR);
-    ::close(report[0]);
 
     status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -255,11 +238,6 @@ err spawn_and_wait(prepared_child &child, uint16_t parent, pid_t &pid, int &stat
     bios::after_child(); // a child that died leaves the terminal to us
     s.exec_pending = 0;
     s.current_psp = parent;
-
-    if (got == sizeof child_errno) {
-        mcb::free_owned_by(child.psp);
-        return errno_to_dos(child_errno);
-    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "host_calls.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -118,6 +119,21 @@ pid_t fork() { return injected(call_fork) ? -1 : ::fork(); }
 int execve(const char *path, char *const argv[], char *const envp[])
 {
     return injected(call_execve) ? -1 : ::execve(path, argv, envp);
+}
+
+int spawn(pid_t &pid, const char *path, const char *dir, char *const argv[], char *const envp[])
+{
+    if (injected(call_fork)) return spawn_no_process;
+    long parent_count = counts[call_execve];
+    bool refused = injected(call_execve);
+    counts[call_execve] = parent_count;
+    if (refused) return errno;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (dir) posix_spawn_file_actions_addchdir_np(&actions, dir);
+    int e = posix_spawn(&pid, path, &actions, nullptr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    return e;
 }
 
 void fault_set(call_kind kind, long n, int error, bool persist)

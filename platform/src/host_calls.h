@@ -47,6 +47,12 @@ int fstat(int fd, struct stat *st);
 dirent *readdir(DIR *dir);
 pid_t fork();
 int execve(const char *path, char *const argv[], char *const envp[]);
+// Starts path as a child process (posix_spawn, in dir unless it is null):
+// 0 with pid, spawn_no_process, or the errno of the refused image. It
+// counts as the fork and the execve it stands for; the execve as the child
+// of a fork would count it, from this process's counts, which keep it not.
+constexpr int spawn_no_process = -1;
+int spawn(pid_t &pid, const char *path, const char *dir, char *const argv[], char *const envp[]);
 
 // ---- for tests only ----
 // Makes the n-th call of kind from now on (1 = the next one) fail with error,

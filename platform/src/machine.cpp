@@ -306,7 +306,7 @@ int start(int argc, char **argv)
     if (shared) return 0;
     if (state *s = attach_inherited()) {
         shared = s;
-        if (s->exec_pending && s->exec_pid == getpid()) {
+        if (s->exec_pending && s->exec_parent == getppid()) {
             adopt_exec_psp();
         } else {
             // Started by a host program that itself runs on the machine: a

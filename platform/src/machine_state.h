@@ -79,9 +79,12 @@ struct state {
     uint16_t current_psp;
     uint16_t return_code; // 4Dh: AH type, AL code
 
-    // EXEC hand-over: the PSP prepared for the child process exec_pid.
+    // EXEC hand-over: the PSP prepared for the child that process
+    // exec_parent starts (found by its parent, as it may start before its
+    // pid is known here); exec_pid once it is.
     uint8_t exec_pending;
     int32_t exec_pid;
+    int32_t exec_parent;
     uint16_t exec_psp;
 
     // How the last process that ended said it ended (31h, int 23h abort).

@@ -3,10 +3,12 @@
 // environment) and the ERRORLEVEL rules.
 #include <gtest/gtest.h>
 
+#include "country_info.h"
 #include "environment.h"
 #include "exec_fixture.h"
 #include "loop_state.h"
 #include "program_exec.h"
+#include "shell_startup.h"
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -43,20 +45,34 @@ mem::far_ptr trailing_count_at()
     return mem::make_far(env, uint16_t(i + 2));
 }
 
-TEST_F(run_test, the_strings_block_goes_unless_msg_and_the_break_vector_comes_back)
+TEST_F(run_test, the_strings_block_goes_unless_msg)
 {
     for (uint8_t keep : {0, 1}) {
         keep_messages = keep;
         uint16_t loaded = strings_load();
         ASSERT_NE(loaded, 0);
-        mem::far_ptr before = dos::get_vector(0x23);
         run_program("R\\OK", "");
         EXPECT_EQ(strings_segment, keep ? loaded : 0) << int(keep);
-        mem::far_ptr after = dos::get_vector(0x23);
-        EXPECT_EQ(after.seg, before.seg);
-        EXPECT_EQ(after.off, before.off);
         EXPECT_EQ(exit_reason, reason_normal);
     }
+}
+
+TEST_F(run_test, ctrl_c_only_counts_again_after_a_program)
+{
+    dos::set_vector_native(0x23, count_ctrl_c);
+    run_program("R\\OK", "");
+    dos::regs r;
+    ASSERT_TRUE(machine::call_interrupt(0x23, r));
+    EXPECT_EQ(ctrl_c_count, 1) << "the shell's Ctrl-C would end the shell";
+    EXPECT_EQ(r.flags & 1, 0);
+}
+
+TEST_F(run_test, the_country_record_is_read_again_after_a_program)
+{
+    nls_ensure();
+    ASSERT_NE(country_loaded, nullptr);
+    run_program("R\\OK", "");
+    EXPECT_EQ(country_loaded, nullptr);
 }
 
 TEST_F(run_test, a_permanent_shell_hooks_int_2e_only_when_it_leads_to_an_iret)

@@ -92,6 +92,8 @@ enum : uint16_t {
     // The bits a program may set on a file (4301h), and those a file keeps.
     attr_settable = attr_readonly | attr_hidden | attr_system | attr_directory | attr_archive,
     attr_kept = attr_readonly | attr_hidden | attr_system | attr_archive,
+    // A search for every entry but the volume label.
+    attr_any_entry = attr_readonly | attr_hidden | attr_system | attr_directory | attr_archive,
     // The bits a search may ask for beyond the normal files.
     attr_searchable = attr_hidden | attr_system | attr_volume | attr_directory | attr_device,
 };
@@ -310,12 +312,11 @@ err set_country(uint16_t country); // 38h with DX = FFFFh; the code page stays
 // ones), the reply written to buf (at most size bytes, at least 5); the
 // count written in returned. Tables other than the current code page's
 // need the page to be active: error 02h.
-err ext_country_info(uint8_t id, uint16_t code_page, uint16_t country, void *buf, uint16_t size,
-                     uint16_t &returned);
-uint8_t country_upcase_char(uint8_t c);               // 6520h
-void country_upcase(void *buf, uint16_t length);      // 6521h
-void country_upcase_asciiz(char *text);               // 6522h
-uint16_t country_yes_no(uint8_t c);                   // 6523h: 0 no, 1 yes, 2 neither
+err ext_country_info(uint8_t id, uint16_t code_page, uint16_t country, void *buf, uint16_t size, uint16_t &returned);
+uint8_t country_upcase_char(uint8_t c);                // 6520h
+void country_upcase(void *buf, uint16_t length);       // 6521h
+void country_upcase_asciiz(char *text);                // 6522h
+uint16_t country_yes_no(uint8_t c);                    // 6523h: 0 no, 1 yes, 2 neither
 err get_code_page(uint16_t &active, uint16_t &system); // 6601h
 // 6602h: error 02h for a page the machine has no tables for.
 err set_code_page(uint16_t active);

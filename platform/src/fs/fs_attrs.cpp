@@ -30,11 +30,14 @@ attr_note *note_of(const struct stat &st, bool make)
     return &n;
 }
 
+// Hidden, system and archive live in the extended attribute; read-only is the mode's write bit.
+constexpr uint8_t attrs_in_xattr = dos::attr_hidden | dos::attr_system | dos::attr_archive;
+
 bool read_stored(const std::string &path, const struct stat &st, uint8_t &bits)
 {
     uint8_t b = 0;
     if (getxattr(path.c_str(), xattr_name, &b, 1) == 1 && (b & stored_mark)) {
-        bits = b & 0x26;
+        bits = b & attrs_in_xattr;
         return true;
     }
     attr_note *note = note_of(st, false);
@@ -67,11 +70,11 @@ uint16_t store_attributes(const std::string &path, uint8_t attr)
     mode_t mode = st.st_mode & 07777;
     mode_t want = (attr & dos::attr_readonly) ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
     if (want != mode && chmod(path.c_str(), want) != 0) return dos::error_access_denied;
-    uint8_t b = uint8_t(stored_mark | (attr & 0x26));
+    uint8_t b = uint8_t(stored_mark | (attr & attrs_in_xattr));
     if (host::setxattr(path.c_str(), xattr_name, &b, 1) != 0) {
         if (errno != ENOTSUP && errno != EOPNOTSUPP && errno != EPERM) return dos::error_access_denied;
         attr_note *n = note_of(st, true);
-        *n = attr_note{uint64_t(st.st_dev), uint64_t(st.st_ino), uint8_t(attr & 0x26), 1};
+        *n = attr_note{uint64_t(st.st_dev), uint64_t(st.st_ino), uint8_t(attr & attrs_in_xattr), 1};
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "context_store.h"
 #include "input_loop.h"
 #include "line_editor.h"
+#include "talmora/bios.h"
 #include "loop_state.h"
 
 int line_start_column = 1, line_start_row = 1;
@@ -236,8 +237,22 @@ void ctrl_c_key(edit_state &e)
 
 } // namespace
 
+namespace {
+
+// The terminal stays raw for the whole line, so keys typed while a key is
+// being echoed are read as typed.
+struct raw_keys_held {
+    raw_keys_held() { bios::hold_raw_keys(); }
+    ~raw_keys_held() { bios::release_raw_keys(); }
+    raw_keys_held(const raw_keys_held &) = delete;
+    raw_keys_held &operator=(const raw_keys_held &) = delete;
+};
+
+} // namespace
+
 int edit_line(char *buffer, size_t size)
 {
+    raw_keys_held raw;
     if (echo_on) show_prompt();
     out_text(""); // the prompt on screen before its end is taken
     take_start();

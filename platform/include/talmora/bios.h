@@ -51,6 +51,13 @@ bool peek_key(uint16_t &key);
 uint16_t read_key_enhanced();
 bool peek_key_enhanced(uint16_t &key);
 
+// While held, a terminal stays in raw mode between key reads too, so a key
+// typed while the program works between two reads (a line editor echoing)
+// never meets the terminal's line discipline, which would echo it and turn
+// Enter into a line feed. Holds nest; each hold is released once.
+void hold_raw_keys();
+void release_raw_keys();
+
 // The machine's BIOS services for interrupts still at their default vector
 // (int 10h, int 16h, int 33h): false for a function they do not know.
 bool video_service(dos::regs &r);

@@ -3,6 +3,8 @@
 #include "talmora/bios.h"
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "console_state.h"
 #include "keyboard.h"
@@ -129,5 +131,16 @@ void delay_ms(unsigned ms) { console::sleep_ms(ms); }
 void present() { console::present(); }
 
 bool mouse_service(dos::regs &r);
+
+namespace {
+std::vector<std::unique_ptr<console::raw_input>> raw_holds;
+}
+
+void hold_raw_keys() { raw_holds.push_back(std::make_unique<console::raw_input>()); }
+
+void release_raw_keys()
+{
+    if (!raw_holds.empty()) raw_holds.pop_back();
+}
 
 } // namespace bios

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char not_built[] = "Not implemented yet.\r\n";
 
 std::string bad_command(const std::string &name) { return "Bad command or file name - \"" + name + "\"\r\n"; }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 std::string bad_command(const std::string &name) { return "Bad command or file name - \"" + name + "\"\r\n"; }
 
 // "/C" and the words of line, one argument each (the tail joins them with blanks).

@@ -27,19 +27,6 @@ void put_fixture(const copy_drive &d)
     d.set_time("Z.TXT", a_time + 4);
 }
 
-std::vector<std::string> words_of(const std::string &line)
-{
-    std::vector<std::string> args{"/C"};
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find(' ', at);
-        if (end == std::string::npos) end = line.size();
-        if (end > at) args.push_back(line.substr(at, end - at));
-        at = end + 1;
-    }
-    return args;
-}
-
 struct file_check {
     std::string path, bytes; // "<missing>" for a file that must not be there
 };
@@ -112,7 +99,7 @@ TEST(copy, forms_lines_and_bytes)
         copy_drive d;
         put_fixture(d);
         if (c.setup) c.setup(d);
-        shell_result r = run_detached(d, words_of(c.line), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.other}});
+        shell_result r = run_detached(d, c_args(c.line), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.other}});
         EXPECT_EQ(r.out, c.out) << c.line;
         EXPECT_EQ(r.err, c.err) << c.line;
         EXPECT_EQ(r.code, 0) << c.line;
@@ -127,9 +114,9 @@ TEST(copy, dates_kept_for_one_file_only)
     copy_drive d;
     put_fixture(d);
     time_t before = time(nullptr);
-    run_detached(d, words_of("COPY A.TXT C.TXT"), "");
-    run_detached(d, words_of("COPY A.TXT+B.TXT J.TXT"), "");
-    run_detached(d, words_of("COPY *.TXT D:\\"), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.other}});
+    run_detached(d, c_args("COPY A.TXT C.TXT"), "");
+    run_detached(d, c_args("COPY A.TXT+B.TXT J.TXT"), "");
+    run_detached(d, c_args("COPY *.TXT D:\\"), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.other}});
     EXPECT_EQ(d.mtime("C.TXT"), a_time);
     EXPECT_GE(d.mtime("J.TXT"), before - 2); // joined: the time of the copy
     struct stat st = {};
@@ -152,7 +139,7 @@ TEST(copy, a_destination_reached_under_two_names_is_the_source)
         {"COPY *.TXT D:\\", "File cannot be copied onto itself. - 'D:\\A.TXT'\r\n"},
     };
     for (const auto &c : cases) {
-        shell_result r = run_detached(d, words_of(c.line), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.root}});
+        shell_result r = run_detached(d, c_args(c.line), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.root}});
         EXPECT_EQ(r.err, c.err) << c.line;
         EXPECT_EQ(d.read("A.TXT"), "alpha\r\n") << c.line;
         EXPECT_EQ(d.read("Long Name.txt"), "long\r\n") << c.line;
@@ -216,7 +203,7 @@ TEST(copy, failures_keep_the_old_destination)
             // A good run first, to count its host calls.
             std::ofstream(old, std::ios::binary) << old_bytes;
             env["TALMORA_FAULT_COUNTS"] = d.base + "/counts.txt";
-            shell_result good = run_detached(d, words_of(c.line), "", env);
+            shell_result good = run_detached(d, c_args(c.line), "", env);
             ASSERT_EQ(good.err, "") << c.name;
             long n = call_count(d.base + "/counts.txt", c.fault_kind);
             ASSERT_GE(n, c.from_end) << c.name;
@@ -224,7 +211,7 @@ TEST(copy, failures_keep_the_old_destination)
             env["TALMORA_FAULT"] = std::string(c.fault_kind) + ":" + std::to_string(n - c.from_end + 1) + ":EIO";
         }
         std::ofstream(old, std::ios::binary) << old_bytes;
-        shell_result r = run_detached(d, words_of(c.line), "", env);
+        shell_result r = run_detached(d, c_args(c.line), "", env);
         EXPECT_EQ(r.err, c.err) << c.name;
         EXPECT_EQ(d.listing(d.other), "OLD.BIN") << c.name;
         EXPECT_TRUE(file_is(old, old_bytes)) << c.name;
@@ -232,8 +219,8 @@ TEST(copy, failures_keep_the_old_destination)
     // Without a fault the same copy goes through.
     copy_drive d;
     d.write("BIG.BIN", big);
-    shell_result r = run_detached(d, words_of("COPY BIG.BIN D:\\OLD.BIN"), "",
-                                  {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.other}});
+    shell_result r =
+        run_detached(d, c_args("COPY BIG.BIN D:\\OLD.BIN"), "", {{"TALMORA_DRIVES", "C=" + d.root + ";D=" + d.other}});
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(file_is(d.other + "/OLD.BIN", big));
 }
@@ -301,7 +288,7 @@ TEST(copy, from_the_console)
     };
     for (const auto &c : cases) {
         copy_drive d;
-        shell_result r = run_detached(d, words_of(c.line), "hello\nworld\n\x1Arest\n");
+        shell_result r = run_detached(d, c_args(c.line), "hello\nworld\n\x1Arest\n");
         EXPECT_EQ(r.out, "CON => NOTE.TXT\r\n") << c.line;
         EXPECT_EQ(r.err, "") << c.line;
         EXPECT_EQ(d.read("NOTE.TXT"), c.bytes) << c.line;
@@ -313,7 +300,7 @@ TEST(copy, no_progress_on_redirected_output)
 {
     copy_drive d;
     d.write("BIG.BIN", std::string(3 << 20, 'x'));
-    shell_result r = run_detached(d, words_of("COPY BIG.BIN OUT.BIN"), "");
+    shell_result r = run_detached(d, c_args("COPY BIG.BIN OUT.BIN"), "");
     EXPECT_EQ(r.out, "BIG.BIN => OUT.BIN\r\n");
     EXPECT_EQ(d.read("OUT.BIN").size(), size_t(3 << 20));
 }

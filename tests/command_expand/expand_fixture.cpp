@@ -6,19 +6,6 @@
 
 namespace fsys = std::filesystem;
 
-std::vector<std::string> c_args(const std::string &line)
-{
-    std::vector<std::string> args{"/C"};
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find(' ', at);
-        if (end == std::string::npos) end = line.size();
-        if (end > at) args.push_back(line.substr(at, end - at));
-        at = end + 1;
-    }
-    return args;
-}
-
 void write_script(const shell_drive &drive, const std::string &path, const std::string &body)
 {
     drive.write(path, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "\n"); // the DOS PATH is no host path

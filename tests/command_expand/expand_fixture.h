@@ -6,8 +6,6 @@
 
 #include "shell_run.h"
 
-// "/C" and the words of line, one argument each.
-std::vector<std::string> c_args(const std::string &line);
 
 // Writes an executable "#!/bin/sh" script at path below C: (e.g. "UPCASE.COM").
 void write_script(const shell_drive &drive, const std::string &path, const std::string &body);

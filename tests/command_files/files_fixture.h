@@ -25,15 +25,6 @@ inline session_result session(const shell_drive &drive, const std::string &lines
     return {after_banner(r.out), r.err};
 }
 
-// "/C" and the blank-separated words of line, one argument each.
-inline std::vector<std::string> c_args(const std::string &line)
-{
-    std::vector<std::string> args{"/C"};
-    std::istringstream in(line);
-    for (std::string w; in >> w;) args.push_back(w);
-    return args;
-}
-
 inline bool host_exists(const shell_drive &drive, const std::string &path)
 {
     std::error_code ec;

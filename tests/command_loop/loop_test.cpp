@@ -13,20 +13,6 @@ namespace {
 
 std::string bad_command(const std::string &name) { return "Bad command or file name - \"" + name + "\"\r\n"; }
 
-// "/C" and the words of line, one argument each (the tail joins them with blanks).
-std::vector<std::string> c_args(const std::string &line)
-{
-    std::vector<std::string> args{"/C"};
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find(' ', at);
-        if (end == std::string::npos) end = line.size();
-        if (end > at) args.push_back(line.substr(at, end - at));
-        at = end + 1;
-    }
-    return args;
-}
-
 TEST(command_string, runs_and_ends)
 {
     shell_drive drive;

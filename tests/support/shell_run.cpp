@@ -78,3 +78,16 @@ std::string after_banner(const std::string &out)
     size_t end = out.find("]\r\n", head.size());
     return end == std::string::npos ? "<no banner end>" + out : out.substr(end + 3);
 }
+
+std::vector<std::string> c_args(const std::string &line)
+{
+    std::vector<std::string> args{"/C"};
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        if (end > at) args.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return args;
+}

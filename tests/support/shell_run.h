@@ -38,5 +38,9 @@ shell_result run_shell_nul_input(const shell_drive &drive, const std::vector<std
 // Standard input from a pipe that the test writes and then closes.
 shell_result run_shell_piped(const shell_drive &drive, const std::vector<std::string> &args, const std::string &input);
 
+// "/C" and the blank-separated words of line, one argument each (the shell
+// joins them with blanks into its tail).
+std::vector<std::string> c_args(const std::string &line);
+
 // The output after the version banner ("\r\nVeskard version ...\r\n").
 std::string after_banner(const std::string &out);

@@ -98,8 +98,7 @@ TEST_F(char_io, headless_keys_reach_the_character_services)
     ASSERT_NE(f, nullptr);
     std::fputs("key a\n", f);
     std::fclose(f);
-    EXPECT_EQ(run("EXEC.EXE", {"keys", "2"}, out, {"TALMORA_CONSOLE=headless", "TALMORA_KEYS=" + script}), 99)
-        << out;
+    EXPECT_EQ(run("EXEC.EXE", {"keys", "2"}, out, {"TALMORA_CONSOLE=headless", "TALMORA_KEYS=" + script}), 99) << out;
     EXPECT_NE(out.find("KEY 1E61\n"), std::string::npos) << out;
     EXPECT_NE(out.find("console: the key script is used up while the program waits for input"), std::string::npos)
         << out;

@@ -6,7 +6,6 @@
 
 #include "shell_run.h"
 
-
 // Writes an executable "#!/bin/sh" script at path below C: (e.g. "UPCASE.COM").
 void write_script(const shell_drive &drive, const std::string &path, const std::string &body);
 

@@ -17,8 +17,15 @@ TEST(copy_progress, due_after_fifteen_seconds_on_a_console_only)
         uint32_t start;
         std::vector<step> steps;
     } cases[] = {
-        {"console", 1000, {{1100, true, false}, {1270, true, false}, {1271, true, true}, {1280, true, false},
-                           {1289, true, false}, {1290, true, true}, {1400, true, true}}},
+        {"console",
+         1000,
+         {{1100, true, false},
+          {1270, true, false},
+          {1271, true, true},
+          {1280, true, false},
+          {1289, true, false},
+          {1290, true, true},
+          {1400, true, true}}},
         {"redirected", 1000, {{1271, false, false}, {5000, false, false}, {9000, false, false}}},
         {"across midnight", 0x1800A0, {{0x10, true, false}, {0x150, true, true}}},
     };

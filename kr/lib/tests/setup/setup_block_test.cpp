@@ -36,7 +36,8 @@ TEST(setup_block, defaults_at_their_places_in_the_file)
     EXPECT_EQ(raw[1929 - 2 + 6], 0x06);      // foreground "Key Bar"
     EXPECT_EQ(raw[1929 - 2 + 32 + 6], 0x14); // palette register 6
     EXPECT_EQ(b.one_shot_file[0], 0);
-    EXPECT_EQ(unsigned(setup->system_options), 0x311Eu); // the library reads defaults until the application sets its block
+    EXPECT_EQ(unsigned(setup->system_options),
+              0x311Eu); // the library reads defaults until the application sets its block
 }
 
 } // namespace

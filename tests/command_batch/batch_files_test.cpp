@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "batch_fixture.h"
+#include "launcher_package.h"
 
 namespace {
 
@@ -177,23 +178,7 @@ TEST(ctrl_break, a_break_in_a_called_file_asks_and_ends_one_or_every_level)
 TEST(launchers, a_package_launcher_runs_its_program_with_its_arguments_and_echoes_nothing)
 {
     shell_drive drive;
-    std::string src = drive.base + "/src";
-    drive.write("TALM/BIN/TARVEN.CFG", "# no repository: local zips only\r\n");
-    std::filesystem::create_directories(drive.root + "/TEMP");
-    std::filesystem::create_directories(drive.root + "/PKGS");
-    std::filesystem::create_symlink(std::string(TALMORA_BIN_DIR) + "/tarven", drive.root + "/TALM/BIN/TARVEN.EXE");
-    for (const char *dir : {"/appinfo", "/bin", "/links"}) std::filesystem::create_directories(src + dir);
-    auto put = [&](const std::string &rel, const std::string &text) {
-        FILE *f = std::fopen((src + "/" + rel).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-    };
-    put("appinfo/greet.lsm", "Begin3\r\nTitle: greet\r\nVersion: 1.0\r\nEnd\r\n");
-    put("bin/greet.exe", "#!/bin/sh\necho \"greet:$#:$*\"\n");
-    put("links/greet.bat", "bin\\greet.exe\r\n");
-    std::string zip = "cd '" + src + "' && zip -q -r '" + drive.root + "/PKGS/GREET.ZIP' appinfo bin links";
-    ASSERT_EQ(std::system(zip.c_str()), 0);
+    ASSERT_TRUE(put_launcher_package(drive, "greet", "greet"));
     std::map<std::string, std::string> env{
         {"DOSDIR", "C:\\TALM"}, {"TEMP", "C:\\TEMP"}, {"TALMORA_PATH", "C:\\TALM\\BIN;C:\\TALM\\LINKS"}};
     shell_result r = run_shell(drive, {"/C", "TARVEN", "install", "C:\\PKGS\\GREET.ZIP"}, "", env);

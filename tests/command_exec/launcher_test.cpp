@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "launcher_package.h"
 #include "shell_run.h"
 
 namespace {
@@ -12,25 +13,7 @@ namespace {
 TEST(launchers, an_installed_launcher_runs_its_target_with_nine_parameters)
 {
     shell_drive drive;
-    std::string src = drive.base + "/src";
-    drive.write("TALM/BIN/TARVEN.CFG", "# no repository: local zips only\r\n");
-    std::filesystem::create_directories(drive.root + "/TEMP");
-    std::filesystem::create_directories(drive.root + "/PKGS");
-    std::filesystem::create_symlink(std::string(TALMORA_BIN_DIR) + "/tarven", drive.root + "/TALM/BIN/TARVEN.EXE");
-    std::filesystem::create_directories(src + "/appinfo");
-    std::filesystem::create_directories(src + "/bin");
-    std::filesystem::create_directories(src + "/links");
-    auto put = [&](const std::string &rel, const std::string &text) {
-        FILE *f = std::fopen((src + "/" + rel).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-    };
-    put("appinfo/hello.lsm", "Begin3\r\nTitle: hello\r\nVersion: 1.0\r\nEnd\r\n");
-    put("bin/hello.exe", "#!/bin/sh\necho \"hello:$#:$*\"\n");
-    put("links/hi.bat", "bin\\hello.exe\r\n");
-    std::string zip = "cd '" + src + "' && zip -q -r '" + drive.root + "/PKGS/HELLO.ZIP' appinfo bin links";
-    ASSERT_EQ(std::system(zip.c_str()), 0);
+    ASSERT_TRUE(put_launcher_package(drive, "hello", "hi"));
 
     shell_result r =
         run_shell(drive, {"/Z"},

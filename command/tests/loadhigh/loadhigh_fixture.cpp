@@ -44,28 +44,5 @@ bool file_exists(const std::string &path) { return std::filesystem::exists(loadh
 
 captured_output capture_output(const std::function<void()> &fn)
 {
-    const std::string &root = loadhigh_root();
-    crt::fflush(crt::c_stdout);
-    crt::fflush(crt::c_stderr);
-    uint16_t saved[2], files[2];
-    const char *names[2] = {"C:\\LHOUT.TXT", "C:\\LHERR.TXT"};
-    for (int k = 0; k < 2; k++) {
-        dos::dup(uint16_t(1 + k), saved[k]);
-        dos::create(names[k], 0, files[k]);
-        dos::force_dup(files[k], uint16_t(1 + k));
-        dos::close(files[k]);
-    }
-    fn();
-    crt::fflush(crt::c_stdout);
-    crt::fflush(crt::c_stderr);
-    captured_output c;
-    for (int k = 0; k < 2; k++) {
-        dos::force_dup(saved[k], uint16_t(1 + k));
-        dos::close(saved[k]);
-        std::ifstream in(root + (k ? "/LHERR.TXT" : "/LHOUT.TXT"), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        (k ? c.err : c.out) = ss.str();
-    }
-    return c;
+    return capture_dos_output(loadhigh_root(), "LHOUT.TXT", "LHERR.TXT", fn);
 }

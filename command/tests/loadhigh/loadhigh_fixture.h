@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "machine_run.h"
+
 // The host directory of C: (made and the machine started on first use).
 const std::string &loadhigh_root();
 
@@ -12,7 +14,4 @@ const std::string &loadhigh_root();
 void put_file(const std::string &path, const std::string &content);
 bool file_exists(const std::string &path);
 
-struct captured_output {
-    std::string out, err;
-};
 captured_output capture_output(const std::function<void()> &fn);

@@ -16,6 +16,8 @@ int stream_flush()
 {
     stream_record &s = OUTPUT;
     if (s.index == 0) return 1;
+    // After a short write the file's end is unknown: nothing more goes out.
+    if (s.flags & stream_error) return 0;
     if (s.flags & stream_clipboard) {
         // A clipboard stream holds one buffer: count marks it handed over,
         // and nothing after it reaches the clipboard.

@@ -1,6 +1,8 @@
 // Swapping the shell out to an extended memory block while a program runs:
 // preparing it once, the swapped EXEC, and the strings parked at the start
 // of the block.
+#include <cstddef>
+
 #include "loop_state.h"
 #include "memory_blocks.h"
 #include "resource_format.h"
@@ -13,6 +15,11 @@
 #include "talmora/xms.h"
 
 uint8_t swap_state = 0;
+
+// The move record as the driver reads it: each field at its offset.
+static_assert(offsetof(xms::move_descriptor, length) == 0 && offsetof(xms::move_descriptor, src_handle) == 4
+              && offsetof(xms::move_descriptor, src_offset) == 6 && offsetof(xms::move_descriptor, dst_handle) == 10
+              && offsetof(xms::move_descriptor, dst_offset) == 12 && sizeof(xms::move_descriptor) == 16);
 
 namespace {
 

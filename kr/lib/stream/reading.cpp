@@ -74,8 +74,10 @@ unsigned stream_fill()
         if (s.flags & stream_count) s.total += fresh;
         if (s.flags & stream_crc) stream_crc32_update(s, at, fresh);
         if ((s.flags & stream_progress) && progress_hook && progress_hook(0) != 1) {
+            // Stopped: what the refill brought is not handed out.
             kr_errno = e_intr;
             s.flags |= stream_error;
+            s.index = s.count = 0;
             return 0;
         }
     }

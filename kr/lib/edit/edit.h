@@ -125,7 +125,7 @@ bool edit_write_range(unsigned start_line, unsigned start_column, unsigned end_l
 // A line as it is written out (into out, line size bytes): trailing blanks
 // and tabs cut, and with "Optimal fill" runs of blanks as tabs.
 void edit_line_for_output(const char *line, char *out);
-// Where written text goes: 1 taken, 0 full.
+// Where written text goes: 1 taken, 0 full (OUTPUT's stream_putc).
 using edit_putc_routine = int (*)(uint8_t c);
 extern edit_putc_routine edit_output_putc;
 // "The clipboard could not handle all the selected text": shown by the

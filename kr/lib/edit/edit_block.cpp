@@ -8,6 +8,7 @@
 #include "edit.h"
 #include "input.h"
 #include "setup_block.h"
+#include "stream.h"
 
 namespace {
 
@@ -39,25 +40,13 @@ void order_block()
     }
 }
 
-// Copying writes into a memory buffer that the clipboard then takes.
-struct copy_buffer {
-    uint8_t *bytes = nullptr;
-    unsigned size = 0, used = 0;
-};
-copy_buffer copying;
-
-int copy_putc(uint8_t c)
-{
-    if (copying.used >= copying.size) return 0;
-    copying.bytes[copying.used++] = c;
-    return 1;
-}
+int output_putc(uint8_t c) { return stream_putc(c); }
 
 void clipboard_warning_box() { reports.error_box("Warning", "The clipboard could not handle all the selected text"); }
 
 } // namespace
 
-edit_putc_routine edit_output_putc = copy_putc;
+edit_putc_routine edit_output_putc = output_putc;
 void (*edit_clipboard_warning)() = clipboard_warning_box;
 
 bool edit_block_empty()
@@ -212,24 +201,23 @@ int edit_block_copy(bool cut)
     edit_object &o = obj();
     if (edit_block_empty()) return edit_done;
     order_block();
-    mem::far_ptr block = far_malloc(64000);
-    unsigned size = 64000;
-    if (is_null(block)) {
-        block = far_malloc(4096);
-        size = 4096;
+    // OUTPUT, put aside for the time of the copy, goes to the clipboard.
+    const stream_record saved = OUTPUT;
+    OUTPUT = stream_record{};
+    if (!stream_init(OUTPUT, 64000) && !stream_init(OUTPUT, 4096)) {
+        OUTPUT = saved;
+        return edit_done; // no memory: nothing is copied
     }
-    uint8_t *bytes = is_null(block) ? nullptr : mem::at(block, size);
-    if (!bytes) return edit_done; // no memory: nothing is copied
-    copying = copy_buffer{bytes, size, 0};
-    const edit_putc_routine saved = edit_output_putc;
-    edit_output_putc = copy_putc;
+    OUTPUT.flags |= stream_clipboard;
+    const edit_putc_routine saved_putc = edit_output_putc;
+    edit_output_putc = output_putc;
     unsigned line = 0, column = 0;
     const bool whole = edit_write_range(o.block_start_line, o.block_start_column, o.block_end_line, o.block_end_column,
                                         &line, &column);
-    edit_output_putc = saved;
-    clipboard_copy(reinterpret_cast<const char *>(copying.bytes), copying.used);
-    copying = copy_buffer{};
-    far_free(block);
+    edit_output_putc = saved_putc;
+    if (whole) stream_flush();
+    stream_free_buffer(OUTPUT);
+    OUTPUT = saved;
     if (!whole) {
         // What did not fit stays selected.
         o.block_start_line = uint16_t(line);

@@ -13,6 +13,9 @@ struct lists_test : dos_layer {
     void SetUp() override
     {
         dos_layer::SetUp();
+        // The DTA a program starts with, so that no search takes a block
+        // of its own behind the program where the far heap grows.
+        dos::set_dta(mem::make_far(psp_segment, 0x80));
         list.capacity = 3000;
         list_attach(list, record);
         if (lfn()) record.flags |= path_long_names;
@@ -22,6 +25,15 @@ struct lists_test : dos_layer {
     {
         list_free(list);
         dos_layer::TearDown();
+    }
+    // C: and further drives ("A=/x,floppy;D=/y,remote"), with C:'s words.
+    void mount(const std::string &more, const std::string &c_words = "")
+    {
+        std::string drives = "C=" + c.root + c_words + (lfn() ? "" : ",nolfn");
+        if (!more.empty()) drives += ";" + more;
+        setenv("TALMORA_DRIVES", drives.c_str(), 1);
+        ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+        ASSERT_EQ(dos::chdir("C:\\"), 0);
     }
     void set_path(const std::string &path) { std::strcpy(record.path, path.c_str()); }
     // The names of the list in order.

@@ -45,3 +45,15 @@ struct lists_test : dos_layer {
     }
     const file_entry &entry(int i) const { return *entry_view(list_entry_at(list, i)); }
 };
+
+// What the program's int 24h handler does: record the error, answer Fail.
+inline void record_critical_errors()
+{
+    dos::set_vector_native(0x24, [](dos::regs &r) {
+        critical_error.flags = uint8_t(r.ax >> 8);
+        critical_error.drive = uint8_t(r.ax);
+        critical_error.code = uint8_t(r.di);
+        critical_error.device = uint32_t(r.bp) << 16 | r.si;
+        r.ax = uint16_t((r.ax & 0xFF00) | 3);
+    });
+}

@@ -30,7 +30,9 @@ struct filtering : lists_test {
         found.size_low = size;
         std::strcpy(found.long_name, name);
         // The find-data form agrees wherever the flags are only attributes.
-        if (!(flags & ~entry_attributes)) EXPECT_EQ(filter_match_find_data(found), r) << name;
+        if (!(flags & ~entry_attributes)) {
+            EXPECT_EQ(filter_match_find_data(found), r) << name;
+        }
         return r;
     }
 };

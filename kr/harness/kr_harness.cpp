@@ -32,9 +32,12 @@
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+int codec_scenario(const std::string &what, int argc, char **argv);
+
 namespace {
 
-const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names", "screen"};
+const char *const scenarios[] = {"startup", "echo",   "critical", "wait",    "heap",   "which",
+                                 "names",   "screen", "inflate",  "explode", "deflate"};
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -242,6 +245,7 @@ int harness_main(int argc, char **argv)
     if (what == "which" && argc > 2) return which(argv[2]);
     if (what == "names" && argc > 2) return names(argv[2]);
     if (what == "screen") return screen_cells();
+    if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "codec.h"
-#include "dos_layer.h"
-#include "fs/fs.h"
-#include "machine_state.h"
+#include "kr_program.h"
 #include "scratch_dir.h"
-#include "startup.h"
 #include "stream.h"
-#include "talmora/dos.h"
-#include "talmora/psp.h"
 #include "zlib_judge.h"
 
 namespace fsys = std::filesystem;
@@ -70,17 +65,7 @@ struct drive {
     drive()
     {
         setenv("TALMORA_DRIVES", ("C=" + root).c_str(), 1);
-        machine::reset_local(machine::layout_settings{});
-        psp_segment = dos::get_psp();
-        uint16_t largest = 0, reach = 0;
-        if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-        dos::resize(psp_segment, 0xFFFF, reach);
-        top_of_memory = uint16_t(psp_segment + reach);
-        const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-        dos::resize(psp_segment, wanted, largest);
-        end_of_program = uint16_t(psp_segment + wanted);
-        far_heap_reset();
-        fs::init_fresh_machine("/nonexistent/probe");
+        start_kr_program();
         std::ofstream(root + "/CORPUS.BIN", std::ios::binary) << corpus();
         for (int level : {1, 6, 9})
             std::ofstream(root + "/L" + std::to_string(level) + ".Z", std::ios::binary)

@@ -150,16 +150,20 @@ TEST_F(codec_drive, explode_refuses_a_tree_longer_than_its_size)
 
 TEST_F(codec_drive, deflate_writes_what_zlib_reads_back)
 {
-    const std::string inputs[] = {"",
-                                  "x",
-                                  "xy",
-                                  judge::text(262, 24),
-                                  judge::random_bytes(10000, 25), // does not compress: stored raw
-                                  judge::text(200000, 26),
-                                  judge::file_bytes("/proc/self/exe").substr(0, 300000),
-                                  std::string(1 << 20, '\0'),
-                                  judge::periodic(200000, 32506, 27)};
-    for (const std::string &in : inputs) {
+    // Inputs that do not compress and fit one block are stored as they are.
+    const struct {
+        std::string in;
+        bool stored;
+    } inputs[] = {{"", true},
+                  {"x", true},
+                  {"xy", true},
+                  {judge::text(262, 24), false},
+                  {judge::random_bytes(10000, 25), true},
+                  {judge::text(200000, 26), false},
+                  {judge::file_bytes("/proc/self/exe").substr(0, 300000), false},
+                  {std::string(1 << 20, '\0'), false},
+                  {judge::periodic(200000, 32506, 27), false}};
+    for (const auto &[in, stored] : inputs) {
         c.put("in.bin", in);
         for (int level = 1; level <= 9; level++) {
             const std::string out = harness("deflate " + std::to_string(level) + " C:\\IN.BIN C:\\OUT.Z");
@@ -167,12 +171,11 @@ TEST_F(codec_drive, deflate_writes_what_zlib_reads_back)
             const std::string z = file("OUT.Z");
             std::remove(c.host("OUT.Z").c_str());
             EXPECT_NE(out.find(crc_line(in)), std::string::npos) << out;
-            if (out.find("METHOD 0\r\n") == 0) {
+            ASSERT_EQ(out.find(stored ? "METHOD 0\r\n" : "METHOD 8\r\n"), 0u) << out << in.size();
+            if (stored) {
                 EXPECT_TRUE(z == in) << "level " << level << " size " << in.size();
-                EXPECT_LE(in.size(), 10000u);
                 continue;
             }
-            ASSERT_EQ(out.find("METHOD 8\r\n"), 0u) << out;
             std::string back;
             ASSERT_TRUE(judge::zlib_inflate(z, back)) << "level " << level << " size " << in.size();
             ASSERT_TRUE(back == in) << "level " << level << " size " << in.size();

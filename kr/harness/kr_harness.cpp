@@ -36,10 +36,28 @@
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+int codec_scenario(const std::string &what, int argc, char **argv);
+
 namespace {
 
-const char *const scenarios[] = {"startup", "echo",  "critical", "wait",  "heap",
-                                 "which",   "names", "screen",   "crc32", "ini"};
+// One a line, so that scenarios added side by side merge cleanly.
+// clang-format off
+const char *const scenarios[] = {
+    "startup",
+    "echo",
+    "critical",
+    "wait",
+    "heap",
+    "which",
+    "names",
+    "screen",
+    "crc32",
+    "ini",
+    "inflate",
+    "explode",
+    "deflate",
+};
+// clang-format on
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -277,6 +295,7 @@ int harness_main(int argc, char **argv)
     if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
+    if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -62,6 +62,10 @@ bool call_interrupt(uint8_t n, dos::regs &r)
     }
     if (v.seg == bios_seg && (v.off == iret_stub_off || (n == 0x33 && v.off == mouse_entry_off)))
         return default_interrupt(n, r);
+    if (v.seg == ems::driver_seg && v.off == ems::entry_off && ems::installed()) { // the EMS driver's entry
+        ems::service(r);
+        return true;
+    }
     return false;
 }
 

@@ -26,6 +26,7 @@
 #include "setup_block.h"
 #include "startup.h"
 #include "text.h"
+#include "zip_scenarios.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -233,6 +234,7 @@ int harness_main(int argc, char **argv)
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "--list") {
         for (const char *s : scenarios) line("%s", s);
+        for (const char *s : zip_scenario_names) line("%s", s);
         return 0;
     }
     if (what == "startup") return startup_report(argc, argv);
@@ -242,6 +244,10 @@ int harness_main(int argc, char **argv)
     if (what == "which" && argc > 2) return which(argv[2]);
     if (what == "names" && argc > 2) return names(argv[2]);
     if (what == "screen") return screen_cells();
+    if (what.rfind("zip-", 0) == 0) {
+        const int r = zip_scenario(what, argc, argv);
+        if (r >= 0) return r;
+    }
     if (what == "wait") {
         line("READY");
         dos::regs r;

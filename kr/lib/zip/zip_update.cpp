@@ -59,6 +59,9 @@ bool make_member_name(uint16_t attributes, char *name, size_t room)
     return name[0] != 0;
 }
 
+// A write of all n bytes (a short one is a full disk).
+bool write_all(int handle, const void *data, unsigned n) { return file_write(handle, data, n) == int(n); }
+
 // Rewrites the local header of the member just written: in the output
 // buffer while it is still there, else in the file.
 int zip_patch_local_header(uint32_t offset)
@@ -69,7 +72,7 @@ int zip_patch_local_header(uint32_t offset)
     }
     if (!stream_flush()) return -1;
     if (file_seek(OUTPUT.handle, int32_t(offset), 0) < 0) return -1;
-    if (file_write(OUTPUT.handle, &zip_local, sizeof zip_local) < 0) return -1;
+    if (!write_all(OUTPUT.handle, &zip_local, sizeof zip_local)) return -1;
     return file_seek(OUTPUT.handle, 0, 2) < 0 ? -1 : 0;
 }
 
@@ -172,11 +175,14 @@ int add_single(uint16_t attributes, const char *name)
     const int opened = zip_open_rewrite();
     if (opened <= 0) return opened == 0 ? 1 : -1;
     OUTPUT.flags |= stream_progress;
+    // The walk of the old directory reads into zip_central: the new record waits aside.
+    const zip_central_record prepared = zip_central;
     zip_removal removal;
     if (zip_find_member(name, zip_match_exact, removal) < 0 || zip_copy_local_records(removal) < 0) {
         zip_fail_rewrite();
         return -1;
     }
+    zip_central = prepared;
     // The old archive's stream waits while the source is read.
     const stream_record old = INPUT;
     INPUT = stream_record{};
@@ -244,7 +250,7 @@ int zip_update_open()
     bool ok = input_seek(int32_t(zip_end.central_offset), 0);
     while (ok && left) {
         const unsigned n = left < piece.size() ? unsigned(left) : unsigned(piece.size());
-        ok = zip_read_input(piece.data(), n) && file_write(central_temp, piece.data(), n) == 0;
+        ok = zip_read_input(piece.data(), n) && write_all(central_temp, piece.data(), n);
         left -= n;
     }
     if (!ok) {
@@ -269,8 +275,8 @@ int zip_add_file(uint16_t attributes, uint16_t time, uint16_t date, uint32_t)
     if (!zip_batch_update) return add_single(attributes, name);
     const int written = write_member(attributes, name, false);
     if (written <= 0) return written;
-    if (file_write(central_temp, &zip_central, sizeof zip_central) < 0
-        || file_write(central_temp, name, zip_central.name_length) < 0)
+    if (!write_all(central_temp, &zip_central, sizeof zip_central)
+        || !write_all(central_temp, name, zip_central.name_length))
         return -1;
     zip_end.disk_entries++;
     zip_end.total_entries++;

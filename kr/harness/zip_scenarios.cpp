@@ -1,7 +1,8 @@
 // The zip scenarios of the harness: list, extract, add and delete on drive
 // paths, every question answered by its default (or by an option), every
 // box printed on standard error as "BOX title: text".
-//   zip-list ARCHIVE [MASK]                every member's full name, a directory with "/"
+//   zip-list ARCHIVE [MASK] [--long]       every member's full name, a directory with "/";
+//                                          --long adds flags, time, date and size in hexadecimal
 //   zip-extract ARCHIVE DIR [NAME...]       the root's entries (or the named ones) into DIR;
 //       --password=PW (the answers to "Enter password", in turn), --stored=PW (the password
 //       kept from before), --crc=exit (the answer to "UNZIP: CRC Error"; else Continue)
@@ -96,6 +97,8 @@ std::string backslashes(std::string s)
     return s;
 }
 
+bool long_listing = false;
+
 int list_level(const std::string &directory, const std::string &archive, const std::string &subdir, const char *mask)
 {
     level l(directory, archive, backslashes(subdir), mask);
@@ -106,7 +109,11 @@ int list_level(const std::string &directory, const std::string &archive, const s
         if (!e) continue;
         const std::string full = (subdir.empty() ? "" : subdir + "/") + e->name;
         const bool dir = e->flags & entry_directory;
-        std::printf("%s%s\n", full.c_str(), dir ? "/" : "");
+        if (long_listing)
+            std::printf("%s%s %04X %04X %04X %X\n", full.c_str(), dir ? "/" : "", e->flags, e->time, e->date,
+                        unsigned(e->size));
+        else
+            std::printf("%s%s\n", full.c_str(), dir ? "/" : "");
         if (dir) {
             const int r = list_level(directory, archive, full, mask);
             if (r < 0) return r;
@@ -119,6 +126,7 @@ int zip_list(int argc, char **argv)
 {
     std::string directory, name;
     split_archive(argv[2], directory, name);
+    long_listing = argc > 4 && std::strcmp(argv[4], "--long") == 0;
     const int r = list_level(directory, name, "", argc > 3 ? argv[3] : "*.*");
     if (r < 0) std::printf("RESULT %d\n", r);
     return r < 0 || box_shown ? 1 : 0;

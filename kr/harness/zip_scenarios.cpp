@@ -9,7 +9,8 @@
 //   zip-add ARCHIVE FILE... [--batch] [--level=N] [--into=SUB] [--dir=NAME]
 //   zip-delete ARCHIVE NAME...              members by full name, a directory with "/"
 // The exit code is 0 only when every step succeeded and no error box was shown;
-// else the first failing result (its low eight bits), or 1.
+// else the first failing result (its low eight bits), or 1. Extraction tries
+// every entry whatever failed before.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -156,6 +157,7 @@ int zip_extract(int argc, char **argv)
         std::printf("RESULT %d\n", n);
         return 1;
     }
+    int first = 0; // every entry is tried; the first failure is the result
     for (int i = 1; i < int(l.list.count); i++) {
         mem::far_ptr entry = list_entry_at(l.list, i);
         const file_entry *e = entry_view(entry);
@@ -166,12 +168,10 @@ int zip_extract(int argc, char **argv)
             if (!wanted) continue;
         }
         const int r = zip_copy_out(argv[3], entry, l.list);
-        if (r != 0) {
-            std::printf("RESULT %d\n", r);
-            return exit_code(r);
-        }
+        if (r != 0) std::printf("RESULT %d\n", r);
+        if (r != 0 && first == 0) first = r;
     }
-    return exit_code(0);
+    return exit_code(first);
 }
 
 // The source's date, time and attributes, as the copy command takes them.

@@ -11,39 +11,46 @@
 
 namespace {
 
-// One pass: 1 a record was removed, 0 none matched, -1 the rewrite failed,
-// -2 the old archive could not be opened.
-int delete_pass(const char *member, zip_match how, const char *shown)
+// The rewrite without the member (a directory with everything below it),
+// in one pass, so that a failure at any step leaves the archive as it was:
+// 1 removed, 0 nothing matched, -1 the rewrite failed, -2 the archive
+// could not be opened.
+int delete_members(const char *member, zip_match how)
 {
-    zip_dialogs.progress_next_file(shown, zip_archive_path, zip_archive_size);
-    if (path_kind(zip_archive_path) != 1) return -2;
+    zip_dialogs.progress_next_file(member, zip_archive_path, zip_archive_size);
+    if (path_kind(zip_archive_path) != 1) {
+        error_open_file(zip_archive_path);
+        return -2;
+    }
     const int opened = zip_open_rewrite();
     if (opened <= 0) return -1;
     OUTPUT.flags |= stream_count | stream_progress;
     zip_removal removal;
-    const int found = zip_find_member(member, how, removal);
-    if (found == 0) {
+    const int found = zip_find_members(member, how, removal);
+    if (found <= 0) {
+        if (found == -2) zip_dialogs.error_box("Error in archive", wide_archive_text);
+        if (found == -1) zip_error_box();
         stream_close(INPUT);
         zip_discard_new_archive();
-        return 0;
+        return found == 0 ? 0 : -1;
     }
     unsigned dropped = 0;
+    for (bool d : removal.drop) dropped += d;
     uint32_t central_start = 0;
-    bool ok = found > 0 && zip_copy_local_records(removal) == 0;
+    bool ok = zip_copy_local_records(removal) == 0;
     if (ok) {
         central_start = stream_tell_output();
-        ok = zip_copy_central_records(member, how, removal, dropped) == 0 && dropped == 1;
+        ok = zip_copy_central_records(removal) == 0 && dropped <= zip_end.total_entries;
     }
     if (ok) {
-        zip_end.disk_entries--;
-        zip_end.total_entries--;
+        zip_end.disk_entries = uint16_t(zip_end.disk_entries - dropped);
+        zip_end.total_entries = uint16_t(zip_end.total_entries - dropped);
         ok = zip_write_end(central_start) == 0;
     }
     if (!ok) {
         zip_fail_rewrite();
         return -1;
     }
-    std::strcpy(zip_member_name, removal.name);
     stream_close(INPUT);
     stream_close(OUTPUT);
     return zip_replace_archive() == 0 ? 1 : -1;
@@ -73,13 +80,7 @@ int zip_delete(mem::far_ptr entry, file_list &list)
         return 1;
     }
     std::strcpy(zip_member_name, member);
-    int pass = delete_pass(member, zip_match_exact, member);
-    if (pass == -2) return -1;
-    if (!directory) return pass < 0 ? 1 : 0;
-    // Then every record below the directory, one a pass.
-    while (pass >= 0) {
-        pass = delete_pass(member, zip_match_below, zip_member_name);
-        if (pass == 0) break;
-    }
-    return pass == -2 ? -1 : 1;
+    const int r = delete_members(member, directory ? zip_match_tree : zip_match_exact);
+    if (r == -2) return -1;
+    return directory || r < 0 ? 1 : 0;
 }

@@ -21,9 +21,24 @@ constexpr uint16_t archive_buffer = 64000, new_archive_buffer = 32768;
 bool name_matches(const char *name, const char *member, zip_match how)
 {
     if (how == zip_match_exact) return zip_names_equal(name, member);
-    // Below a directory: the directory's name with its "/", and more.
-    const size_t n = std::strlen(member);
-    return std::strlen(name) > n && zip_name_has_prefix(name, member, n);
+    // The directory's own record ("a/") and every name below it.
+    return zip_name_has_prefix(name, member, std::strlen(member));
+}
+
+// The bytes removed before an offset.
+uint32_t removed_before(const zip_removal &r, uint32_t offset)
+{
+    uint32_t n = 0;
+    for (const zip_range &g : r.ranges)
+        if (g.offset < offset) n += g.length;
+    return n;
+}
+
+bool inside_removed(const zip_removal &r, uint32_t offset)
+{
+    for (const zip_range &g : r.ranges)
+        if (offset >= g.offset && offset - g.offset < g.length) return true;
+    return false;
 }
 
 } // namespace
@@ -42,55 +57,64 @@ int zip_new_archive_path()
     return 0;
 }
 
-int zip_find_member(const char *member, zip_match how, zip_removal &r)
+int zip_find_members(const char *member, zip_match how, zip_removal &r)
 {
-    r = zip_removal{};
-    std::vector<uint32_t> offsets;
+    r.ranges.clear();
+    r.drop.clear();
+    r.dropped = 0;
+    r.name[0] = 0;
+    std::vector<uint32_t> offsets, matched;
     uint32_t position = zip_end.central_offset;
     const uint32_t end = zip_end.central_offset + zip_end.central_size;
     if (!input_seek(int32_t(position), 0)) return -1;
-    bool found = false;
     size_t length = 0;
     while (zip_next_entry(position, end, &length)) {
         if (zip_central_is_wide(zip_central)) return -2;
         if (zip_central.local_offset >= zip_end.central_offset) return -1;
         offsets.push_back(zip_central.local_offset);
-        if (!found && length < sizeof zip_name_buffer && name_matches(zip_name_buffer, member, how)) {
-            found = true;
-            r.offset = zip_central.local_offset;
-            std::strcpy(r.name, zip_name_buffer);
-        }
+        const bool match = (how == zip_match_tree || matched.empty()) && length < sizeof zip_name_buffer
+            && name_matches(zip_name_buffer, member, how);
+        r.drop.push_back(match);
+        if (!match) continue;
+        if (matched.empty()) std::strcpy(r.name, zip_name_buffer);
+        matched.push_back(zip_central.local_offset);
     }
-    if (!found) return 0;
-    // A record runs to the next record (whatever lies behind its data, a
-    // data descriptor included), or to the central directory.
-    uint32_t next = zip_end.central_offset;
-    for (uint32_t o : offsets)
-        if (o > r.offset) next = std::min(next, o);
-    r.length = next - r.offset;
-    r.found = true;
+    if (position != end) return -1;
+    if (matched.empty()) return 0;
+    std::sort(offsets.begin(), offsets.end());
+    std::sort(matched.begin(), matched.end());
+    matched.erase(std::unique(matched.begin(), matched.end()), matched.end());
+    for (uint32_t o : matched) {
+        auto next = std::upper_bound(offsets.begin(), offsets.end(), o);
+        r.ranges.push_back({o, (next == offsets.end() ? zip_end.central_offset : *next) - o});
+    }
     return 1;
 }
 
 int zip_copy_local_records(const zip_removal &r)
 {
     const uint32_t central = zip_end.central_offset;
-    if (!input_seek(0, 0)) return -1;
-    if (!r.found) return stream_copy_bytes(central) && OUTPUT.total + OUTPUT.index == central ? 0 : -1;
-    if (!stream_copy_bytes(r.offset) || stream_tell_output() != r.offset) return -1;
-    const uint32_t behind = r.offset + r.length;
-    if (!input_seek(int32_t(behind), 0)) return -1;
-    return stream_copy_bytes(central - behind) && stream_tell_output() == central - r.length ? 0 : -1;
+    uint32_t from = 0;
+    // The pieces between the removed records, each copied whole.
+    auto copy_to = [&](uint32_t to) {
+        if (to == from) return true;
+        const uint32_t expected = stream_tell_output() + (to - from);
+        return input_seek(int32_t(from), 0) && stream_copy_bytes(to - from) && stream_tell_output() == expected;
+    };
+    for (const zip_range &g : r.ranges) {
+        if (!copy_to(g.offset)) return -1;
+        from = g.offset + g.length;
+    }
+    return copy_to(central) ? 0 : -1;
 }
 
-int zip_copy_central_records(const char *member, zip_match how, const zip_removal &r, unsigned &dropped)
+int zip_copy_central_records(const zip_removal &r)
 {
-    dropped = 0;
     uint32_t position = zip_end.central_offset;
     const uint32_t end = zip_end.central_offset + zip_end.central_size;
     if (!input_seek(int32_t(position), 0)) return -1;
     std::vector<uint8_t> variable;
-    char name[zip_path_bytes];
+    size_t index = 0;
     while (end - position >= sizeof zip_central) {
         if (!zip_read_input(&zip_central, sizeof zip_central) || zip_central.signature != zip_central_signature)
             return -1;
@@ -99,16 +123,9 @@ int zip_copy_central_records(const char *member, zip_match how, const zip_remova
         variable.resize(n);
         if (!zip_read_input(variable.data(), n)) return -1;
         position += uint32_t(sizeof zip_central) + n;
-        const bool named = zip_central.name_length < sizeof name;
-        if (named) {
-            std::memcpy(name, variable.data(), zip_central.name_length);
-            name[zip_central.name_length] = 0;
-        }
-        if (r.found && !dropped && zip_central.local_offset == r.offset && named && name_matches(name, member, how)) {
-            dropped++;
-            continue;
-        }
-        if (r.found && zip_central.local_offset > r.offset) zip_central.local_offset -= r.length;
+        if (index < r.drop.size() && r.drop[index++]) continue;
+        if (inside_removed(r, zip_central.local_offset)) return -1;
+        zip_central.local_offset -= removed_before(r, zip_central.local_offset);
         // The record as it was, but for its offset.
         if (!stream_write(&zip_central, sizeof zip_central) || (n && !stream_write(variable.data(), n))) return -1;
     }
@@ -196,7 +213,9 @@ int zip_replace_archive()
 
 void zip_error_box()
 {
-    if (OUTPUT.flags & stream_error)
+    if (kr_errno == e_fbig)
+        zip_dialogs.error_box(nullptr, error_text(e_fbig));
+    else if (OUTPUT.flags & stream_error)
         zip_dialogs.error_box("Not enough space", "Insufficient disk space");
     else if (kr_errno == e_nomem)
         zip_dialogs.error_box("Not enough space", "Not enough space");

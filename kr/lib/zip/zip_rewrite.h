@@ -6,25 +6,34 @@
 
 #include "zip.h"
 
-enum zip_match { zip_match_exact, zip_match_below };
-// The local record a rewrite leaves out: where it starts and how long it
-// runs, and its name as recorded.
-struct zip_removal {
-    bool found;
+// Which members a rewrite leaves out: the first of the name, or a
+// directory's name ("a/") and every name below it.
+enum zip_match { zip_match_exact, zip_match_tree };
+// The local records a rewrite leaves out, in the order of their offsets:
+// each runs from its offset to the next record (whatever lies behind its
+// data, a data descriptor included) or to the central directory. drop
+// marks the central records that go, in directory order.
+struct zip_range {
     uint32_t offset, length;
-    char name[zip_path_bytes];
+};
+struct zip_removal {
+    std::vector<zip_range> ranges;
+    std::vector<bool> drop;
+    unsigned dropped;
+    char name[zip_path_bytes]; // the first member left out, as recorded
 };
 // zip_new_path from zip_archive_path: 0, or -1 when it cannot be made or
 // would be the archive itself (kr_errno 2 then).
 int zip_new_archive_path();
-// The first member (in central order) that matches: 1 found, 0 none, -1 a
-// broken directory, -2 the 64-bit extension.
-int zip_find_member(const char *member, zip_match how, zip_removal &r);
-// Everything before the old central directory, but the removed record: 0 or -1.
+// The members that match: 1 found, 0 none, -1 a broken directory, -2 the
+// 64-bit extension.
+int zip_find_members(const char *member, zip_match how, zip_removal &r);
+// Everything before the old central directory, but the removed records: 0 or -1.
 int zip_copy_local_records(const zip_removal &r);
-// The old central records, offsets behind the removed record moved down
-// by its length, the removed member's record dropped (dropped counts it): 0 or -1.
-int zip_copy_central_records(const char *member, zip_match how, const zip_removal &r, unsigned &dropped);
+// The old central records but the dropped ones, each offset moved down by
+// the removed bytes before it: 0, or -1 (also when a kept record points
+// into a removed one).
+int zip_copy_central_records(const zip_removal &r);
 // The old archive's comment, read from behind its end record at end_position.
 extern std::vector<uint8_t> zip_comment;
 bool zip_keep_comment(uint32_t end_position);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint16_t source_buffer = deflate_input_size;
 constexpr uint32_t largest_archive = 0xFFFFFFFF;
-constexpr uint16_t e_fbig_zip = 27; // "File too large"
 
 int central_temp = -1;
 char central_temp_path[zip_path_bytes];
@@ -105,11 +104,21 @@ int write_member(uint16_t attributes, const char *name, bool announce)
     if (attributes & attr_directory) {
         return stream_write(&zip_local, sizeof zip_local) && stream_write(name, n) ? 1 : -1;
     }
+    // The file services give sizes in 32 bits; the search tells a larger file.
+    find_data found{};
+    const int search =
+        lfn_find_first(zip_source_path, attr_read_only | attr_hidden | attr_system | attr_archive, found);
+    if (search >= 0) {
+        lfn_find_close(search);
+        if (found.size_high) return set_error(e_fbig);
+    }
     INPUT = stream_record{};
     INPUT.size = source_buffer;
     if (stream_open(zip_source_path, 0) <= 0) return 0;
     const int64_t real_size = file_seek(INPUT.handle, 0, 2);
     if (real_size < 0 || !input_seek(0, 0)) {
+        // A size the file services cannot give in 32 bits is one too large.
+        if (real_size < 0) set_error(e_fbig);
         stream_close(INPUT);
         return -1;
     }
@@ -118,7 +127,7 @@ int write_member(uint16_t attributes, const char *name, bool announce)
         + 1024 + zip_end.central_size + uint64_t(zip_end.total_entries + 1) * (46 + 260);
     if (real_size >= int64_t(largest_archive) || bound > largest_archive) {
         stream_close(INPUT);
-        set_error(e_fbig_zip);
+        set_error(e_fbig);
         return -1;
     }
     if (announce && zip_dialogs.progress_next_file(zip_source_path, zip_archive_path, uint32_t(real_size)) != 0) {
@@ -178,7 +187,14 @@ int add_single(uint16_t attributes, const char *name)
     // The walk of the old directory reads into zip_central: the new record waits aside.
     const zip_central_record prepared = zip_central;
     zip_removal removal;
-    if (zip_find_member(name, zip_match_exact, removal) < 0 || zip_copy_local_records(removal) < 0) {
+    const int found = zip_find_members(name, zip_match_exact, removal);
+    if (found == -2) {
+        zip_dialogs.error_box("Error in archive", wide_archive_text);
+        stream_close(INPUT);
+        zip_discard_new_archive();
+        return -1;
+    }
+    if (found < 0 || zip_copy_local_records(removal) < 0) {
         zip_fail_rewrite();
         return -1;
     }
@@ -201,8 +217,8 @@ int add_single(uint16_t attributes, const char *name)
     }
     const zip_central_record added = zip_central;
     const uint32_t central_start = stream_tell_output();
-    unsigned dropped = 0;
-    if (zip_copy_central_records(name, zip_match_exact, removal, dropped) < 0 || (removal.found && !dropped)) {
+    const bool dropped = !removal.ranges.empty();
+    if (zip_copy_central_records(removal) < 0) {
         zip_fail_rewrite();
         return -1;
     }

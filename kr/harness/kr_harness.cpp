@@ -30,6 +30,7 @@
 #include "startup.h"
 #include "stream.h"
 #include "text.h"
+#include "zip_scenarios.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -56,6 +57,10 @@ const char *const scenarios[] = {
     "inflate",
     "explode",
     "deflate",
+    "zip-list",
+    "zip-extract",
+    "zip-add",
+    "zip-delete",
 };
 // clang-format on
 
@@ -284,6 +289,7 @@ int harness_main(int argc, char **argv)
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "--list") {
         for (const char *s : scenarios) line("%s", s);
+        for (const char *s : zip_scenario_names) line("%s", s);
         return 0;
     }
     if (what == "startup") return startup_report(argc, argv);
@@ -296,6 +302,10 @@ int harness_main(int argc, char **argv)
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
+    if (what.rfind("zip-", 0) == 0) {
+        const int r = zip_scenario(what, argc, argv);
+        if (r >= 0) return r;
+    }
     if (what == "wait") {
         line("READY");
         dos::regs r;

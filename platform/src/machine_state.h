@@ -141,6 +141,11 @@ uint8_t *ems_pool();
 // Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
 void break_check_point();
 
+// Ends this program as DOS does (4Ch, an int 23h or int 24h abort, with its
+// termination type for the parent's 4Dh): through the PSP's terminate
+// address when that leads to a native handler of this program, then exit.
+[[noreturn]] void end_program(uint8_t type, uint8_t code);
+
 // Reads TALMORA_MEMORY, TALMORA_UMB, TALMORA_XMS, TALMORA_EMS and TALMORA_SCREEN (else
 // the size of the terminal on standard output, else 80x25); prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);

@@ -17,6 +17,10 @@
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
+//   kr_harness ems [put TEXT | get HANDLE | free HANDLE]...
+//                                what the EMS initialiser found; then, in order: TEXT stored in page
+//                                0 of a new one-page handle, page 0 of a handle shown up to its first
+//                                zero byte, a handle released
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +28,7 @@
 
 #include "dos_layer.h"
 #include "ini.h"
+#include "ems.h"
 #include "input.h"
 #include "screen.h"
 #include "setup_block.h"
@@ -61,6 +66,7 @@ const char *const scenarios[] = {
     "zip-extract",
     "zip-add",
     "zip-delete",
+    "ems",
 };
 // clang-format on
 
@@ -284,6 +290,35 @@ int screen_cells()
     }
 }
 
+int expanded_memory(int argc, char **argv)
+{
+    line("EMS %u STATUS1 %u VERSION %02X PAGES %u", ems_present, ems_status_one, ems_present ? ems_version() : 0,
+         ems_present ? ems_pages() : 0);
+    mem::far_ptr window = far_malloc(ems_page_bytes);
+    uint8_t *bytes = mem::at(window, ems_page_bytes);
+    if (!bytes) return 8;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string op = argv[i];
+        unsigned handle = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        if (op == "put") {
+            uint16_t h = ems_alloc(1);
+            std::memset(bytes, 0, ems_page_bytes);
+            std::strncpy(reinterpret_cast<char *>(bytes), argv[i + 1], ems_page_bytes - 1);
+            int done = h == ems_no_handle ? -1 : ems_move_from(h, 0, window);
+            line("PUT %d HANDLE %u STATUS %02X", done, h, ems_last_status);
+        } else if (op == "get") {
+            std::memset(bytes, 0, ems_page_bytes);
+            int done = ems_move_to(uint16_t(handle), 0, window);
+            bytes[ems_page_bytes - 1] = 0;
+            line("GET %d STATUS %02X [%s]", done, ems_last_status, reinterpret_cast<const char *>(bytes));
+        } else if (op == "free") {
+            line("FREE %d STATUS %02X", ems_free(uint16_t(handle)), ems_last_status);
+        }
+    }
+    line("PAGES %u", ems_present ? ems_pages() : 0);
+    return 0;
+}
+
 int harness_main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "";
@@ -306,6 +341,7 @@ int harness_main(int argc, char **argv)
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;
     }
+    if (what == "ems") return expanded_memory(argc, argv);
     if (what == "wait") {
         line("READY");
         dos::regs r;

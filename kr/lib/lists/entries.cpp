@@ -73,6 +73,8 @@ mem::far_ptr entry_from_dta(const dos::dta_record &dta, uint16_t extra)
         string_lower((dta.attr & (entry_hidden | entry_system)) && name[0] ? name + 1 : name);
     }
     if (is_updir(name)) flags |= entry_not_selectable;
+    // DOS gives FFFFFFFFh for any size it cannot hold: the real size is not known.
+    if (dta.size == size_saturated) flags |= entry_size_saturated;
     return list_entry_new(flags, dta.size, dta.time, dta.date, name);
 }
 

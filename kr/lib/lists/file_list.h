@@ -60,8 +60,8 @@ mem::far_ptr list_entry_new(uint16_t flags, uint32_t size, uint16_t time, uint16
 mem::far_ptr archive_entry_new(uint16_t flags, uint32_t size, uint16_t time, uint16_t date, const char *name);
 // ".." with flags extra | 0090h, dated now, size 0.
 mem::far_ptr make_updir_entry(uint16_t extra);
-// An entry from a short-name search (DTA) or a long-name one; the size of
-// a long-name result is saturated at FFFFFFFFh with entry_size_saturated.
+// An entry from a short-name search (DTA) or a long-name one. A size that
+// does not fit in 32 bits is FFFFFFFFh, marked entry_size_saturated.
 mem::far_ptr entry_from_dta(const dos::dta_record &dta, uint16_t extra);
 mem::far_ptr entry_from_find_data(const find_data &found, uint16_t extra);
 // 0 when the entry is not selectable; else the selected bit is inverted (or set) and 1.

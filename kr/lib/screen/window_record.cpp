@@ -7,6 +7,7 @@
 
 #include "input.h"
 #include "screen.h"
+#include "window.h"
 
 unsigned window_buffer_size(uint16_t flags, window_rect r)
 {
@@ -106,7 +107,7 @@ screen_window &window_open_rows(screen_window &w, uint8_t attribute)
 int window_close(bios::cell *buffer, uint16_t flags, window_rect r)
 {
     if (!(flags & window_open_flag) || !buffer) return 0;
-    if (flags & window_visible) window_exchange(buffer, r);
+    if (flags & window_visible) window_hide(buffer, flags, r);
     if (!(flags & (window_own_buffer | window_free_block))) buffer_free(buffer);
     return 1;
 }

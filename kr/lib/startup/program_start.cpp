@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "dos_layer.h"
+#include "drives.h"
+#include "ems.h"
 #include "input.h"
 #include "screen.h"
 #include "startup.h"
@@ -82,8 +84,16 @@ void console_entry()
     noted("console_init");
     console_init();
 }
-void drive_table_init() { noted("drive_table_init"); }
-void ems_init() { noted("ems_init"); }
+void drive_table_entry()
+{
+    noted("drive_table_init");
+    drive_table_init();
+}
+void ems_entry()
+{
+    noted("ems_init");
+    ems_init();
+}
 void key_service_entry()
 {
     noted("init_key_service");
@@ -121,10 +131,10 @@ init_entry init_table[] = {
     {arguments_entry, 3, "build_argument_vector"},
     {console_entry, 5, "console_init"},
     {pointer_entry, 10, "init_pointer_device"},
-    {drive_table_init, 11, "drive_table_init"},
+    {drive_table_entry, 11, "drive_table_init"},
     {delay_entry, 9, "init_delay_calibration"},
     {key_service_entry, 7, "init_key_service"},
-    {ems_init, 6, "ems_init"},
+    {ems_entry, 6, "ems_init"},
     {clipboard_entry, 12, "init_clipboard_link"},
 };
 init_entry exit_table[] = {{console_exit, 1, "console_exit"}};

@@ -36,7 +36,9 @@ std::string dump_cells(const cell_buffer &b)
 
 ::testing::AssertionResult matches_golden(const std::string &name, const std::string &text)
 {
-    const std::string path = std::string(TALMORA_SOURCE_DIR) + "/kr/lib/tests/screen/golden/" + name;
+    // A bare name is a fixture of the screen's tests; "folder/golden/name" one of another folder's.
+    const std::string tests = std::string(TALMORA_SOURCE_DIR) + "/kr/lib/tests/";
+    const std::string path = tests + (name.find('/') == std::string::npos ? "screen/golden/" + name : name);
     if (std::getenv("KR_UPDATE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << text;
         return ::testing::AssertionSuccess();

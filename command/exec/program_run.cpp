@@ -8,7 +8,7 @@
 #include "message_errors.h"
 #include "path_reports.h"
 #include "program_exec.h"
-#include "run_stubs.h"
+#include "resident.h"
 #include "shell.h"
 #include "shell_startup.h"
 #include "strings_resource.h"

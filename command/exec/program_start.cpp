@@ -6,7 +6,9 @@
 
 #include "context_store.h"
 #include "country_info.h"
+#include "loop_state.h"
 #include "program_exec.h"
+#include "resident.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -68,7 +70,8 @@ dos::err exec_program(const std::string &program, const char *tail, uint16_t env
     block.fcb2 = mem::make_far(psp, psp::fcb2_at);
     crt::fflush(crt::c_stdout);
     crt::fflush(crt::c_stderr);
-    dos::err result = dos::exec(program.c_str(), block);
+    dos::err result =
+        xms_swap_active() && swap_choice == 1 ? swap_exec(program, block) : dos::exec(program.c_str(), block);
     context_unpark();
     return result;
 }

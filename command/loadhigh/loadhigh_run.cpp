@@ -4,6 +4,7 @@
 #include "loadhigh.h"
 #include "message_errors.h"
 #include "program_exec.h"
+#include "resident.h"
 #include "shell.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
@@ -26,7 +27,7 @@ int loadhigh_prepare()
     loadhigh.l_given = 0;
     loadhigh.shrink = 0;
     loadhigh.high_first = 1;
-    uint16_t shell = machine::psp();
+    uint16_t shell = shell_image_segment();
     if (shell >= video_start || shell < low_area_end) {
         dos::set_strategy(last_fit);
         exec_program(";=/", "", 0);

@@ -64,7 +64,7 @@ int default_read_line(std::string &line, unsigned max)
     }
 }
 
-uint16_t no_parked_block() { return 0; }
+uint16_t no_parked_block(int &) { return 0; }
 
 } // namespace
 
@@ -194,14 +194,11 @@ uint16_t strings_load()
     if (!strings_guard) return 0; // a message asked for while loading gets its fall-back
     strings_guard = 0;
     for (;;) {
-        if (strings_parked) {
-            strings_segment = strings_hooks.fetch_parked();
-            if (strings_segment) strings_parked = 0;
-        } else {
-            int status = strings_none;
+        int status = strings_none;
+        if (strings_parked) strings_segment = strings_hooks.fetch_parked(status);
+        if (!strings_segment && status != strings_no_memory)
             strings_walk(resource_strings, strings_load_resource, &status);
-            if (status == strings_no_memory) crt::puts(builtin_out_of_memory);
-        }
+        if (status == strings_no_memory) crt::puts(builtin_out_of_memory);
         if (strings_segment) break;
         std::string ask = format_message(builtin_message_245, nullptr, 0);
         crt::fwrite(ask.data(), 1, ask.size(), crt::c_stdout);

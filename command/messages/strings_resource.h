@@ -49,7 +49,7 @@ uint16_t block_alloc_shell(uint32_t bytes, uint16_t mode);
 extern uint16_t strings_segment; // 0 when not loaded
 extern uint16_t strings_count;   // ids 0 to count - 1
 extern uint8_t strings_guard;    // 1 while no load is running
-extern uint8_t strings_parked;   // the block waits in XMS (swapping)
+extern uint8_t strings_parked;   // a copy of the block waits in XMS (swapping)
 extern uint8_t keep_messages;    // /MSG: the block stays loaded while programs run
 
 // What the loader needs from parts of the shell outside it. Start-up, the
@@ -65,8 +65,11 @@ struct strings_hook_table {
     // Reads the answer line (at most max characters): 0, or -1 at the end
     // of input. The default reads standard input.
     int (*read_line)(std::string &line, unsigned max);
-    // Fetches a block parked in XMS back: the segment or 0.
-    uint16_t (*fetch_parked)();
+    // Fetches a block parked in XMS back (strings_parked set): the segment,
+    // or 0 with status strings_no_memory when no block could be had, or
+    // with status unchanged when the strings are to be read from the file.
+    // It sets strings_count. The default fetches nothing.
+    uint16_t (*fetch_parked)(int &status);
 };
 extern strings_hook_table strings_hooks;
 

@@ -18,6 +18,7 @@
 #include "message_errors.h"
 #include "path_reports.h"
 #include "program_exec.h"
+#include "resident.h"
 #include "resource_format.h"
 #include "simple_commands.h"
 #include "strings_resource.h"
@@ -49,31 +50,6 @@ struct startup_settings {
 
 startup_settings settings;
 bool in_startup = false;
-
-// What the shell's PSP held before the shell became its own parent; put
-// back at exit so that whoever started the shell gets control again.
-struct saved_psp_fields {
-    bool taken = false;
-    uint16_t parent = 0;
-    uint32_t terminate = 0;
-};
-saved_psp_fields saved_psp;
-
-void take_over_psp()
-{
-    uint16_t self = machine::psp();
-    saved_psp.parent = psp::parent(self);
-    saved_psp.terminate = mem::peek32(mem::make_far(self, psp::terminate_at));
-    saved_psp.taken = true;
-    psp::set_parent(self, self);
-}
-
-// /F: every critical error is answered "fail" without asking.
-void auto_fail_critical(dos::regs &r)
-{
-    constexpr uint16_t answer_fail = 3;
-    r.ax = uint16_t((r.ax & 0xFF00) | answer_fail);
-}
 
 bool same_nocase(const char *a, const char *b)
 {
@@ -166,12 +142,6 @@ void set_comspec_variable()
 
 } // namespace
 
-void count_ctrl_c(dos::regs &r)
-{
-    ctrl_c_count = uint16_t(ctrl_c_count + 1);
-    r.flags &= uint16_t(~1u); // carry clear: the program goes on
-}
-
 int shell_switch(const char *name, char letter, int mode, const char *value, void *)
 {
     switch (letter) {
@@ -261,12 +231,8 @@ std::string shell_location()
 void exit_handler()
 {
     strings_release();
-    if (saved_psp.taken) {
-        uint16_t self = machine::psp();
-        psp::set_parent(self, saved_psp.parent);
-        mem::poke32(mem::make_far(self, psp::terminate_at), saved_psp.terminate);
-        saved_psp.taken = false;
-    }
+    resident_give_back();
+    xms_swap_release();
 }
 
 void shell_terminate()
@@ -284,8 +250,9 @@ int initialize()
     strings_hooks.location = shell_location;
     strings_hooks.set_location = set_location_reported;
     prompt_hooks.read_key = prompt_read_key;
-    take_over_psp();
+    resident_take_over();
     dos::set_vector_native(0x23, count_ctrl_c);
+    dos::set_vector_native(0x24, critical_error_dialog);
 
     // an environment pointer that leads to no memory block is none
     uint16_t env = env_current();
@@ -327,6 +294,7 @@ int initialize()
     size_environment();
     set_comspec_variable();
     context_init();
+    xms_swap_init();
     in_startup = false;
 
     if (settings.l_given) report_l_not_implemented();

@@ -29,11 +29,9 @@ shell_file_check check_shell_file(const char *name);
 // location when COMSPEC is not set.
 std::string shell_location();
 
-// At the end of the shell: the strings block is given back, and the PSP's
-// parent and terminate address are put back as they were at start.
+// At the end of the shell: the strings block is given back, the PSP's
+// parent and terminate address are put back as they were at start, and the
+// swap block in XMS is freed.
 void exit_handler();
 // exit_handler, then the process ends with exit code 0.
 [[noreturn]] void shell_terminate();
-
-// The shell's int 23h handler: counts the Ctrl-C, and the interrupted work goes on.
-void count_ctrl_c(dos::regs &r);

@@ -12,6 +12,8 @@
 //                                the program block's size at each step
 //   kr_harness which NAME        the program search of NAME over the current directory and PATH
 //   kr_harness names PATH        the full path and the 8.3 alias of PATH, and what the file holds
+//   kr_harness crc32 FILE        the CRC-32 of FILE read through INPUT, as eight hex digits
+//   kr_harness ini FILE SECTION KEY  the entry's value, or nothing (exit code 1)
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
@@ -21,10 +23,12 @@
 #include <string>
 
 #include "dos_layer.h"
+#include "ini.h"
 #include "input.h"
 #include "screen.h"
 #include "setup_block.h"
 #include "startup.h"
+#include "stream.h"
 #include "text.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
@@ -34,7 +38,8 @@
 
 namespace {
 
-const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names", "screen"};
+const char *const scenarios[] = {"startup", "echo",  "critical", "wait",  "heap",
+                                 "which",   "names", "screen",   "crc32", "ini"};
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -151,6 +156,34 @@ int names(const char *path)
     return 0;
 }
 
+// The CRC-32 of a file through INPUT's refills.
+int file_crc32(const char *path)
+{
+    INPUT.size = 32768;
+    if (stream_open(path, 0) <= 0) {
+        line("OPEN %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    INPUT.flags |= stream_crc | stream_count;
+    while (stream_fill()) INPUT.index = INPUT.count;
+    const bool failed = INPUT.flags & stream_error;
+    stream_close(INPUT);
+    if (failed) {
+        line("READ %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    line("%08X", unsigned(~INPUT.crc));
+    return 0;
+}
+
+int ini_entry(const char *file, const char *section, const char *key)
+{
+    const char *value = ini_read_entry(section, key, file);
+    if (!value) return 1;
+    line("%s", value);
+    return 0;
+}
+
 // The console's picture: every frame style (also one and two rows high),
 // buttons with their shadows, a title field, the message bar, clock and date.
 bios::cell message_bar[80];
@@ -241,6 +274,8 @@ int harness_main(int argc, char **argv)
     if (what == "heap") return heap();
     if (what == "which" && argc > 2) return which(argv[2]);
     if (what == "names" && argc > 2) return names(argv[2]);
+    if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
+    if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
     if (what == "wait") {
         line("READY");

@@ -27,6 +27,10 @@
 //   strategy S           sets the allocation strategy (hex)
 //   xmsput TEXT          stores TEXT in a new extended memory block, prints its handle
 //   xmsget H N           prints the first N bytes of extended memory block H
+//   emsput TEXT          stores TEXT in a new one-page EMS handle through int 67h, prints the handle
+//   emsget H N           prints the first N bytes of page 0 of EMS handle H (int 67h 57h)
+//   emsfree H            releases EMS handle H (int 67h 45h)
+//   emspages             prints the free and total EMS pages (int 67h 42h)
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +42,7 @@
 #include "talmora/bios_data.h"
 #include "talmora/crt.h"
 #include "talmora/dos.h"
+#include "talmora/ems.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 #include "talmora/psp.h"
@@ -60,6 +65,31 @@ static void tell_break(dos::regs &r)
 static void end_on_break(dos::regs &r) { r.flags |= 1; }
 
 static void abort_on_critical(dos::regs &r) { r.ax = uint16_t((r.ax & 0xFF00) | 2); }
+
+static dos::regs int67(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0, uint16_t ds = 0, uint16_t si = 0)
+{
+    dos::regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.dx = dx;
+    r.ds = ds;
+    r.si = si;
+    if (!machine::call_interrupt(0x67, r)) r.ax = 0xFFFF; // nothing answers
+    return r;
+}
+
+// One 57h move between conventional memory at seg:0 and page 0 of handle h, through a record in conventional memory.
+static uint8_t ems_transfer(uint16_t h, uint16_t seg, uint32_t n, bool to_ems)
+{
+    uint16_t rec, largest;
+    if (dos::alloc(2, rec, largest) != 0) return 0xFF;
+    ems::region conv{ems::conventional, 0, 0, seg}, page{ems::expanded, h, 0, 0};
+    ems::move_record m{n, to_ems ? conv : page, to_ems ? page : conv};
+    mem::write_bytes(mem::make_far(rec, 0), &m, sizeof m);
+    uint8_t e = uint8_t(int67(0x5700, 0, 0, rec, 0).ax >> 8);
+    dos::free(rec);
+    return e;
+}
 
 // Runs PATH with the rest of argv as the tail; with own_env, a block of our own.
 static int run(int argc, char **argv, int &i, bool own_env)
@@ -209,6 +239,30 @@ int main(int argc, char **argv)
             std::string text(reinterpret_cast<const char *>(mem::at(mem::make_far(seg, 0), n)), n);
             std::printf("XMSGET %02X [%s]\n", e, text.c_str());
             dos::free(seg);
+        } else if (cmd == "emsput" && i < argc) {
+            std::string text = argv[i++];
+            dos::regs r = int67(0x4300, 1);
+            uint8_t e = uint8_t(r.ax >> 8);
+            uint16_t h = e ? 0 : r.dx, seg, largest;
+            if (!e && dos::alloc(uint16_t((text.size() + 15) / 16), seg, largest) == 0) {
+                mem::write_bytes(mem::make_far(seg, 0), text.data(), text.size());
+                e = ems_transfer(h, seg, uint32_t(text.size()), true);
+                dos::free(seg);
+            }
+            std::printf("EMSPUT %02X %u\n", e, h);
+        } else if (cmd == "emsget" && i + 1 < argc) {
+            uint16_t h = uint16_t(std::atoi(argv[i])), n = uint16_t(std::atoi(argv[i + 1])), seg, largest;
+            i += 2;
+            if (dos::alloc(uint16_t((n + 15) / 16), seg, largest) != 0) return 8;
+            uint8_t e = ems_transfer(h, seg, n, false);
+            std::string text(reinterpret_cast<const char *>(mem::at(mem::make_far(seg, 0), n)), n);
+            std::printf("EMSGET %02X [%s]\n", e, e ? "" : text.c_str());
+            dos::free(seg);
+        } else if (cmd == "emsfree" && i < argc) {
+            std::printf("EMSFREE %02X\n", int67(0x4500, 0, uint16_t(std::atoi(argv[i++]))).ax >> 8);
+        } else if (cmd == "emspages") {
+            dos::regs r = int67(0x4200);
+            std::printf("EMSPAGES %02X %u %u\n", r.ax >> 8, r.bx, r.dx);
         } else {
             std::printf("unknown command %s\n", cmd.c_str());
             return 2;

@@ -1,6 +1,7 @@
 // Prints the MCB chain as DOS programs see it: from the word before the
 // list of lists, one line per block, with this program's PSP before it and
-// the allocation strategy and UMB link after it.
+// the allocation strategy and UMB link after it, and the free extended
+// memory of the XMS driver (08h) last.
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "talmora/machine.h"
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
+#include "talmora/xms.h"
 
 int main(int argc, char **argv)
 {
@@ -31,6 +33,13 @@ int main(int argc, char **argv)
         std::printf("%04X  %c    %04X  %04X  %s\n", seg, m.type, owner, size, owner ? name : "");
         if (m.type == mcb::last) {
             std::printf("STRATEGY %04X LINK %u\n", dos::get_strategy(), dos::get_umb_link());
+            uint16_t largest = 0, total = 0;
+            if (xms::installed()) {
+                xms::query_free(largest, total);
+                std::printf("XMS FREE %u KB LARGEST %u KB\n", total, largest);
+            } else {
+                std::printf("XMS NONE\n");
+            }
             return 0;
         }
         uint32_t next = uint32_t(seg) + size + 1;

@@ -286,7 +286,7 @@ uint16_t get_return_code()
     return rc;
 }
 
-void terminate(uint8_t code) { std::exit(code); }
+void terminate(uint8_t code) { machine::end_program(0, code); }
 
 void keep_resident(uint8_t code, uint16_t paragraphs)
 {

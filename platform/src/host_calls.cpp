@@ -23,9 +23,9 @@ struct fault {
     bool persist = false;
 };
 
-const char *const kind_names[call_kinds] = {"open",  "read",    "write",    "close", "rename",    "unlink",
-                                            "mkdir", "rmdir",   "setxattr", "fsync", "ftruncate", "lseek",
-                                            "fstat", "readdir", "fork",     "execve"};
+const char *const kind_names[call_kinds] = {"open",  "read",    "write",    "close",  "rename",    "unlink",
+                                            "mkdir", "rmdir",   "setxattr", "fsync",  "ftruncate", "lseek",
+                                            "fstat", "readdir", "fork",     "execve", "xmsmove"};
 
 fault faults[call_kinds];
 long counts[call_kinds];
@@ -134,6 +134,13 @@ int spawn(pid_t &pid, const char *path, const char *dir, char *const argv[], cha
     int e = posix_spawn(&pid, path, &actions, nullptr, argv, envp);
     posix_spawn_file_actions_destroy(&actions);
     return e;
+}
+
+bool xms_copy(void *dst, const void *src, size_t count)
+{
+    if (injected(call_xmsmove)) return false;
+    std::memmove(dst, src, count);
+    return true;
 }
 
 void fault_set(call_kind kind, long n, int error, bool persist)

@@ -24,6 +24,7 @@ enum call_kind {
     call_readdir,
     call_fork,
     call_execve,
+    call_xmsmove,
     call_kinds
 };
 
@@ -53,6 +54,9 @@ int execve(const char *path, char *const argv[], char *const envp[]);
 // of a fork would count it, from this process's counts, which keep it not.
 constexpr int spawn_no_process = -1;
 int spawn(pid_t &pid, const char *path, const char *dir, char *const argv[], char *const envp[]);
+// The copy of the XMS driver's move (0Bh): memmove, or false (nothing copied)
+// for an injected fault.
+bool xms_copy(void *dst, const void *src, size_t count);
 
 // ---- for tests only ----
 // Makes the n-th call of kind from now on (1 = the next one) fail with error,

@@ -8,6 +8,7 @@
 #include "talmora/bios.h"
 #include "talmora/bios_data.h"
 #include "talmora/device_header.h"
+#include "talmora/ems.h"
 #include "talmora/list_of_lists.h"
 #include "talmora/memory.h"
 #include "talmora/vector_table.h"
@@ -70,6 +71,26 @@ static void build_list_of_lists(const state &s)
     }
 }
 
+// The EMS driver: its device header at the start of its segment, linked
+// into the device chain after NUL (where CONFIG.SYS drivers go), and int
+// 67h leading to the IRET behind it, which the machine answers for.
+static void build_ems_driver(const state &s)
+{
+    if (!s.ems_pages) return;
+    constexpr uint16_t retf_off = ems::entry_off + 1;
+    device_header::layout h{};
+    h.next = device_header::end_of_chain;
+    h.attr = device_header::attr_character;
+    h.strategy = h.interrupt = retf_off;
+    std::memcpy(h.name, ems::device_name, sizeof h.name);
+    mem::write_bytes(make_far(ems::driver_seg, 0), &h, sizeof h);
+    mem::poke8(make_far(ems::driver_seg, ems::entry_off), 0xCF);
+    mem::poke8(make_far(ems::driver_seg, retf_off), 0xCB);
+    mem::poke32(lol::field(make_far(dos_data_seg, lol_offset), uint16_t(lol::nul_device_at + device_header::next_at)),
+                ivt::pack(make_far(ems::driver_seg, 0)));
+    mem::poke32(ivt::entry(0x67), ivt::pack(make_far(ems::driver_seg, ems::entry_off)));
+}
+
 static void build_chain(state &s, const layout_settings &ls)
 {
     uint16_t conv_end = uint16_t(ls.conventional_kb * 64);
@@ -112,10 +133,12 @@ void build_fresh(state &s, const layout_settings &ls, bool zeroed)
     s.umb_link = 0;
     s.current_psp = 0;
     s.xms_kb = ls.xms_kb;
+    s.ems_pages = ls.ems_pages;
     build_vectors();
     build_bios_data(ls);
     build_chain(s, ls);
     build_list_of_lists(s);
+    build_ems_driver(s);
     build_country(s);
 }
 

@@ -34,6 +34,8 @@ state *shared = nullptr; // after start()
 state *local = nullptr;  // before start()
 uint8_t *local_pool = nullptr;
 uint32_t local_pool_kb = 0;
+uint8_t *local_ems = nullptr;
+uint16_t local_ems_pages = 0;
 uint16_t my_psp = 0;
 std::string my_tail; // exact tail (a program started from Linux may exceed 126)
 std::string my_name;
@@ -77,10 +79,18 @@ void reset_local(const layout_settings &ls)
     st();
     build_local_program(ls, false);
     if (local_pool) std::memset(local_pool, 0, size_t(local_pool_kb) * 1024);
+    std::free(local_ems); // made again, zeroed, when first used
+    local_ems = nullptr;
+    local_ems_pages = 0;
 }
 
-// The pool lies behind the record, on a page boundary.
+// The XMS pool lies behind the record, on a page boundary, and the EMS pages behind it.
 constexpr size_t pool_offset = (sizeof(state) + 4095) & ~size_t(4095);
+
+static size_t object_size(uint32_t xms_kb, uint16_t ems_pages)
+{
+    return pool_offset + size_t(xms_kb) * 1024 + size_t(ems_pages) * ems::page_bytes;
+}
 
 uint8_t *xms_pool()
 {
@@ -93,6 +103,19 @@ uint8_t *xms_pool()
         local_pool_kb = local_pool ? s.xms_kb : 0;
     }
     return local_pool;
+}
+
+uint8_t *ems_pool()
+{
+    state &s = st();
+    if (!s.ems_pages) return nullptr;
+    if (shared) return reinterpret_cast<uint8_t *>(shared) + pool_offset + size_t(s.xms_kb) * 1024;
+    if (!local_ems || local_ems_pages < s.ems_pages) {
+        std::free(local_ems);
+        local_ems = static_cast<uint8_t *>(std::calloc(s.ems_pages, ems::page_bytes));
+        local_ems_pages = local_ems ? s.ems_pages : 0;
+    }
+    return local_ems;
 }
 
 uint8_t *fs_area() { return st().fs; }
@@ -137,7 +160,7 @@ static state *attach_inherited()
     state *s = map_fd(int(fd), size_t(sb.st_size));
     if (!s) return nullptr;
     if (std::memcmp(s->magic, "TALMMACH", 8) != 0 || s->version != state_version || s->size != sizeof(state)
-        || size_t(sb.st_size) != pool_offset + size_t(s->xms_kb) * 1024) {
+        || size_t(sb.st_size) != object_size(s->xms_kb, s->ems_pages)) {
         munmap(s, size_t(sb.st_size));
         return nullptr;
     }
@@ -151,7 +174,7 @@ static state *create_shared(const layout_settings &ls)
         std::fprintf(stderr, "machine: cannot create the shared machine: %s\n", std::strerror(errno));
         return nullptr;
     }
-    size_t size = pool_offset + size_t(ls.xms_kb) * 1024; // the pool takes host memory only where it is used
+    size_t size = object_size(ls.xms_kb, ls.ems_pages); // the pools take host memory only where they are used
     if (ftruncate(fd, off_t(size)) != 0) {
         std::fprintf(stderr, "machine: cannot size the shared machine: %s\n", std::strerror(errno));
         close(fd);

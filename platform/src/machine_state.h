@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "talmora/ems.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
 
 namespace machine {
 
-constexpr uint32_t state_version = 4;
+constexpr uint32_t state_version = 5;
 
 // Fixed places in the memory image.
 constexpr uint16_t dos_data_seg = 0x0070;          // the list of lists lives here
@@ -37,10 +38,12 @@ struct umb_range {
 
 // The settings a fresh machine is made from.
 constexpr unsigned xms_handles = 32;
+constexpr unsigned ems_handles = 64; // handle 0 is the system's and never given out
 
 struct layout_settings {
     uint16_t conventional_kb = 640;
-    uint32_t xms_kb = 16384; // extended memory behind the XMS driver (0: no driver)
+    uint32_t xms_kb = 16384;   // extended memory behind the XMS driver (0: no driver)
+    uint16_t ems_pages = 2048; // 16-KB pages behind the EMS driver (0: no driver)
     unsigned umb_count = 2;
     umb_range umb[max_umb_regions] = {{0xC800, 0xD7FF}, {0xE000, 0xEFFF}};
     uint8_t columns = 80; // the text screen
@@ -52,6 +55,11 @@ struct xms_block {
     uint8_t locks;
     uint32_t start_kb;
     uint32_t size_kb;
+};
+
+struct ems_handle {
+    uint8_t used;
+    uint16_t pages;
 };
 
 struct state {
@@ -98,6 +106,13 @@ struct state {
     uint32_t xms_kb;
     xms_block xms[xms_handles];
 
+    // Expanded memory: the pages follow the XMS pool in the shared object.
+    // Each page of the pool belongs to one handle (0: free); logical page k
+    // of a handle is the k-th of its pages in the pool's order.
+    uint16_t ems_pages;
+    ems_handle ems[ems_handles];
+    uint8_t ems_owner[ems::max_pages];
+
     // Country and code pages (38h, 65h, 66h); their tables lie in the DOS data segment.
     uint16_t country;
     uint16_t code_page;
@@ -120,11 +135,18 @@ void reset_local(const layout_settings &ls);
 
 // The XMS pool (xms_kb KB), or nullptr when there is none.
 uint8_t *xms_pool();
+// The EMS pages (ems_pages x 16 KB), or nullptr when there are none.
+uint8_t *ems_pool();
 
 // Runs a pending Ctrl-C when BREAK is on (the check DOS makes in most calls).
 void break_check_point();
 
-// Reads TALMORA_MEMORY, TALMORA_UMB, TALMORA_XMS and TALMORA_SCREEN (else
+// Ends this program as DOS does (4Ch, an int 23h or int 24h abort, with its
+// termination type for the parent's 4Dh): through the PSP's terminate
+// address when that leads to a native handler of this program, then exit.
+[[noreturn]] void end_program(uint8_t type, uint8_t code);
+
+// Reads TALMORA_MEMORY, TALMORA_UMB, TALMORA_XMS, TALMORA_EMS and TALMORA_SCREEN (else
 // the size of the terminal on standard output, else 80x25); prints the reason and returns -1 on a bad value.
 int read_layout_settings(layout_settings &ls);
 // Reads TALMORA_CLOCK into the record; -1 (printed) on a bad value.

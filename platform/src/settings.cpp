@@ -62,6 +62,16 @@ int read_layout_settings(layout_settings &ls)
         }
         ls.xms_kb = uint32_t(kb);
     }
+    if (const char *v = std::getenv("TALMORA_EMS"); v && *v) {
+        char *end;
+        long pages = std::strtol(v, &end, 10);
+        if (*end || pages < 0 || pages > ems::max_pages) {
+            std::fprintf(stderr, "TALMORA_EMS=%s: expanded memory must be 0 to %u pages of 16 KB\n", v,
+                         unsigned(ems::max_pages));
+            return -1;
+        }
+        ls.ems_pages = uint16_t(pages);
+    }
     uint16_t conv_end = uint16_t(ls.conventional_kb * 64);
     if (const char *v = std::getenv("TALMORA_UMB"); v && *v) {
         ls.umb_count = 0;

@@ -13,6 +13,7 @@
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
+#include "talmora/psp.h"
 #include "talmora/vector_table.h"
 
 namespace machine {
@@ -62,19 +63,37 @@ bool call_interrupt(uint8_t n, dos::regs &r)
     }
     if (v.seg == bios_seg && (v.off == iret_stub_off || (n == 0x33 && v.off == mouse_entry_off)))
         return default_interrupt(n, r);
+    if (v.seg == ems::driver_seg && v.off == ems::entry_off && ems::installed()) { // the EMS driver's entry
+        ems::service(r);
+        return true;
+    }
     return false;
 }
 
 void set_exec_wait(bool waiting) { in_exec = waiting; }
 
-// Ends the program as DOS does after int 23h asked for it: termination type 1.
-[[noreturn]] static void break_terminate()
+void end_program(uint8_t type, uint8_t code)
 {
     state &s = st();
     s.term_pid = getpid();
-    s.term_type = 1;
-    std::exit(0);
+    s.term_type = type;
+    // DOS goes on at the PSP's terminate address; one that leads to a handler
+    // of this program (a command shell that is its own parent) runs it once.
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        mem::far_ptr back = ivt::unpack(mem::peek32(mem::make_far(s.current_psp, psp::terminate_at)));
+        if (dos::native_handler fn = handler_at(back)) {
+            dos::regs r;
+            r.ax = code;
+            fn(r);
+        }
+    }
+    std::exit(code);
 }
+
+// Ends the program as DOS does after int 23h asked for it: termination type 1.
+[[noreturn]] static void break_terminate() { end_program(1, 0); }
 
 void poll_break()
 {
@@ -149,15 +168,21 @@ void set_vector(uint8_t n, mem::far_ptr target) { mem::poke32(ivt::entry(n), ivt
 
 mem::far_ptr get_vector(uint8_t n) { return ivt::unpack(mem::peek32(ivt::entry(n))); }
 
-void set_vector_native(uint8_t n, native_handler fn)
+mem::far_ptr native_address(uint8_t n, native_handler fn)
 {
     int k = machine::slot();
     if (k < 0) {
         std::fputs("machine: too many programs with native interrupt handlers\n", stderr);
-        return;
+        return mem::far_ptr{};
     }
     machine::handlers[n] = fn;
-    set_vector(n, mem::make_far(uint16_t(machine::native_seg + 0x40 * k), uint16_t(4 * n)));
+    return mem::make_far(uint16_t(machine::native_seg + 0x40 * k), uint16_t(4 * n));
+}
+
+void set_vector_native(uint8_t n, native_handler fn)
+{
+    mem::far_ptr at = native_address(n, fn);
+    if (at.seg) set_vector(n, at);
 }
 
 } // namespace dos

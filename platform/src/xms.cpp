@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host_calls.h"
 #include "machine_state.h"
 #include "talmora/memory.h"
 
@@ -136,7 +137,7 @@ uint8_t move(const move_descriptor &m)
     if (!src) return error;
     uint8_t *dst = side(m.dst_handle, m.dst_offset, m.length, 0xA5, error);
     if (!dst) return error;
-    if (m.length) std::memmove(dst, src, m.length);
+    if (m.length && !host::xms_copy(dst, src, m.length)) return 0xA9; // parity error: the copy failed
     return 0;
 }
 

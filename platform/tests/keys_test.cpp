@@ -4,7 +4,12 @@
 
 #include <cstring>
 
+#include "keyboard.h"
 #include "keys.h"
+#include "machine_state.h"
+#include "talmora/bios_data.h"
+#include "talmora/dos.h"
+#include "talmora/machine.h"
 
 namespace {
 
@@ -215,6 +220,86 @@ TEST(keys, key_names_of_scripts)
                  {"Ctrl+Left", 0x73E0}, {"Alt+x", 0x2D00}, {"Ctrl+C", 0x2E03},   {"BS", 0x0E08},
                  {"3B00", 0x3B00},      {"Esc", 0x011B},   {"Bogus", 0},         {"Hyper+a", 0}};
     for (auto c : cases) EXPECT_EQ(keys::key_of_name(c.name), c.key) << c.name;
+}
+
+} // namespace
+
+namespace {
+
+// Each key comes with the modifiers its sequence carried, as BIOS shift
+// flags: what a program that reads the flags with the key (Shift with an
+// arrow to select) needs to see.
+TEST(keys, keys_carry_the_modifiers_they_were_sent_with)
+{
+    struct {
+        const char *seq;
+        uint16_t key;
+        uint8_t shift;
+    } cases[] = {
+        {"\x1b[1;2C", 0x4DE0, bios::shift_left},
+        {"\x1b[1;2D", 0x4BE0, bios::shift_left},
+        {"\x1b[1;2H", 0x47E0, bios::shift_left},
+        {"\x1b[4;2~", 0x4FE0, bios::shift_left},
+        {"\x1b[1;6C", 0x74E0, bios::shift_left | bios::shift_ctrl},
+        {"\x1b[1;3A", 0x9800, bios::shift_alt},
+        {"\x1b[C", 0x4DE0, 0},
+        {"\x1bOC", 0x4DE0, 0},
+        {"\x1b[Z", 0x0F00, bios::shift_left},
+        {"\x1b[2;2~", 0x52E0, bios::shift_left},
+        {"\x1b[97;5u", 0x1E01, bios::shift_ctrl},
+        {"\x1b[27;2;9~", 0x0F00, bios::shift_left},
+        {"\x1bx", 0x2D00, bios::shift_alt},
+        {"\x03", 0x2E03, bios::shift_ctrl},
+        {"a", 0x1E61, 0},
+        {"\r", 0x1C0D, 0},
+        {"\t", 0x0F09, 0},
+    };
+    for (const auto &c : cases) {
+        keys::decoder d;
+        std::vector<keys::event> out;
+        for (const char *p = c.seq; *p; p++) keys::feed(d, uint8_t(*p), out);
+        if (keys::wait_ms(d) >= 0) keys::timeout(d, out);
+        ASSERT_EQ(out.size(), 1u) << testing::PrintToString(std::string(c.seq));
+        EXPECT_EQ(out[0].code, c.key) << testing::PrintToString(std::string(c.seq));
+        EXPECT_EQ(out[0].shift, c.shift) << testing::PrintToString(std::string(c.seq));
+    }
+    uint8_t shift = 0xFF;
+    EXPECT_EQ(keys::key_of_name("Shift+Right", &shift), 0x4DE0);
+    EXPECT_EQ(shift, bios::shift_left);
+    EXPECT_EQ(keys::key_of_name("Right", &shift), 0x4DE0);
+    EXPECT_EQ(shift, 0);
+}
+
+// Read through int 16h, a key sets the shift flags it was sent with; a key
+// stored with 05h leaves them as they are.
+TEST(keys, the_bios_shift_flags_follow_the_key_read)
+{
+    machine::reset_local(machine::layout_settings{});
+    console::keyboard_flush();
+    auto feed = [](const char *seq) {
+        keys::decoder d;
+        std::vector<keys::event> out;
+        for (const char *p = seq; *p; p++) keys::feed(d, uint8_t(*p), out);
+        console::keyboard_feed_events(out);
+    };
+    auto int16 = [](uint16_t ax, uint16_t cx = 0) {
+        dos::regs r;
+        r.ax = ax;
+        r.cx = cx;
+        machine::call_interrupt(0x16, r);
+        return r.ax;
+    };
+    bios::data().shift_flags = bios::shift_insert;
+    feed("\x1b[1;2C");
+    feed("\x1b[C");
+    int16(0x0500, 0x1E61);
+    EXPECT_EQ(int16(0x1000), 0x4DE0);
+    EXPECT_EQ(int16(0x1200) & 0xFF, bios::shift_left | bios::shift_insert);
+    EXPECT_EQ(int16(0x1000), 0x4DE0);
+    EXPECT_EQ(int16(0x0200) & 0xFF, bios::shift_insert);
+    bios::data().shift_flags |= bios::shift_ctrl;
+    EXPECT_EQ(int16(0x1000), 0x1E61);
+    EXPECT_EQ(int16(0x0200) & 0xFF, bios::shift_insert | bios::shift_ctrl);
 }
 
 } // namespace

@@ -20,7 +20,8 @@ TEST_F(fresh_machine, default_chain_has_the_program_and_upper_memory_link)
               "0202  M    0203  0010  MEM\n"
               "0213  M    0000  9DEB  \n"
               "9FFF  Z    0008  2800  SC\n"
-              "STRATEGY 0000 LINK 0\n");
+              "STRATEGY 0000 LINK 0\n"
+              "XMS FREE 16384 KB LARGEST 16384 KB\n");
 }
 
 TEST_F(fresh_machine, environment_block_hides_settings_and_host_path)

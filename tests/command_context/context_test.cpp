@@ -281,11 +281,12 @@ TEST(context_park, the_store_survives_a_program)
 }
 
 // No memory for the store: message 18, then the shell ends through its
-// normal exit (code 0). An outer shell's large environment takes half of
-// 64 KB of conventional memory; an inner shell sizes its own environment
-// with /E. Where that just fits, the store no longer does (a window of
-// about the store's size, so steps of 1000 bytes meet it); even the
-// message cannot be loaded then.
+// normal exit (code 0). In 112 KB of conventional memory an outer shell's
+// large environment stays while the inner shell runs (the outer one keeps
+// only its resident part then), and the inner shell's own block takes
+// 48 KB; the inner shell sizes its environment with /E. Where that just
+// fits, the store no longer does (a window of about the store's size, so
+// steps of 1000 bytes meet it); even the message cannot be loaded then.
 TEST(context_start, no_memory_for_the_store_ends_the_shell)
 {
     shell_drive drive;
@@ -295,7 +296,7 @@ TEST(context_start, no_memory_for_the_store_ends_the_shell)
     for (int size = 16000; size <= 32000; size += 1000) {
         std::string e = "/E:" + std::to_string(size);
         shell_result r = run_shell(drive, {"/E:32000", "/C", "COMMAND", e, "/C", "ECHO", "ran"}, "",
-                                   {{"TALMORA_MEMORY", "64"}, {"TALMORA_UMB", "none"}});
+                                   {{"TALMORA_MEMORY", "112"}, {"TALMORA_UMB", "none"}});
         EXPECT_EQ(r.code, 0) << e;
         bool fatal = r.err.find("String #18\r\n") != std::string::npos
             || r.err.find("Allocation of DOS memory failed.\r\n") != std::string::npos;

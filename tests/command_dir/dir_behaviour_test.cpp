@@ -188,12 +188,16 @@ TEST(vol, a_drive_that_is_not_ready)
     dir_drive d;
     small_fixture(d);
     std::map<std::string, std::string> env{{"TALMORA_DRIVES", "C=" + d.c.root + ";A=,floppy"}};
-    // the critical error is answered Fail (no handler is installed): no label, no serial
+    // the critical-error dialog goes to standard error; its input has ended
+    // (a file), so no key comes and it answers Fail: no label, no serial
+    const std::string dialog = "Error reading from drive A: FAT area: drive not ready\n\r"
+                               "(A)bort, (R)etry, (F)ail? \n\r";
     shell_result r = run_shell(d.c, c_args("VOL A:"), "", env);
     EXPECT_EQ(r.out, " Volume in drive A has no label\r\n");
+    EXPECT_EQ(r.err, dialog);
     r = run_shell(d.c, c_args("DIR A:"), "", env);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "File not found. - 'A:'\r\n");
+    EXPECT_EQ(r.err, dialog + "File not found. - 'A:'\r\n");
     r = run_shell(d.c, {}, "DIR A:\nCD\n", env);
     EXPECT_NE(r.out.find("C:\\>CD\r\nC:\\\r\n"), std::string::npos) << "the shell goes on: " << r.out;
 }

@@ -244,24 +244,28 @@ TEST(exit_codes, the_z_report_after_each_program)
     EXPECT_EQ(r.err, "");
 }
 
-TEST(strings, released_around_a_program_unless_msg)
+TEST(strings, released_around_a_program_unless_msg_or_parked_in_xms)
 {
-    // A program takes the shell's file away: without /MSG the next message
-    // must be loaded again and cannot be; with /MSG it is still there.
+    // A program takes the shell's file away. Without XMS and without /MSG
+    // the next message must be loaded again and cannot be; with /MSG it is
+    // still there; with XMS it comes back from the swap block.
     shell_drive drive;
     std::filesystem::create_directories(drive.root + "/TOOLS");
     drive.write("GONE.COM", "#!/bin/sh\nrm -f TOOLS/COMMAND.COM\n");
-    for (bool keep : {false, true}) {
+    const struct {
+        bool keep, xms;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto &c : cases) {
         std::filesystem::copy_file(std::string(TALMORA_BIN_DIR) + "/command", drive.root + "/TOOLS/COMMAND.COM",
                                    std::filesystem::copy_options::overwrite_existing);
         std::vector<std::string> args = {"C:\\TOOLS"};
-        if (keep) args.push_back("/MSG");
-        shell_result r = run_shell(drive, args, "NOSUCH\nGONE\nNOSUCH\n");
+        if (c.keep) args.push_back("/MSG");
+        shell_result r = run_shell(drive, args, "NOSUCH\nGONE\nNOSUCH\n", {{"TALMORA_XMS", c.xms ? "16384" : "0"}});
         std::string first = bad_command("NOSUCH");
         ASSERT_EQ(r.err.compare(0, first.size(), first), 0) << r.err;
         std::string after = r.err.substr(first.size());
-        if (keep)
-            EXPECT_EQ(after, first);
+        if (c.keep || c.xms)
+            EXPECT_EQ(after, first) << "/MSG " << c.keep << ", XMS " << c.xms;
         else
             EXPECT_NE(after, first) << "the strings were read again from the file that is gone";
     }

@@ -258,9 +258,13 @@ TEST(listing, commands_and_features)
         "?         WHICH     \r\n"
         "\r\nFeatures available:\r\n"
         "[aliases] [enhanced input] [history] [filename completion] [last dir] [long filenames] "
-        "[XMS swap] [installable commands] [DOS NLS] [directory stack (PUSHD)] \r\n";
+        "[XMS swap] [default to swap] [installable commands] [DOS NLS] [directory stack (PUSHD)] \r\n";
     EXPECT_EQ(run_shell(drive, {"/C", "?"}).out, expected);
     EXPECT_EQ(run_shell(drive, {"/C", "?", ",;"}).out, expected);
+    // swapping is the default only once it is prepared, which needs XMS
+    std::string unswapped = expected;
+    unswapped.erase(unswapped.find("[default to swap] "), 18);
+    EXPECT_EQ(run_shell(drive, {"/C", "?"}, "", {{"TALMORA_XMS", "0"}}).out, unswapped);
     // "?" before a command asks before it runs
     const std::string question = "C:\\>ECHO stepped[Enter=Y, Esc=N] ? ";
     EXPECT_EQ(run_shell(drive, {"/C", "?ECHO", "stepped"}, "y").out, question + "y\b\r\nstepped\r\n");

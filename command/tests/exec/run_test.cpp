@@ -8,7 +8,7 @@
 #include "exec_fixture.h"
 #include "loop_state.h"
 #include "program_exec.h"
-#include "shell_startup.h"
+#include "resident.h"
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos_layer.h"
+#include "drives.h"
 #include "input.h"
 #include "screen.h"
 #include "startup.h"
@@ -82,7 +83,11 @@ void console_entry()
     noted("console_init");
     console_init();
 }
-void drive_table_init() { noted("drive_table_init"); }
+void drive_table_entry()
+{
+    noted("drive_table_init");
+    drive_table_init();
+}
 void ems_init() { noted("ems_init"); }
 void key_service_entry()
 {
@@ -121,7 +126,7 @@ init_entry init_table[] = {
     {arguments_entry, 3, "build_argument_vector"},
     {console_entry, 5, "console_init"},
     {pointer_entry, 10, "init_pointer_device"},
-    {drive_table_init, 11, "drive_table_init"},
+    {drive_table_entry, 11, "drive_table_init"},
     {delay_entry, 9, "init_delay_calibration"},
     {key_service_entry, 7, "init_key_service"},
     {ems_init, 6, "ems_init"},

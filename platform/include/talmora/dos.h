@@ -294,6 +294,12 @@ mem::far_ptr get_vector(uint8_t n);              // 35h
 // 25h for a handler written in this program: the vector gets an address the
 // machine owns; raising the interrupt calls fn with the registers.
 void set_vector_native(uint8_t n, native_handler fn);
+// The address a native handler of this program has as entry n, without
+// setting vector n: for an address kept elsewhere, such as a PSP's
+// terminate address (entry 22h), which DOS goes on at when the program
+// ends (4Ch, or an abort from int 23h or int 24h). A far null when this
+// program can have no native handlers.
+mem::far_ptr native_address(uint8_t n, native_handler fn);
 
 // ---- date and time (the machine's clock; never the host's) -----------------
 void get_date(uint16_t &year, uint8_t &month, uint8_t &day, uint8_t &weekday);       // 2Ah

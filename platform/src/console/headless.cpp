@@ -50,13 +50,15 @@ bool parse_line(const std::string &line, std::vector<script_event> &out, std::st
     }
     if (word == "key") {
         while (in >> word) {
-            uint16_t k = keys::key_of_name(word);
+            uint8_t shift = 0;
+            uint16_t k = keys::key_of_name(word, &shift);
             if (!k) {
                 why = "unknown key " + word;
                 return false;
             }
             keys::event e;
             e.code = k;
+            e.shift = shift;
             out.push_back({script_event::input, e, 0});
         }
         return true;

@@ -20,7 +20,14 @@ namespace console {
 
 namespace {
 
-std::deque<uint16_t> queue; // decoded keys not yet taken
+// A decoded key not yet taken, with the modifiers it was sent with; a key
+// stored through int 16h 05h carries none and leaves the shift flags alone.
+struct queued_key {
+    uint16_t code;
+    uint8_t shift;
+    bool sent_with_modifiers;
+};
+std::deque<queued_key> queue;
 keys::decoder dec;
 bool input_ended = false;
 
@@ -31,7 +38,7 @@ void take(const std::vector<keys::event> &events)
     for (const keys::event &e : events) {
         if (e.kind == keys::event::key) {
             mouse_key_seen();
-            if (queue.size() < queue_limit) queue.push_back(e.code);
+            if (queue.size() < queue_limit) queue.push_back({e.code, e.shift, true});
         } else if (e.kind == keys::event::mouse) {
             mouse_report(e);
         } else if (e.kind == keys::event::cursor_report) {
@@ -98,7 +105,9 @@ void fill(bool wait)
         } else if (tty) {
             keys::feed(dec, uint8_t(c), events);
         } else {
-            events.push_back(keys::event{keys::event::key, keys::key_of_byte(uint8_t(c))});
+            // A file or pipe tells nothing of the keys held.
+            mouse_key_seen();
+            if (queue.size() < queue_limit) queue.push_back({keys::key_of_byte(uint8_t(c)), 0, false});
         }
         take(events);
         events.clear();
@@ -181,7 +190,15 @@ bool keyboard_next(uint16_t &key, bool wait, bool remove)
         }
         if (queue.empty()) return false;
     }
-    key = queue.front();
+    const queued_key &k = queue.front();
+    key = k.code;
+    // The shift flags say what was held as the key came, so a program that
+    // reads them after the key (Shift with an arrow) sees its modifiers.
+    if (k.sent_with_modifiers) {
+        constexpr uint8_t held = bios::shift_right | bios::shift_left | bios::shift_ctrl | bios::shift_alt;
+        bios::data_area &d = bios::data();
+        d.shift_flags = uint8_t((d.shift_flags & ~held) | (k.shift & held));
+    }
     if (remove) queue.pop_front();
     return true;
 }
@@ -189,7 +206,7 @@ bool keyboard_next(uint16_t &key, bool wait, bool remove)
 bool keyboard_push(uint16_t key)
 {
     if (queue.size() >= queue_limit) return false;
-    queue.push_back(key);
+    queue.push_back({key, 0, false});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "glyphs.h"
+#include "talmora/bios_data.h"
 
 namespace keys {
 
@@ -116,14 +117,18 @@ uint16_t alt_key(uint8_t c)
     return key_of_char(c, mod_alt);
 }
 
-void emit_key(std::vector<event> &out, uint16_t code)
+void emit_key(std::vector<event> &out, uint16_t code, unsigned mods = 0)
 {
     if (!code) return;
     event e;
     e.kind = event::key;
     e.code = code;
+    e.shift = shift_flags_of(mods);
     out.push_back(e);
 }
+
+// A plain byte below 20h other than Tab, Enter and Esc is typed with Ctrl.
+unsigned byte_modifiers(uint8_t c) { return c != 0 && c < 0x20 && c != '\t' && c != '\r' && c != 0x1B ? mod_ctrl : 0; }
 
 // Parameters of a CSI or SS3 sequence: numbers split at ';'.
 struct params {
@@ -215,6 +220,15 @@ uint16_t key_of_final(uint8_t final, const params &p, bool ss3)
     }
 }
 
+// The modifiers a finished sequence was sent with.
+unsigned sequence_modifiers(uint8_t final, const params &p, bool ss3)
+{
+    if (!ss3 && final == 'Z') return mod_shift; // back tab
+    if (!ss3 && final == 'u') return modifiers(p.get(1, 1));
+    if (!ss3 && final == '~' && p.get(0, 0) == 27) return modifiers(p.get(1, 1));
+    return modifiers(p.count >= 2 ? p.v[1] : 0);
+}
+
 void finish_sequence(decoder &d, std::vector<event> &out)
 {
     const bool ss3 = d.seq[1] == 'O';
@@ -251,7 +265,7 @@ void finish_sequence(decoder &d, std::vector<event> &out)
         return;
     }
     if (p.prefix && final != 'u') return; // replies and reports the keyboard does not make
-    emit_key(out, key_of_final(final, p, ss3));
+    emit_key(out, key_of_final(final, p, ss3), sequence_modifiers(final, p, ss3));
 }
 
 } // namespace
@@ -294,7 +308,7 @@ void feed(decoder &d, uint8_t c, std::vector<event> &out)
             d.utf8_left = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
             d.code_point = c & (c >= 0xF0 ? 0x07 : c >= 0xE0 ? 0x0F : 0x1F);
         } else if (c < 0x80) {
-            emit_key(out, key_of_byte(c));
+            emit_key(out, key_of_byte(c), byte_modifiers(c));
         }
         return;
     }
@@ -305,7 +319,7 @@ void feed(decoder &d, uint8_t c, std::vector<event> &out)
             emit_key(out, 0x011B); // Esc, and another ESC begins
         } else {
             d.n = 0;
-            if (c < 0x80) emit_key(out, alt_key(c));
+            if (c < 0x80) emit_key(out, alt_key(c), mod_alt);
         }
         return;
     }
@@ -327,7 +341,7 @@ void feed(decoder &d, uint8_t c, std::vector<event> &out)
 void timeout(decoder &d, std::vector<event> &out)
 {
     if (d.n == 1) emit_key(out, 0x011B);
-    if (d.n == 2) emit_key(out, alt_key(d.seq[1]));
+    if (d.n == 2) emit_key(out, alt_key(d.seq[1]), mod_alt);
     d.n = 0;
     d.utf8_left = 0;
 }
@@ -348,7 +362,13 @@ uint16_t key_of_sequence(const uint8_t *seq, size_t n)
     return out.size() == 1 && out[0].kind == event::key ? out[0].code : 0;
 }
 
-uint16_t key_of_name(const std::string &name)
+uint8_t shift_flags_of(unsigned mods)
+{
+    return uint8_t((mods & mod_shift ? bios::shift_left : 0) | (mods & mod_ctrl ? bios::shift_ctrl : 0)
+                   | (mods & mod_alt ? bios::shift_alt : 0));
+}
+
+uint16_t key_of_name(const std::string &name, uint8_t *shift)
 {
     unsigned mods = 0;
     std::string rest = name;
@@ -366,6 +386,7 @@ uint16_t key_of_name(const std::string &name)
             return 0;
         rest = rest.substr(plus + 1);
     }
+    if (shift) *shift = shift_flags_of(mods);
     static const struct {
         const char *name;
         const grey_key *g;

@@ -19,6 +19,9 @@ struct event {
     uint8_t button = 3;
     bool press = false, motion = false;
     uint16_t column = 0, row = 0; // cells from 0 (mouse, cursor_report)
+    // key: the modifiers it was sent with, as the BIOS shift flags hold them
+    // (bios::shift_left, shift_ctrl, shift_alt); a terminal reports no other.
+    uint8_t shift = 0;
 };
 
 struct decoder {
@@ -45,7 +48,11 @@ uint16_t key_of_sequence(const uint8_t *seq, size_t n);
 // A key by name, as key scripts give it: Enter, Esc, Tab, BS, Space, Up,
 // Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1-F12 or one
 // character, after Shift+, Ctrl+ and Alt+; or four hex digits. 0: unknown.
-uint16_t key_of_name(const std::string &name);
+// shift, when given, gets the modifiers as BIOS shift flags.
+uint16_t key_of_name(const std::string &name, uint8_t *shift = nullptr);
+
+// The BIOS shift flags (bits 0-3) of a modifier parameter's bits (1 Shift, 2 Alt, 4 Ctrl).
+uint8_t shift_flags_of(unsigned mods);
 
 // Keys from the enhanced functions as the 00h/01h functions give them: grey
 // keys lose their E0h, the enhanced-only keys are dropped (0).

@@ -113,10 +113,7 @@ int act_on(dos::regs &r, uint8_t code)
         set_extended(dos::error_fail_i24);
         return critical_failed;
     }
-    machine::state &s = machine::st();
-    s.term_pid = getpid();
-    s.term_type = terminated_by_critical_error;
-    std::exit(0);
+    machine::end_program(terminated_by_critical_error, 0);
 }
 
 // A character device's header in the memory image, for BP:SI.

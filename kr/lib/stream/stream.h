@@ -40,8 +40,9 @@ struct stream_record {
     uint32_t total = 0;           // INPUT: bytes counted by refills; OUTPUT: bytes written by flushes
     uint32_t source_position = 0; // file: position of the last seek; memory: next linear address not yet read
 
-    // Host-side fields. A DOS program kept the line buffer's far pointer in crc;
-    // here it has a field of its own, as does the far-heap block behind buffer.
+    // Host-side fields: a host pointer does not fit in crc, where the DOS
+    // layout keeps the line buffer's far pointer; the far-heap block behind
+    // buffer is kept to give it back.
     char *line_buffer = nullptr; // the line reader's caller's buffer of line_size bytes
     bool line_cut = false;       // the last line returned was cut at line_size - 2: its rest follows
     mem::far_ptr block{};        // the far-heap block that holds buffer, null when not owned

@@ -64,9 +64,9 @@ struct edit_source_hooks {
     int (*seek)(int32_t offset, int origin);
 };
 extern edit_source_hooks edit_source;
-// The memory source: linear addresses, end exclusive and at most 100000h.
+// The memory source: linear addresses, end exclusive and at most FFFFFh.
 extern uint32_t memory_source_start, memory_source_end;
-constexpr uint32_t memory_source_limit = 0x100000;
+constexpr uint32_t memory_source_limit = 0xFFFFF;
 
 // Where the streams and the INI reader tell the user; the message boxes take
 // it over. A null title is the default one, "Error".

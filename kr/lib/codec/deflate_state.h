@@ -87,9 +87,7 @@ inline void put_byte(deflate_state &s, uint8_t c)
     if (s.out_index == s.out_size && !s.out_flush(s)) s.failed = true;
 }
 
-// The static tables and trees, made once.
-void deflate_static_init();
-void init_block(deflate_state &s);
+// The trees and the tally of a new run.
 void init_trees(deflate_state &s);
 // One symbol into the tally: dist 0 and a literal, or a distance and length - 3. True: flush the block now.
 bool ct_tally(deflate_state &s, unsigned dist, unsigned lc);

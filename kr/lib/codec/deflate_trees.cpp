@@ -331,8 +331,7 @@ void copy_block(deflate_state &s, const uint8_t *buf, unsigned len, bool header)
     }
 }
 
-} // namespace
-
+// The static tables and trees, made once.
 void deflate_static_init()
 {
     if (static_done) return;
@@ -379,6 +378,8 @@ void init_block(deflate_state &s)
     s.flags = 0;
     s.flag_bit = 1;
 }
+
+} // namespace
 
 void init_trees(deflate_state &s)
 {

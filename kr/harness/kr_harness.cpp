@@ -22,8 +22,12 @@
 //                                what the EMS initialiser found; then, in order: TEXT stored in page
 //                                0 of a new one-page handle, page 0 of a handle shown up to its first
 //                                zero byte, a handle released
+//   kr_harness view FILE [OPTIONS [START]]  the viewer on FILE with the viewer options (hex);
+//                                then "VIEW result options"
+//   kr_harness view-memory SEGMENT SIZE  the viewer on conventional memory from SEGMENT:0
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -37,6 +41,7 @@
 #include "startup.h"
 #include "stream.h"
 #include "text.h"
+#include "viewer.h"
 #include "zip_scenarios.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
@@ -70,6 +75,8 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
+    "view",
+    "view-memory",
 };
 // clang-format on
 
@@ -305,6 +312,21 @@ int calendar_scenario()
     return 0;
 }
 
+int view_scenario(int argc, char **argv, bool memory)
+{
+    if (argc > 3 && !memory) setup->viewer_options = uint8_t(std::strtoul(argv[3], nullptr, 16));
+    int result;
+    if (memory) {
+        INPUT.flags = stream_memory_source;
+        const uint32_t segment = uint32_t(std::strtoul(argv[2], nullptr, 16));
+        result = tview(nullptr, segment << 16, segment << 16, uint32_t(std::strtoul(argv[3], nullptr, 16)));
+    } else {
+        result = tview(argv[2], argc > 4 ? uint32_t(std::strtoul(argv[4], nullptr, 10)) : 0, 0, 0);
+    }
+    line("VIEW %d %02X", result, setup->viewer_options);
+    return 0;
+}
+
 int expanded_memory(int argc, char **argv)
 {
     line("EMS %u STATUS1 %u VERSION %02X PAGES %u", ems_present, ems_status_one, ems_present ? ems_version() : 0,
@@ -357,6 +379,8 @@ int harness_main(int argc, char **argv)
         if (r >= 0) return r;
     }
     if (what == "calendar") return calendar_scenario();
+    if (what == "view" && argc > 2) return view_scenario(argc, argv, false);
+    if (what == "view-memory" && argc > 3) return view_scenario(argc, argv, true);
     if (what == "ems") return expanded_memory(argc, argv);
     if (what == "wait") {
         line("READY");

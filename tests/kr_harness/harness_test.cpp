@@ -63,7 +63,7 @@ TEST(kr_harness, scenarios_are_listed)
     std::string out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " --list", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\nheap\r\nwhich\r\nnames\r\nscreen\r\n"
-                   "zip-list\r\nzip-extract\r\nzip-add\r\nzip-delete\r\n");
+                   "zip-list\r\nzip-extract\r\nzip-add\r\nzip-delete\r\nzip-info\r\n");
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);
 }

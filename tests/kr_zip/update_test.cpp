@@ -26,6 +26,7 @@ struct update : ::testing::Test {
         d.put("new/lines.txt", d.sh_out("seq 1 50000"));
         d.put("new/x.txt", "the new x\n");
         d.sh("head -c 150000 /dev/urandom > new/random.bin");
+        d.sh("head -c 8000 /dev/urandom > new/noise.bin"); // less than one block
         d.sh("cd src && printf 'kept\\r\\ncomment\\r\\n' | zip -qrz ../r.zip .");
         kept_comment = comment("r.zip");
         ASSERT_NE(kept_comment.find("comment"), std::string::npos);
@@ -61,6 +62,28 @@ TEST_F(update, a_batch_adds_every_file_once)
     others_unchanged("r.zip", {"top.txt", "a/x.txt", "a/b/y.txt", "a/b/c/deep.txt", "z.txt"});
     EXPECT_EQ(comment("r.zip"), kept_comment);
     EXPECT_EQ(d.list(), "new|r.zip|src"); // no scratch file left
+}
+
+TEST_F(update, the_deflate_level_chooses_the_method)
+{
+    // Level 0 stores; any other deflates, but for a one-block source that
+    // does not shrink.
+    struct level_case {
+        int level;
+        const char *lines_method, *random_method;
+    } cases[] = {{0, "0", "0"}, {1, "8", "0"}, {6, "8", "0"}, {9, "8", "0"}};
+    const std::string original = d.get("r.zip");
+    for (const level_case &c : cases) {
+        SCOPED_TRACE(c.level);
+        d.put("r.zip", original);
+        harness_run r = d.harness({"zip-add", "C:\\r.zip", "C:\\new\\lines.txt", "C:\\new\\noise.bin",
+                                   "C:\\new\\one.txt", "--batch", "--level=" + std::to_string(c.level)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        judged("r.zip", "lines.txt=new/lines.txt noise.bin=new/noise.bin one.txt=new/one.txt");
+        EXPECT_EQ(d.sh_out("python3 -c \"import zipfile;z=zipfile.ZipFile('r.zip');"
+                           "print(*(z.getinfo(n).compress_type for n in ('lines.txt','noise.bin','one.txt')))\""),
+                  std::string(c.lines_method) + " " + c.random_method + " 0\n");
+    }
 }
 
 TEST_F(update, a_single_addition_replaces_its_namesake)

@@ -39,11 +39,3 @@ bool zip_skip_input(uint32_t position, uint32_t n);
 // The default windows: "UNZIP: CRC Error" (1 Continue, 0 Exit) and "Local File Header".
 int zip_crc_error_dialog();
 void zip_entry_info_window(const char *name, const char *fields, const char *sizes, uint16_t attributes);
-
-// The codecs' entry points are still being built and are referenced
-// weakly: a missing decoder reads as an unsupported method, a missing
-// deflate stores.
-int zip_inflate() __attribute__((weak));
-int zip_explode() __attribute__((weak));
-int zip_deflate(int level) __attribute__((weak));
-extern codec_member_record codec_member __attribute__((weak));

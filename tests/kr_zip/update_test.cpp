@@ -34,9 +34,10 @@ struct update : ::testing::Test {
     // Every peer judges the archive.
     void judged(const std::string &archive, const std::string &members)
     {
-        EXPECT_EQ(d.sh("unzip -tq " + archive), 0) << d.sh_out("unzip -t " + archive);
-        EXPECT_EQ(d.sh("7zz t " + archive + " >/dev/null"), 0) << d.sh_out("7zz t " + archive);
-        EXPECT_EQ(d.sh_out("python3 " + zip_helper("judge_written.py") + " " + archive + " " + members), "OK\n");
+        const std::string a = "'" + archive + "'";
+        EXPECT_EQ(d.sh("unzip -tq " + a), 0) << d.sh_out("unzip -t " + a);
+        EXPECT_EQ(d.sh("7zz t -tzip " + a + " >/dev/null"), 0) << d.sh_out("7zz t -tzip " + a);
+        EXPECT_EQ(d.sh_out("python3 " + zip_helper("judge_written.py") + " " + a + " " + members), "OK\n");
     }
     std::string comment(const std::string &archive)
     {
@@ -160,6 +161,24 @@ TEST_F(update, a_failing_write_at_any_step_leaves_the_archive_as_it_was)
             EXPECT_EQ(d.list(), "new|r.zip|src");
         }
     }
+}
+
+TEST_F(update, a_failed_replacement_keeps_an_archive)
+{
+    const std::string original = d.get("r.zip");
+    // The old archive cannot be deleted: it stays as it was, the copy goes.
+    harness_run r = d.harness({"zip-add", "C:\\r.zip", "C:\\new\\x.txt"}, "TALMORA_FAULT=unlink:1:EACCES");
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.box("Error delete")) << r.err;
+    EXPECT_TRUE(d.get("r.zip") == original);
+    EXPECT_EQ(d.list(), "new|r.zip|src");
+    // The copy cannot take the archive's name once the archive is gone: it
+    // stays under its own name, whole, and the box says where.
+    r = d.harness({"zip-add", "C:\\r.zip", "C:\\new\\x.txt"}, "TALMORA_FAULT=rename:1:EACCES");
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.box("Error: The archive was kept under the name|C:\\r.$$$")) << r.err;
+    EXPECT_EQ(d.list(), "new|r.$$$|src");
+    judged("r.$$$", "x.txt=new/x.txt");
 }
 
 TEST_F(update, names_the_rewrite_would_clash_with)

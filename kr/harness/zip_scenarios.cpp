@@ -5,7 +5,8 @@
 //                                          --long adds flags, time, date and size in hexadecimal
 //   zip-extract ARCHIVE DIR [NAME...]       the root's entries (or the named ones) into DIR;
 //       --password=PW (the answers to "Enter password", in turn), --stored=PW (the password
-//       kept from before), --crc=exit (the answer to "UNZIP: CRC Error"; else Continue)
+//       kept from before), --crc=exit (the answer to "UNZIP: CRC Error"; else Continue),
+//       --crc=dialog (the dialog itself, on the console)
 //   zip-add ARCHIVE FILE... [--batch] [--level=N] [--into=SUB] [--dir=NAME]
 //   zip-delete ARCHIVE NAME...              members by full name, a directory with "/"
 //   zip-info ARCHIVE NAME                   the "Local File Header" window of a member until a key
@@ -29,6 +30,7 @@ namespace {
 std::vector<std::string> password_answers;
 size_t next_password = 0;
 bool crc_continue = true;
+bool crc_dialog = false;
 bool box_shown = false;
 
 void print_box(const char *title, const char *text)
@@ -149,9 +151,12 @@ int zip_extract(int argc, char **argv)
             std::snprintf(zip_password, sizeof zip_password, "%s", a.substr(9).c_str());
         else if (a == "--crc=exit")
             crc_continue = false;
+        else if (a == "--crc=dialog")
+            crc_dialog = true;
         else
             names.push_back(a);
     }
+    if (crc_dialog) zip_dialogs.crc_error = zip_crc_error_dialog;
     level l(directory, name, "", "*.*");
     const int n = zip_read_directory(l.list);
     if (n < 0) {

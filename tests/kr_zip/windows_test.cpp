@@ -39,4 +39,37 @@ with zipfile.ZipFile('a.zip', 'w', zipfile.ZIP_DEFLATED) as z:
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
 }
 
+TEST(zip_windows, the_crc_error_dialog_keeps_the_file_or_gives_it_up)
+{
+    zip_drive d;
+    d.put("lines.txt", d.sh_out("seq 1 3000"));
+    ASSERT_EQ(d.sh("zip -q0 s.zip lines.txt"), 0);
+    ASSERT_EQ(d.python(R"(
+data = bytearray(open('s.zip', 'rb').read())
+data[data.find(b'2999')] ^= 1
+open('bad.zip', 'wb').write(data)
+)"),
+              0);
+    struct key_case {
+        const char *keys;
+        int status;
+        bool kept;
+    } cases[] = {{"key Enter", 0, true}, {"key c", 0, true}, {"key Esc", 5, false}, {"key e", 5, false}};
+    for (const key_case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        d.sh("rm -rf out && mkdir out");
+        d.scratch.put("keys", std::string("wait 10\ndump\n") + c.keys + "\n");
+        d.scratch.put("dump", "");
+        harness_run r = d.harness({"zip-extract", "C:\\bad.zip", "C:\\out", "--crc=dialog"},
+                                  "TALMORA_CONSOLE=headless TALMORA_KEYS=" + d.scratch.host("keys")
+                                      + " TALMORA_SCREEN_DUMP=" + d.scratch.host("dump"));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(d.exists("out/lines.txt"), c.kept);
+        const std::string dump = d.scratch.get("dump");
+        for (const char *line : {"UNZIP: CRC Error", "There was no error decompressing this file, but the",
+                                 "CRC value is incorrect.", "Press Continue to ignore this error.", "Continue", "Exit"})
+            EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+    }
+}
+
 } // namespace

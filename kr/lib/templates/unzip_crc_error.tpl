@@ -36,6 +36,6 @@ attrs
 |ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd|
 
 items
-# type  flags   size hotkey x  y  cols rows name
-button  -       0    C      15 6  10   1    continue
-button  cancel  0    E      35 6  8    1    exit
+# type  flags               size hotkey x  y  cols rows name
+button  hotkey_ends         0    C      15 6  10   1    continue
+button  cancel+hotkey_ends  0    E      35 6  8    1    exit

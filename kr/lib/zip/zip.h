@@ -52,6 +52,10 @@ struct zip_dialog_hooks {
     void (*entry_info)(const char *name, const char *fields, const char *sizes, uint16_t attributes);
 };
 extern zip_dialog_hooks zip_dialogs;
+// The defaults: "UNZIP: CRC Error" (1 Continue, 0 Exit or Esc) and the
+// "Local File Header" window until a key.
+int zip_crc_error_dialog();
+void zip_entry_info_window(const char *name, const char *fields, const char *sizes, uint16_t attributes);
 
 // Extraction results.
 enum : int {

@@ -35,7 +35,3 @@ void zip_name_box(const char *title, const char *format, const char *name);
 bool zip_read_input(void *out, unsigned n);
 // Moves INPUT's reading position from the absolute position on by n bytes.
 bool zip_skip_input(uint32_t position, uint32_t n);
-
-// The default windows: "UNZIP: CRC Error" (1 Continue, 0 Exit) and "Local File Header".
-int zip_crc_error_dialog();
-void zip_entry_info_window(const char *name, const char *fields, const char *sizes, uint16_t attributes);

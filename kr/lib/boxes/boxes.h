@@ -55,7 +55,6 @@ extern screen_window progress_window;
 // ---- others --------------------------------------------------------------------------
 // 1 when the line was accepted with Enter. Bit 15 of size puts the cursor
 // behind the text; the other bits are the buffer's size.
-// (edit_line_box and file_chooser come with the dialog loop)
 int edit_line_box(const char *title, char *buffer, unsigned width, uint16_t size);
 constexpr uint16_t edit_line_at_end = 0x8000;
 // The critical-error record shown and cleared; 0 ignore, 1 retry, 2 terminate, 3 fail.

@@ -5,11 +5,11 @@
 #include <vector>
 
 struct screen_dump {
-    std::string header;                   // "--- screen 80x25 cursor ..."
-    std::vector<std::string> text;        // rows as UTF-8, trailing blanks cut
-    std::vector<std::string> attributes;  // rows of two hex digits a cell
+    std::string header;                  // "--- screen 80x25 cursor ..."
+    std::vector<std::string> text;       // rows as UTF-8, trailing blanks cut
+    std::vector<std::string> attributes; // rows of two hex digits a cell
     std::string row(size_t y) const { return y < text.size() ? text[y] : std::string(); }
-    std::string all() const;              // the text rows joined with line feeds
+    std::string all() const;                      // the text rows joined with line feeds
     unsigned attribute(size_t x, size_t y) const; // 0 past what was dumped
 };
 

@@ -17,15 +17,15 @@ std::string test_bin_dir()
 harness_result harness_run::run(const std::vector<std::string> &args, const std::string &keys)
 {
     const std::string keys_file = dir.host("keys.txt"), dump_file = dir.host("dump.txt");
-    std::ofstream(keys_file, std::ios::binary | std::ios::trunc) << keys;
+    // The start-up's first poll takes the script's first line.
+    std::ofstream(keys_file, std::ios::binary | std::ios::trunc) << "wait 1\n" << keys;
     std::ofstream(dump_file, std::ios::binary | std::ios::trunc);
     program_run r;
     r.program = test_bin_dir() + "/kr_harness";
     r.args = args;
     dir.mkdirs("c");
     r.env = {"TALMORA_DRIVES=" + (drives.empty() ? "C=" + dir.host("c") : drives), "TALMORA_CONSOLE=headless",
-             "TALMORA_KEYS=" + keys_file, "TALMORA_SCREEN_DUMP=" + dump_file,
-             "TALMORA_CLOCK=2024-02-14 10:00:00"};
+             "TALMORA_KEYS=" + keys_file, "TALMORA_SCREEN_DUMP=" + dump_file, "TALMORA_CLOCK=2024-02-14 10:00:00"};
     r.env.insert(r.env.end(), env.begin(), env.end());
     r.dir = dir.host("c");
     r.stdin_from = stdin_kind::nul;

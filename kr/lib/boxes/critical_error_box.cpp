@@ -13,8 +13,8 @@
 namespace {
 
 // The int 24h handler's AH.
-constexpr uint8_t not_disk_error = 0x80, allow_ignore = 0x20, allow_retry = 0x10, allow_fail = 0x08,
-                  area_mask = 0x06, area_fat_bit = 0x02;
+constexpr uint8_t not_disk_error = 0x80, allow_ignore = 0x20, allow_retry = 0x10, allow_fail = 0x08, area_mask = 0x06,
+                  area_fat_bit = 0x02;
 constexpr int answer_fail = 3;
 
 const char *const error_texts[] = {"Write-protection violation attempted",

@@ -20,8 +20,8 @@ int edit_line_box(const char *title, char *buffer, unsigned width, uint16_t size
     const uint16_t item_flags = (size & edit_line_at_end) ? item_edit_at_end : 0;
     int result = 0;
     for (;;) {
-        const uint16_t key = edit_field(item_flags, size & uint16_t(~edit_line_at_end), w.rect.x + 4u,
-                                        w.rect.y + 2u, width, 1, buffer);
+        const uint16_t key =
+            edit_field(item_flags, size & uint16_t(~edit_line_at_end), w.rect.x + 4u, w.rect.y + 2u, width, 1, buffer);
         if (key == key_enter || key == key_pad_enter) {
             result = 1;
             break;

@@ -176,8 +176,8 @@ const char *result_path()
         error_box_errno(nullptr, "%s\n\n%s", name);
         return nullptr;
     }
-    if ((chooser.mode & chooser_add_extension) && !std::strchr(path_file_name(chosen_path), '.') &&
-        chooser.extension[0]) {
+    if ((chooser.mode & chooser_add_extension) && !std::strchr(path_file_name(chosen_path), '.')
+        && chooser.extension[0]) {
         const size_t n = std::strlen(chosen_path), ext = std::strlen(chooser.extension);
         if (n + ext >= sizeof chosen_path) {
             kr_errno = e_nametoolong;

@@ -65,8 +65,7 @@ int message_box(const char *title, uint16_t flags, const char *text)
     dialog_object *d = dialog_build(r, flags, 1, attribute, title);
     if (!d) return 0;
     const cell_buffer b = dialog_cells(d);
-    for (unsigned k = 0; k < count && k < shown_lines; k++)
-        cells_put_fitted(b, 3, k + 2, r.cols - 6u, starts[k]);
+    for (unsigned k = 0; k < count && k < shown_lines; k++) cells_put_fitted(b, 3, k + 2, r.cols - 6u, starts[k]);
 
     dialog_item &ok = dialog_items(*d)[0];
     ok.flags = uint16_t(item_push_button | (error_form ? item_cancel : 0));

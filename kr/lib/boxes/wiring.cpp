@@ -27,10 +27,7 @@ int directory_not_found(const char *path)
     return result == directory_not_found_ok + 1;
 }
 
-void init_directory_report(const char *path)
-{
-    error_box(nullptr, "Error init directory\n%s", path);
-}
+void init_directory_report(const char *path) { error_box(nullptr, "Error init directory\n%s", path); }
 
 } // namespace
 

@@ -79,7 +79,8 @@ TEST_F(boxes_test, the_reports_below_show_their_texts)
     const screen_shot &s = shot();
     std::string all;
     for (unsigned row = 0; row < 25; row++) all += s.row(row) + "\n";
-    for (const char *text : {"Error open file", "Can't open the file:", "C:\\NO\\SUCH.TXT", "No such file or directory"})
+    for (const char *text :
+         {"Error open file", "Can't open the file:", "C:\\NO\\SUCH.TXT", "No such file or directory"})
         EXPECT_NE(all.find(text), std::string::npos) << text;
 
     shots.clear();

@@ -160,7 +160,8 @@ TEST_F(boxes_test, the_critical_error_dialog)
     answer({key_enter_code});
     check_critical_error();
     all = screen_text(shot());
-    for (const char *t : {"Error on device:", "PRN", "Printer out of paper.."}) EXPECT_NE(all.find(t), std::string::npos) << t;
+    for (const char *t : {"Error on device:", "PRN", "Printer out of paper.."})
+        EXPECT_NE(all.find(t), std::string::npos) << t;
     EXPECT_EQ(shot().row(9, 18, 22), "Printer out of paper..");
     EXPECT_EQ(shot().row(7, 35, 3), "PRN");
 

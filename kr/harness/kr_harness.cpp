@@ -31,6 +31,7 @@
 #include <cstring>
 #include <string>
 
+#include "boxes.h"
 #include "calendar.h"
 #include "dos_layer.h"
 #include "ini.h"
@@ -50,6 +51,7 @@
 #include "talmora/memory.h"
 
 int codec_scenario(const std::string &what, int argc, char **argv);
+int box_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
 
@@ -75,6 +77,12 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
+    "box-error",
+    "box-info",
+    "box-delete",
+    "box-critical",
+    "box-chooser",
+    "box-line",
     "view",
     "view-memory",
 };
@@ -314,6 +322,7 @@ int calendar_scenario()
 
 int view_scenario(int argc, char **argv, bool memory)
 {
+    boxes_init();
     if (argc > 3 && !memory) setup->viewer_options = uint8_t(std::strtoul(argv[3], nullptr, 16));
     int result;
     if (memory) {
@@ -374,6 +383,7 @@ int harness_main(int argc, char **argv)
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
+    if (int r = box_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;

@@ -88,6 +88,13 @@ struct viewer_run : testing::Test {
         EXPECT_EQ(dumps.size(), steps.size() + 2) << slurp(dir + "/out"); // the exit's dump too
         return slurp(dir + "/out");
     }
+    bool shows(size_t dump, const std::string &text) const
+    {
+        if (dump >= dumps.size()) return false;
+        for (const std::string &r : dumps[dump])
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    }
     std::string row(size_t dump, size_t y) const
     {
         return dump < dumps.size() && y < dumps[dump].size() ? dumps[dump][y] : "(none)";
@@ -201,12 +208,13 @@ TEST_F(viewer_run, from_cursor_finds_the_top_and_ctrl_l_the_next)
     // The radio button "From cursor" is clicked: the dialog sits at 20, 6.
     const std::string from_cursor =
         "key F3\ntext ab\nmouse press 54 11 left\nwait 1\nmouse release 54 11 left\nwait 1\nkey Enter";
-    run({"view", "C:\\S.TXT", title_keys_hex}, {from_cursor, "key 260C", "key 260C", "key 260C"});
+    run({"view", "C:\\S.TXT", title_keys_hex}, {from_cursor, "key 260C", "key 260C", "key 260C", "key Enter"});
     EXPECT_EQ(row(1, 1).substr(0, 14), "0000000000  61");
     EXPECT_EQ(row(2, 1).substr(0, 14), "0000000006  61");
     EXPECT_EQ(row(3, 1).substr(0, 14), "0000000012  61");
-    // Nothing after the last: the top stays.
+    // Nothing after the last: the top stays, and the box says so.
     EXPECT_EQ(row(4, 1).substr(0, 14), "0000000012  61");
+    EXPECT_TRUE(shows(4, "Search string not found: 'ab'"));
 }
 
 TEST_F(viewer_run, copy_writes_a_range_and_refuses_the_viewed_file)
@@ -217,6 +225,7 @@ TEST_F(viewer_run, copy_writes_a_range_and_refuses_the_viewed_file)
     const std::string onto = "key F5\nkey Down\ntext 4\nkey Down\ntext C:\\SRC.TXT\nkey Enter";
     run({"view", "C:\\SRC.TXT", title_keys_decimal}, {copy, onto, "key Enter"});
     EXPECT_EQ(slurp(dir + "/OUT.TXT"), "012345");
+    EXPECT_TRUE(shows(2, "Can't copy the file onto itself:"));
     EXPECT_EQ(slurp(dir + "/SRC.TXT"), "0123456789abcdef");
 }
 

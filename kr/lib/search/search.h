@@ -37,5 +37,5 @@ int next_hex_digit(const char *&text); // 0-15, -1 at the end
 int search_bytes(uint32_t &hit);
 int search_chars(uint32_t &hit);
 void search_not_found_box();
-// Where the not-found box goes until the message boxes are in.
+// The not-found box (an info box; tests catch it here).
 extern void (*search_info_box)(const char *title, const char *text);

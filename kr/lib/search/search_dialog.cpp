@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "boxes.h"
 #include "dialog.h"
 #include "dos_layer.h"
 #include "format.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-void report_box(const char *title, const char *text)
-{
-    if (reports.error_box) reports.error_box(title, text);
-}
+void report_box(const char *title, const char *text) { message_box(title, box_info_form, text); }
 
 constexpr unsigned shortest_data = 16;   // less is not searched
 constexpr unsigned own_line_length = 29; // from here on the string stands on its own line

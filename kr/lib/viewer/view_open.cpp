@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "boxes.h"
 #include "dos_layer.h"
 #include "input.h"
 #include "setup_block.h"
@@ -81,7 +82,7 @@ void view_copy_dialog()
     if (start >= view->end || !stream_seek(int32_t(start), 0)) return;
     if (!view_copy_to_clipboard) {
         if (is_viewed_file(name.c_str())) {
-            if (reports.error_box) reports.error_box(nullptr, "The file cannot be copied onto itself");
+            error_box(nullptr, "Can't copy the file onto itself:\n%s", name.c_str());
             return;
         }
         if (!stream_init(OUTPUT, view_buffer_size)) return;

@@ -160,3 +160,66 @@ TEST_F(search_test, an_edit_objects_lines_are_not_searched_for_bytes)
 }
 
 } // namespace
+
+namespace {
+
+// The hits of `grep -b -o -F` (with -i when asked) in the C locale.
+std::vector<int64_t> grep_offsets(const std::string &file, const std::string &text, bool fold)
+{
+    const std::string command =
+        std::string("LC_ALL=C grep -a -b -o -F ") + (fold ? "-i " : "") + "-e '" + text + "' '" + file + "'";
+    std::vector<int64_t> out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) out.push_back(std::strtoll(line, nullptr, 10));
+    pclose(p);
+    return out;
+}
+
+TEST_F(search_test, every_hit_in_a_big_file_lies_where_grep_puts_it)
+{
+    // 50 MB of words with the string, its case variants and near misses
+    // scattered through it, lines of all lengths.
+    std::mt19937 random(2026);
+    const char *const words[] = {"needle7", "NeEdLe7", "needle", "eedle7", "needl7",
+                                 "hay",     "stack",   "n",      "e7",     "NEEDLE7"};
+    {
+        std::ofstream out(c.root + "/BIG.TXT", std::ios::binary);
+        std::string chunk;
+        size_t written = 0;
+        while (written < 50u << 20) {
+            chunk.clear();
+            while (chunk.size() < 1u << 16) {
+                const unsigned r = random();
+                chunk += (r % 50 == 0) ? words[r / 50 % 3 == 0 ? 0 : r / 50 % 10] : words[5 + r / 50 % 5];
+                chunk += r % 7 ? ' ' : '\n';
+            }
+            out << chunk;
+            written += chunk.size();
+        }
+    }
+    for (const bool fold : {false, true}) {
+        SCOPED_TRACE(fold ? "without case" : "with case");
+        const std::vector<int64_t> expected = grep_offsets(c.root + "/BIG.TXT", "needle7", fold);
+        ASSERT_GT(expected.size(), 1000u);
+        const int h = file_open("C:\\BIG.TXT", 0, 0, dos::action_open);
+        ASSERT_GT(h, 0);
+        std::vector<uint8_t> buffer(32768);
+        std::strcpy(search_string, "needle7");
+        std::vector<int64_t> hits;
+        for (;;) {
+            uint32_t lines = 0;
+            const int64_t hit =
+                search_file_handle(h, buffer.data(), uint16_t(buffer.size()), fold ? 0 : search_case, lines);
+            if (hit < 0) break;
+            hits.push_back(hit);
+            if (file_seek(h, int32_t(hit + 1), 0) < 0) break;
+        }
+        file_close(h);
+        INPUT.handle = -1;
+        EXPECT_EQ(hits, expected);
+    }
+}
+
+} // namespace

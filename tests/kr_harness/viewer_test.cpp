@@ -229,6 +229,40 @@ TEST_F(viewer_run, copy_writes_a_range_and_refuses_the_viewed_file)
     EXPECT_EQ(slurp(dir + "/SRC.TXT"), "0123456789abcdef");
 }
 
+TEST_F(viewer_run, copy_to_the_clipboard_takes_the_bytes_from_the_start)
+{
+    file("SRC.TXT", "0123456789abcdef");
+    // Start is offered as the top, 3; Size is typed, the check box ticked.
+    const std::string copy = "key F5\nkey Down\ntext 5\nkey Down\nkey Down\nkey Space\nkey Enter";
+    run({"view", "C:\\SRC.TXT", title_keys_decimal, "3"}, {copy});
+    EXPECT_EQ(slurp(dir + "/clip"), "34567");
+}
+
+TEST_F(viewer_run, fifty_rows_without_the_bars_hold_fifty_lines)
+{
+    std::string lines;
+    for (int i = 0; i < 120; i++) lines += "row " + std::to_string(i) + "\n";
+    file("ROWS", lines);
+    run({"view", "C:\\ROWS", "00"}, {"key PgDn"}, "80x50");
+    EXPECT_EQ(row(0, 0), "row 0");
+    EXPECT_EQ(row(0, 49), "row 49");
+    EXPECT_EQ(row(1, 0), "row 50");
+    EXPECT_EQ(row(1, 49), "row 99");
+}
+
+TEST_F(viewer_run, the_percentage_of_a_big_file)
+{
+    // 50 MB: (top + page bytes) x 100 passes 32 bits.
+    {
+        std::ofstream out(dir + "/BIG", std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 50; i++) out << block;
+    }
+    run({"view", "C:\\BIG", title_keys_hex}, {"key End", "key Home\nkey PgDn"});
+    EXPECT_EQ(row(1, 0).substr(75), "100%");
+    EXPECT_EQ(row(2, 0).substr(75), "  0%");
+}
+
 TEST_F(viewer_run, the_bios_data_area_in_memory)
 {
     run({"view-memory", "40", "100"}, {"key F4"});

@@ -1,6 +1,9 @@
 // The search's scan: a forward scan over INPUT with a back-up after each
 // partial match, inside the buffer where it can.
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "dos_layer.h"
 #include "search.h"
@@ -37,7 +40,16 @@ unsigned find_first(uint8_t first, bool fold_case)
         return at ? unsigned(static_cast<const uint8_t *>(at) - b) : to;
     }
     // A letter's upper and lower case differ only in 20h, which no other byte shares with them.
-    for (unsigned i = from; i < to; i++)
+    unsigned i = from;
+#ifdef __SSE2__
+    const __m128i want = _mm_set1_epi8(char(first)), case_bit = _mm_set1_epi8(0x20);
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        if (const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, case_bit), want)))
+            return i + unsigned(__builtin_ctz(unsigned(m)));
+    }
+#endif
+    for (; i < to; i++)
         if ((b[i] | 0x20) == first) return i;
     return to;
 }

@@ -194,8 +194,8 @@ int tview(const char *name, uint32_t start, uint32_t memory_start, uint32_t memo
         state.end = size > 0 ? uint32_t(size) : 0;
     }
     const char *grouped = format_grouped_number(state.end);
-    screen_put_string(taken + 1 + size_gap, 0, 0, 40, grouped);
-    screen_put_string(taken + 1 + size_gap + unsigned(std::strlen(grouped)), 0, 0, 8, "byte");
+    screen_put_string(taken + size_gap, 0, 0, 40, grouped);
+    screen_put_string(taken + size_gap + unsigned(std::strlen(grouped)), 0, 0, 8, "byte");
     if (!(o & view_title_on) && state.title_line) window_hide_record(*state.title_line);
     cursor_save(state.cursor);
     cursor_off();

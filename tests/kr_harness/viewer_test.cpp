@@ -133,7 +133,7 @@ TEST_F(viewer_run, an_empty_file_shows_its_size_and_only_the_first_keys_act)
     const std::string out =
         run({"view", "C:\\EMPTY", title_keys_decimal}, {"key F2\nkey F4\nkey F6\nkey F3\nkey Down"});
     // The size at the column of the title's width + 14.
-    EXPECT_EQ(row(0, 0).substr(0, 27), " C:\\EMPTY             0byte ");
+    EXPECT_EQ(row(0, 0).substr(0, 27), " C:\\EMPTY             0byte");
     EXPECT_EQ(row(0, 0).substr(75), "100%");
     for (size_t y = 1; y < 24; y++) EXPECT_EQ(row(1, y), "") << y;
     EXPECT_NE(out.find("VIEW 2 03"), std::string::npos) << out; // F2, F4 and F6 changed nothing

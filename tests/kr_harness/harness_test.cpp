@@ -113,8 +113,10 @@ TEST(kr_harness, the_far_heap_lives_in_the_program_block)
                               &before, &counts[i], &after_alloc, &freed),
                   4)
             << out;
-        EXPECT_GT(after_alloc, before + counts[i] * 63);
-        EXPECT_EQ(freed, before + 1); // the end marker's paragraph stays
+        // The heap already holds the user screen's buffer (and its end
+        // marker) when the scenario starts, and gets back to that.
+        EXPECT_GE(after_alloc, before + counts[i] * 63);
+        EXPECT_EQ(freed, before);
     }
     EXPECT_GT(counts[0], 500u);
     EXPECT_LT(counts[1], 40u);

@@ -17,6 +17,8 @@
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
+//   kr_harness dialog NAME       the template NAME over a fixed background: the title row drags it,
+//                                Alt+arrows move it, Esc ends; the last row shows where it is
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -36,10 +38,12 @@
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+int dialog_scenario(const char *name); // dialog_scenario.cpp
+
 namespace {
 
-const char *const scenarios[] = {"startup", "echo",  "critical", "wait",  "heap",
-                                 "which",   "names", "screen",   "crc32", "ini"};
+const char *const scenarios[] = {"startup", "echo",   "critical", "wait", "heap",  "which",
+                                 "names",   "screen", "crc32",    "ini",  "dialog"};
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -277,6 +281,7 @@ int harness_main(int argc, char **argv)
     if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
+    if (what == "dialog" && argc > 2) return dialog_scenario(argv[2]);
     if (what == "wait") {
         line("READY");
         dos::regs r;

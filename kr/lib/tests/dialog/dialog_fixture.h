@@ -11,6 +11,7 @@
 #include "cell_dump.h"
 #include "dialog.h"
 #include "screen.h"
+#include "talmora/machine.h"
 
 struct dialog_test : testing::Test {
     setup_block block;
@@ -31,6 +32,14 @@ struct dialog_test : testing::Test {
     }
     void SetUp() override { start(); }
     void TearDown() override { window_close_record(console_state.user_screen); }
+    // A key for the dialog loop to read (Esc cancels whatever runs).
+    static void push_key(uint16_t key)
+    {
+        dos::regs r;
+        r.ax = 0x0500;
+        r.cx = key;
+        machine::call_interrupt(0x16, r);
+    }
     std::vector<bios::cell> screen_now() const
     {
         const cell_buffer s = screen_buffer();

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "input.h"
+#include "keyboard.h"
+#include "templates.h"
 
 namespace {
 
@@ -69,7 +72,9 @@ TEST_F(dialog_test, a_moved_dialog_opens_again_where_it_was_left)
     window_show_record(*d);
     d->rect = window_move_up(d->flags, dialog_buffer(*d), d->rect);
     d->rect = window_move_right(d->flags, dialog_buffer(*d), d->rect);
-    EXPECT_EQ(dialog_run(d, tt.t), 0); // the loop gives cancelled
+    push_key(key_esc);
+    EXPECT_EQ(dialog_run(d, tt.t), 0); // cancelled
+    console::keyboard_flush();
     dialog_close(d);
     EXPECT_EQ(screen_now(), before);
     EXPECT_EQ(template_rect(tt.t).x, 6);
@@ -141,6 +146,25 @@ TEST_F(dialog_test, a_short_template_is_refused_and_planes_stop_at_its_end)
     EXPECT_EQ(dialog_buffer(*d)[0].attr, 0x30);
     EXPECT_EQ(dialog_buffer(*d)[1].attr, 0x00);
     dialog_close(d);
+}
+
+TEST_F(dialog_test, a_missing_directory_is_made_only_when_ok_is_chosen)
+{
+    scratch_dir c{"kr-dnf"};
+    setenv("TALMORA_DRIVES", ("C=" + c.root).c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    ASSERT_EQ(dos::chdir("C:\\"), 0);
+    const std::vector<bios::cell> before = screen_now();
+    const report_hooks saved = reports;
+    dialog_reports_install();
+    push_key(key_esc);
+    EXPECT_EQ(make_directory_confirmed("C:\\NEWDIR"), 0);
+    console::keyboard_flush();
+    EXPECT_EQ(path_kind("C:\\NEWDIR"), 0);
+    EXPECT_EQ(screen_now(), before);
+    EXPECT_EQ(template_rect(tpl_directory_not_found).x, 24); // not moved
+    reports = saved;
+    unsetenv("TALMORA_DRIVES");
 }
 
 int help_one() { return 1; }

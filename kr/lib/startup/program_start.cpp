@@ -7,6 +7,7 @@
 #include "dialog.h"
 #include "dos_layer.h"
 #include "drives.h"
+#include "ems.h"
 #include "input.h"
 #include "screen.h"
 #include "startup.h"
@@ -89,7 +90,11 @@ void drive_table_entry()
     noted("drive_table_init");
     drive_table_init();
 }
-void ems_init() { noted("ems_init"); }
+void ems_entry()
+{
+    noted("ems_init");
+    ems_init();
+}
 void key_service_entry()
 {
     noted("init_key_service");
@@ -130,7 +135,7 @@ init_entry init_table[] = {
     {drive_table_entry, 11, "drive_table_init"},
     {delay_entry, 9, "init_delay_calibration"},
     {key_service_entry, 7, "init_key_service"},
-    {ems_init, 6, "ems_init"},
+    {ems_entry, 6, "ems_init"},
     {clipboard_entry, 12, "init_clipboard_link"},
 };
 init_entry exit_table[] = {{console_exit, 1, "console_exit"}};

@@ -198,4 +198,34 @@ TEST_F(dialog_test, routines_go_into_items_as_far_values_and_come_back)
     EXPECT_EQ(routine_at(it.procedure + 4000), nullptr);
 }
 
+TEST_F(dialog_test, colour_indexes_follow_the_palette_tables)
+{
+    // Background index 2 and foreground index 9 of a colour set of its own.
+    block.palette.background[2] = 0x10;
+    block.palette.foreground[9] = 0x0E;
+    block.palette.background[1] = 0x40;
+    block.palette.foreground[0] = 0x07;
+    const uint8_t image[] = {0xF0, 3, 0x29, 0x10, /* characters */ 'a', 'b', 0xF0, 0, 0xFA};
+    bios::cell cells[5] = {};
+    const size_t used = unpack_screen_image(cells, image, sizeof image, image_colour_indexes | 4);
+    EXPECT_EQ(used, sizeof image);
+    EXPECT_EQ(cells[0].attr, 0x1E);
+    EXPECT_EQ(cells[2].attr, 0x1E);
+    EXPECT_EQ(cells[3].attr, 0x47);
+    EXPECT_EQ(cells[3].ch, 0xFA);
+    EXPECT_EQ(cells[4].ch, 0); // only the count's cells
+    // Without the bit the values are the attributes themselves.
+    unpack_screen_image(cells, image, sizeof image, 4);
+    EXPECT_EQ(cells[0].attr, 0x29);
+}
+
+TEST_F(dialog_test, a_hit_gives_the_row_inside_the_window)
+{
+    struct {
+        unsigned column, row, hit;
+    } cases[] = {{10, 5, 1}, {29, 10, 6}, {30, 5, 0}, {9, 5, 0}, {10, 11, 0}, {10, 4, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(window_hit({10, 5, 20, 6}, c.column, c.row), c.hit) << c.column << "," << c.row;
+}
+
 } // namespace

@@ -17,6 +17,7 @@ struct dialog_test : testing::Test {
     setup_block block;
     void start(uint8_t columns = 80, uint8_t rows = 25)
     {
+        window_close_record(console_state.user_screen); // a test that starts again
         machine::layout_settings ls;
         ls.columns = columns;
         ls.rows = rows;

@@ -15,6 +15,9 @@
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
+//   kr_harness dialog [twice]    the sample dialog (a field, check boxes, a list, buttons) run by the
+//                                dialog loop; then its result and what was left in it (twice: again
+//                                from its template)
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,9 +35,11 @@
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+int dialog_scenario(bool twice); // dialog_scenario.cpp
+
 namespace {
 
-const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names", "screen"};
+const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names", "screen", "dialog"};
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -242,6 +247,7 @@ int harness_main(int argc, char **argv)
     if (what == "which" && argc > 2) return which(argv[2]);
     if (what == "names" && argc > 2) return names(argv[2]);
     if (what == "screen") return screen_cells();
+    if (what == "dialog") return dialog_scenario(argc > 2 && std::string(argv[2]) == "twice");
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -62,7 +62,7 @@ TEST(kr_harness, scenarios_are_listed)
     int status;
     std::string out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " --list", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\nheap\r\nwhich\r\nnames\r\nscreen\r\n");
+    EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\nheap\r\nwhich\r\nnames\r\nscreen\r\ndialog\r\n");
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);
 }

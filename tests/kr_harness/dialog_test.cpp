@@ -184,4 +184,51 @@ TEST(kr_dialog, dragged_by_its_title_row_it_reopens_where_it_was_left)
     EXPECT_NE(row[6].find("Sample"), std::string::npos) << r.dumps[0];
 }
 
+// A mouse report as the terminal sends it (SGR, cells from 1).
+std::string sgr_mouse(bool press, unsigned column, unsigned row)
+{
+    const std::string report =
+        "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + (press ? "M" : "m");
+    std::string hex;
+    char b[4];
+    for (unsigned char c : report) {
+        std::snprintf(b, sizeof b, "%02x ", c);
+        hex += b;
+    }
+    return hex;
+}
+
+TEST(kr_dialog, on_a_real_terminal)
+{
+    if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
+    const std::string dir = make_scratch_dir("kr-dialog-tmux");
+    {
+        tmux_session t("sh -c \"exec '" + test_bin("kr_harness") + "' dialog 2>'" + dir + "/report'\"", 80, 25,
+                       {{"TALMORA_DRIVES", "C=" + dir}});
+        ASSERT_TRUE(t.wait_for("Sample")) << t.capture();
+        ASSERT_TRUE(t.wait_reading());
+        // Shift-Left twice selects what was typed; copied, pasted at the end.
+        t.send_text("ab");
+        t.send_keys("S-Left S-Left C-c End C-v");
+        ASSERT_TRUE(t.wait_for("Name: abhello worldab")) << t.capture();
+        t.send_keys("Tab Space");
+        ASSERT_TRUE(t.wait_for("[x] Alpha     [ ] Beta")) << t.capture();
+        t.send_keys("Tab Tab Down");
+        // A press on Beta's box ticks it while the button is still down.
+        t.send_bytes(sgr_mouse(true, 32, 8));
+        ASSERT_TRUE(t.wait_for("[x] Alpha     [x] Beta")) << t.capture();
+        t.send_bytes(sgr_mouse(false, 32, 8));
+        // A press on OK: its shadow goes while it is held; let go, it is chosen.
+        t.send_bytes(sgr_mouse(true, 44, 18));
+        ASSERT_TRUE(t.wait_for("OK       Cancel ▄")) << t.capture();
+        t.send_bytes(sgr_mouse(false, 44, 18));
+        EXPECT_EQ(t.exit_status(), 0);
+    }
+    EXPECT_EQ(slurp(dir + "/report"),
+              "RESULT 12\nFIELD [abhello worldab]\nALPHA 1 BETA 1\nLIST TOP 0 CURRENT 1\n"
+              "ITEM 11 KEY FFFF\nAT 15,4\n");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 } // namespace

@@ -12,9 +12,16 @@
 //                                the program block's size at each step
 //   kr_harness which NAME        the program search of NAME over the current directory and PATH
 //   kr_harness names PATH        the full path and the 8.3 alias of PATH, and what the file holds
+//   kr_harness crc32 FILE        the CRC-32 of FILE read through INPUT, as eight hex digits
+//   kr_harness ini FILE SECTION KEY  the entry's value, or nothing (exit code 1)
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
+//   kr_harness calendar          the calendar over a desktop of shaded cells; then its result and date
+//   kr_harness ems [put TEXT | get HANDLE | free HANDLE]...
+//                                what the EMS initialiser found; then, in order: TEXT stored in page
+//                                0 of a new one-page handle, page 0 of a handle shown up to its first
+//                                zero byte, a handle released
 //   kr_harness dialog [twice]    the sample dialog (a field, check boxes, a list, buttons) run by the
 //                                dialog loop; then its result and what was left in it (twice: again
 //                                from its template)
@@ -23,23 +30,53 @@
 #include <cstring>
 #include <string>
 
+#include "calendar.h"
 #include "dos_layer.h"
+#include "ini.h"
+#include "ems.h"
 #include "input.h"
 #include "screen.h"
 #include "setup_block.h"
 #include "startup.h"
+#include "stream.h"
 #include "text.h"
+#include "zip_scenarios.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+int codec_scenario(const std::string &what, int argc, char **argv);
 int dialog_scenario(bool twice); // dialog_scenario.cpp
 
 namespace {
 
-const char *const scenarios[] = {"startup", "echo", "critical", "wait", "heap", "which", "names", "screen", "dialog"};
+// One a line, so that scenarios added side by side merge cleanly.
+// clang-format off
+const char *const scenarios[] = {
+    "startup",
+    "echo",
+    "critical",
+    "wait",
+    "heap",
+    "which",
+    "names",
+    "screen",
+    "dialog",
+    "crc32",
+    "ini",
+    "inflate",
+    "explode",
+    "deflate",
+    "zip-list",
+    "zip-extract",
+    "zip-add",
+    "zip-delete",
+    "ems",
+    "calendar",
+};
+// clang-format on
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -156,6 +193,34 @@ int names(const char *path)
     return 0;
 }
 
+// The CRC-32 of a file through INPUT's refills.
+int file_crc32(const char *path)
+{
+    INPUT.size = 32768;
+    if (stream_open(path, 0) <= 0) {
+        line("OPEN %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    INPUT.flags |= stream_crc | stream_count;
+    while (stream_fill()) INPUT.index = INPUT.count;
+    const bool failed = INPUT.flags & stream_error;
+    stream_close(INPUT);
+    if (failed) {
+        line("READ %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    line("%08X", unsigned(~INPUT.crc));
+    return 0;
+}
+
+int ini_entry(const char *file, const char *section, const char *key)
+{
+    const char *value = ini_read_entry(section, key, file);
+    if (!value) return 1;
+    line("%s", value);
+    return 0;
+}
+
 // The console's picture: every frame style (also one and two rows high),
 // buttons with their shadows, a title field, the message bar, clock and date.
 bios::cell message_bar[80];
@@ -233,11 +298,53 @@ int screen_cells()
     }
 }
 
+int calendar_scenario()
+{
+    cursor_off();
+    for (unsigned y = 0; y <= console_state.last_row; y++)
+        screen_fill(0, y, console_state.columns, uint16_t(colour(0, 7) << 8 | 0xB1));
+    calendar_date d{};
+    const int result = calendar_dialog(d);
+    cursor_normal();
+    line("CALENDAR %d %04u-%02u-%02u", result, d.year, d.month, d.day);
+    return 0;
+}
+
+int expanded_memory(int argc, char **argv)
+{
+    line("EMS %u STATUS1 %u VERSION %02X PAGES %u", ems_present, ems_status_one, ems_present ? ems_version() : 0,
+         ems_present ? ems_pages() : 0);
+    mem::far_ptr window = far_malloc(ems_page_bytes);
+    uint8_t *bytes = mem::at(window, ems_page_bytes);
+    if (!bytes) return 8;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string op = argv[i];
+        unsigned handle = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        if (op == "put") {
+            uint16_t h = ems_alloc(1);
+            std::memset(bytes, 0, ems_page_bytes);
+            std::strncpy(reinterpret_cast<char *>(bytes), argv[i + 1], ems_page_bytes - 1);
+            int done = h == ems_no_handle ? -1 : ems_move_from(h, 0, window);
+            line("PUT %d HANDLE %u STATUS %02X", done, h, ems_last_status);
+        } else if (op == "get") {
+            std::memset(bytes, 0, ems_page_bytes);
+            int done = ems_move_to(uint16_t(handle), 0, window);
+            bytes[ems_page_bytes - 1] = 0;
+            line("GET %d STATUS %02X [%s]", done, ems_last_status, reinterpret_cast<const char *>(bytes));
+        } else if (op == "free") {
+            line("FREE %d STATUS %02X", ems_free(uint16_t(handle)), ems_last_status);
+        }
+    }
+    line("PAGES %u", ems_present ? ems_pages() : 0);
+    return 0;
+}
+
 int harness_main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "--list") {
         for (const char *s : scenarios) line("%s", s);
+        for (const char *s : zip_scenario_names) line("%s", s);
         return 0;
     }
     if (what == "startup") return startup_report(argc, argv);
@@ -246,8 +353,17 @@ int harness_main(int argc, char **argv)
     if (what == "heap") return heap();
     if (what == "which" && argc > 2) return which(argv[2]);
     if (what == "names" && argc > 2) return names(argv[2]);
+    if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
+    if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
+    if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
+    if (what.rfind("zip-", 0) == 0) {
+        const int r = zip_scenario(what, argc, argv);
+        if (r >= 0) return r;
+    }
+    if (what == "calendar") return calendar_scenario();
     if (what == "dialog") return dialog_scenario(argc > 2 && std::string(argv[2]) == "twice");
+    if (what == "ems") return expanded_memory(argc, argv);
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -62,7 +62,10 @@ TEST(kr_harness, scenarios_are_listed)
     int status;
     std::string out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " --list", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\nheap\r\nwhich\r\nnames\r\nscreen\r\ndialog\r\n");
+    // One name a line, the first ones the start-up and input scenarios.
+    EXPECT_EQ(out.rfind("startup\r\necho\r\ncritical\r\n", 0), 0u) << out;
+    for (const char *name : {"crc32", "ini", "inflate", "deflate", "dialog"})
+        EXPECT_NE(out.find(std::string("\n") + name + "\r\n"), std::string::npos) << name;
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);
 }
@@ -113,8 +116,11 @@ TEST(kr_harness, the_far_heap_lives_in_the_program_block)
                               &before, &counts[i], &after_alloc, &freed),
                   4)
             << out;
-        EXPECT_GT(after_alloc, before + counts[i] * 63);
-        EXPECT_EQ(freed, before + 1); // the end marker's paragraph stays
+        // 63 paragraphs a block; the heap's end marker takes one more when
+        // the start-up has not already set the heap up.
+        EXPECT_GE(after_alloc, before + counts[i] * 63);
+        EXPECT_GE(freed, before);
+        EXPECT_LE(freed, before + 1);
     }
     EXPECT_GT(counts[0], 500u);
     EXPECT_LT(counts[1], 40u);

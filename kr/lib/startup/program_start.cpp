@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialog.h"
 #include "dos_layer.h"
 #include "drives.h"
+#include "ems.h"
 #include "input.h"
 #include "screen.h"
 #include "startup.h"
@@ -88,7 +90,11 @@ void drive_table_entry()
     noted("drive_table_init");
     drive_table_init();
 }
-void ems_init() { noted("ems_init"); }
+void ems_entry()
+{
+    noted("ems_init");
+    ems_init();
+}
 void key_service_entry()
 {
     noted("init_key_service");
@@ -129,7 +135,7 @@ init_entry init_table[] = {
     {drive_table_entry, 11, "drive_table_init"},
     {delay_entry, 9, "init_delay_calibration"},
     {key_service_entry, 7, "init_key_service"},
-    {ems_init, 6, "ems_init"},
+    {ems_entry, 6, "ems_init"},
     {clipboard_entry, 12, "init_clipboard_link"},
 };
 init_entry exit_table[] = {{console_exit, 1, "console_exit"}};
@@ -203,6 +209,7 @@ void program_start(int host_argc, char **host_argv, int (*app_main)(int, char **
     if (top_of_memory <= psp_segment || top_of_memory - psp_segment < wanted) abnormal_termination();
     if (dos::resize(psp_segment, wanted, largest) != 0) abnormal_termination();
     end_of_program = uint16_t(psp_segment + wanted);
+    window_buffers_in_far_heap();
     initialisers_run.clear();
     run_priority_table(std::begin(init_table), std::end(init_table));
     exit_program(app_main(arg_count, arg_vector));

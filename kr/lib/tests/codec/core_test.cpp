@@ -58,3 +58,51 @@ TEST_F(codec_core, deflate_round_trips_through_zlib)
 }
 
 } // namespace
+
+#include "imploder.h"
+
+namespace {
+
+TEST_F(codec_core, explode_decodes_the_four_kinds)
+{
+    const std::string in = judge::text(120000, 9) + judge::random_bytes(3000, 10) + std::string(5000, 'q');
+    for (int kind = 0; kind < 4; kind++) {
+        implode_options o;
+        o.window_8k = kind & 1;
+        o.literal_tree = kind & 2;
+        const std::string member = implode(in, o);
+        core::decoded d = core::decode(member, 6, uint32_t(in.size()), implode_flags(o));
+        ASSERT_EQ(d.result, 0) << kind;
+        ASSERT_TRUE(d.out == in) << kind;
+    }
+}
+
+} // namespace
+
+#include "deflate_trace.h"
+
+namespace {
+
+TEST_F(codec_core, a_match_across_the_window_edge)
+{
+    // Random bytes to just short of 32,768, then repeats of earlier ones: one
+    // match is written in two pieces around the flush, others read from
+    // before the window's edge into what follows it.
+    std::string in = judge::random_bytes(32700, 51);
+    in += in.substr(20000, 300) + in.substr(32000, 600) + judge::random_bytes(500, 52) + in.substr(32600, 400);
+    const std::string z = judge::zlib_deflate(in, 9);
+    std::vector<deflate_match> matches;
+    std::string traced;
+    ASSERT_TRUE(trace_deflate(z, matches, traced));
+    bool split = false, back_across = false;
+    for (const deflate_match &m : matches) {
+        split |= m.position < 32768 && m.position + m.length > 32768;
+        back_across |= m.position >= 32768 && m.position - m.distance < 32768;
+    }
+    ASSERT_TRUE(split && back_across);
+    core::decoded d = core::decode(z, 8);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_TRUE(d.out == in);
+}
+
+} // namespace

@@ -110,21 +110,24 @@ TEST_F(streams, refill_counts_runs_the_crc_decrypts_and_asks_the_progress_hook)
     calls = 0;
     progress_hook = [](int which) {
         EXPECT_EQ(which, 0);
-        return ++calls < 3 ? 1 : 0;
+        return ++calls == 3 ? 0 : 1;
     };
     decrypt_hook = [](uint8_t *bytes, unsigned n) {
         for (unsigned i = 0; i < n; ++i) bytes[i] ^= 0x20;
     };
-    c.put("D.TXT", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    c.put("D.TXT", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     open_input("C:\\D.TXT", 10);
     INPUT.flags |= stream_decrypt | stream_count | stream_crc | stream_progress;
     std::string seen;
     for (int ch; (ch = stream_getc()) >= 0;) seen += char(ch);
     EXPECT_EQ(seen, "abcdefghijklmnopqrst"); // the third refill was stopped
     EXPECT_TRUE(INPUT.flags & stream_error);
-    EXPECT_EQ(INPUT.total, 26u);
-    EXPECT_EQ(~INPUT.crc,
-              ~crc32_update(0xFFFFFFFFu, reinterpret_cast<const uint8_t *>("abcdefghijklmnopqrstuvwxyz"), 26));
+    EXPECT_EQ(kr_errno, 4);
+    // Its bytes are not handed out afterwards.
+    EXPECT_EQ(stream_getc(), 0x14);
+    EXPECT_EQ(INPUT.total, 36u);
+    const char *plain = "abcdefghijklmnopqrstuvwxyz\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19";
+    EXPECT_EQ(INPUT.crc, crc32_update(0xFFFFFFFFu, reinterpret_cast<const uint8_t *>(plain), 36));
     stream_close(INPUT);
 }
 
@@ -156,13 +159,23 @@ TEST_F(streams, the_memory_source_reads_the_machine_memory_by_linear_address)
     EXPECT_EQ(INPUT.source_position, memory_source_end);
     EXPECT_EQ(stream_getc_back(), uint8_t(image[39]));
     EXPECT_FALSE(input_seek(1, 1));
-    // The end of the first megabyte is as far as it goes.
+    // Wanting more than the buffer holds keeps the bytes not yet read.
+    ASSERT_TRUE(stream_seek(int32_t(memory_source_start), 0));
+    for (int i = 0; i < 12; ++i) stream_getc();
+    const uint8_t *p = nullptr;
+    ASSERT_EQ(stream_need(10, &p), 16u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(p), 16), image.substr(12, 16));
+    INPUT.index = 14;
+    EXPECT_EQ(stream_need(12), 14u); // the source ends 14 bytes on
+    EXPECT_EQ(INPUT.buffer[0], uint8_t(image[26]));
+    EXPECT_EQ(stream_need(15), 0u);
+    // FFFFFh is as far as it goes.
     memory_source_end = 0xFFFFF;
     ASSERT_TRUE(stream_seek(0xFFFF0, 0));
     EXPECT_EQ(INPUT.count, 15);
     memory_source_end = 0x200000;
     ASSERT_TRUE(stream_seek(0xFFFF8, 0));
-    EXPECT_EQ(INPUT.count, 8);
+    EXPECT_EQ(INPUT.count, 7);
     ASSERT_TRUE(stream_seek(0x150000, 0));
     EXPECT_EQ(INPUT.count, 0);
     stream_free_buffer(INPUT);

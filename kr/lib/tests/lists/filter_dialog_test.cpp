@@ -3,6 +3,8 @@
 
 #include "filter.h"
 #include "lists_fixture.h"
+#include "talmora/dos.h"
+#include "talmora/machine.h"
 #include "tpl_operation_filters.h"
 
 namespace {
@@ -129,6 +131,10 @@ TEST_P(filter_dialog_test, the_caller_keys_and_the_help_go_with_the_dialog)
     far_free(keys);
     // A whole run returns 1 and leaves the help routines as they were.
     const unsigned depth = help_depth;
+    dos::regs esc; // the key the dialog waits for
+    esc.ax = 0x0500;
+    esc.cx = 0x011B;
+    machine::call_interrupt(0x16, esc);
     EXPECT_EQ(filter_dialog(f, {}), 1);
     EXPECT_EQ(help_depth, depth);
 }

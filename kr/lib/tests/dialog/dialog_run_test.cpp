@@ -71,8 +71,8 @@ TEST_F(dialog_test, a_moved_dialog_opens_again_where_it_was_left)
     window_show_record(*d);
     d->rect = window_move_up(d->flags, dialog_buffer(*d), d->rect);
     d->rect = window_move_right(d->flags, dialog_buffer(*d), d->rect);
-    dos::regs esc; // Esc waits for the loop: it gives cancelled
-    esc.ax = 0x0500;
+    dos::regs esc;
+    esc.ax = 0x0500; // Esc typed ahead: the loop ends cancelled
     esc.cx = 0x011B;
     machine::call_interrupt(0x16, esc);
     EXPECT_EQ(dialog_run(d, tt.t), 0);

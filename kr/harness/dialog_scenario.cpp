@@ -1,80 +1,89 @@
-// The harness's dialog scenario: a template of the library shown over a
-// fixed background; the left button on its title row drags it, Alt+arrows
-// move it, Esc closes it. The last row tells what happened.
+// The harness's dialog scenario: the sample dialog over a patterned screen,
+// run by the dialog loop with its list of twelve entries; afterwards what
+// the user left in it, on standard error (so that a run on a terminal can
+// keep it apart from the screen). "twice" runs it again from its template,
+// where the first run left it.
+#include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
-#include "dialog.h"
+#include "dialog_loop.h"
 #include "input.h"
 #include "screen.h"
-#include "templates.h"
+#include "tpl_clipboard_warning.h"
+#include "tpl_sample_dialog.h"
 
 namespace {
 
-void status(const char *text)
+constexpr unsigned entries = 12;
+list_object list;
+dialog_object *shown = nullptr;
+
+void say(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void say(const char *format, ...)
 {
-    const unsigned row = console_state.last_row;
-    screen_fill(0, row, console_state.columns, uint16_t(colour(3, 12) << 8 | ' '));
-    screen_put_string(1, row, 0, 0, text);
+    va_list ap;
+    va_start(ap, format);
+    std::vfprintf(stderr, format, ap);
+    va_end(ap);
+    std::fputs("\n", stderr);
 }
 
-void status_at(const char *what, const dialog_object &d)
+int refill()
 {
-    std::string s = std::string(what) + " " + std::to_string(d.rect.x) + " " + std::to_string(d.rect.y);
-    status(s.c_str());
+    dialog_item *items = dialog_items(*shown);
+    list.used = uint16_t(list.total - list.top < list.cells ? list.total - list.top : list.cells);
+    for (unsigned k = 0; k < list.cells; k++) {
+        dialog_item &cell = items[list.first + k];
+        if (char *text = item_text(cell)) {
+            if (k < list.used)
+                std::snprintf(text, 32, "Entry %02u", list.top + k + 1);
+            else
+                text[0] = 0;
+        }
+        dialog_paint_item(shown, cell);
+    }
+    return state_changed;
+}
+
+int warn()
+{
+    dialog_modal(tpl_clipboard_warning);
+    return state_go_on;
+}
+
+int run_once()
+{
+    shown = dialog_load(tpl_sample_dialog);
+    if (!shown) return -1;
+    dialog_item *items = dialog_items(*shown);
+    std::snprintf(item_text(items[sample_dialog_name]), 64, "hello world");
+    item_set_procedure(items[sample_dialog_warn], warn);
+    list = list_object{uint16_t(sample_dialog_cell0), 5, 0, 0, entries, 0, {}, far_routine_of(refill)};
+    refill();
+    dialog_paint_items(shown);
+    list_object *const saved = current_list;
+    current_list = &list;
+    const int result = dialog_run(shown, tpl_sample_dialog);
+    current_list = saved;
+    say("RESULT %u", unsigned(result));
+    say("FIELD [%s]", item_text(items[sample_dialog_name]));
+    say("ALPHA %d BETA %d", (items[sample_dialog_alpha].flags & item_ticked) != 0,
+        (items[sample_dialog_beta].flags & item_ticked) != 0);
+    say("LIST TOP %u CURRENT %u", unsigned(list.top), unsigned(list.current));
+    say("ITEM %u KEY %04X", unsigned(shown->current), unsigned(dialog_last_key));
+    say("AT %u,%u", unsigned(shown->rect.x), unsigned(shown->rect.y));
+    dialog_close(shown);
+    shown = nullptr;
+    return result;
 }
 
 } // namespace
 
-int dialog_scenario(const char *name)
+int dialog_scenario(bool twice)
 {
-    dialog_template *t = nullptr;
-    for (dialog_template *const *p = kr_templates; *p; p++)
-        if (!std::strcmp((*p)->name, name)) t = *p;
-    if (!t) {
-        std::fprintf(stderr, "kr_harness: no template \"%s\"\n", name);
-        return 2;
-    }
-    cursor_off();
-    const unsigned rows = console_state.last_row + 1u;
-    screen_fill(0, 0, console_state.columns * rows, uint16_t(colour(0, 1) << 8 | 0xB0));
-    screen_fill(0, 0, console_state.columns, uint16_t(colour(3, 12) << 8 | ' '));
-    screen_printf(1, 0, 0, 0, "Template %s", name);
-    dialog_object *d = dialog_load(*t);
-    if (!d) {
-        status("NO MEMORY");
-        return 1;
-    }
-    window_show_record(*d);
-    status_at("AT", *d);
-    show_mouse();
-    for (;;) {
-        const uint16_t key = read_input_event();
-        bios::cell *buffer = dialog_buffer(*d);
-        if (key == key_esc) break;
-        if (key == key_mouse) {
-            unsigned column, row;
-            get_mouse_state(column, row);
-            if ((d->flags & window_movable) && row == d->rect.y && window_hit(d->rect, column, row)) {
-                status("DRAG");
-                window_drag(d->flags, buffer, d->rect);
-            } else {
-                wait_mouse_release();
-            }
-        } else if (key == 0x9800) {
-            d->rect = window_move_up(d->flags, buffer, d->rect);
-        } else if (key == 0xA000) {
-            d->rect = window_move_down(d->flags, buffer, d->rect);
-        } else if (key == 0x9B00) {
-            d->rect = window_move_left(d->flags, buffer, d->rect);
-        } else if (key == 0x9D00) {
-            d->rect = window_move_right(d->flags, buffer, d->rect);
-        } else {
-            continue;
-        }
-        status_at("AT", *d);
-    }
-    dialog_close(d);
+    const cell_buffer s = screen_buffer();
+    for (unsigned i = 0; i < s.width * s.rows; i++) s.cells[i] = bios::cell{0xB0, 0x17};
+    run_once();
+    if (twice) run_once();
     return 0;
 }

@@ -22,8 +22,11 @@
 //                                what the EMS initialiser found; then, in order: TEXT stored in page
 //                                0 of a new one-page handle, page 0 of a handle shown up to its first
 //                                zero byte, a handle released
-//   kr_harness dialog NAME       the template NAME over a fixed background: the title row drags it,
+//   kr_harness template NAME     the template NAME over a fixed background: the title row drags it,
 //                                Alt+arrows move it, Esc ends; the last row shows where it is
+//   kr_harness dialog [twice]    the sample dialog (a field, check boxes, a list, buttons) run by the
+//                                dialog loop; then its result and what was left in it (twice: again
+//                                from its template)
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -47,8 +50,9 @@
 #include "talmora/memory.h"
 
 int codec_scenario(const std::string &what, int argc, char **argv);
-int dialog_scenario(const char *name); // dialog_scenario.cpp
+int template_scenario(const char *name); // template_scenario.cpp
 int box_scenario(const std::string &what, int argc, char **argv);
+int dialog_scenario(bool twice); // dialog_scenario.cpp
 
 namespace {
 
@@ -63,6 +67,7 @@ const char *const scenarios[] = {
     "which",
     "names",
     "screen",
+    "dialog",
     "crc32",
     "ini",
     "inflate",
@@ -74,7 +79,7 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
-    "dialog",
+    "template",
     "box-error",
     "box-info",
     "box-delete",
@@ -369,8 +374,9 @@ int harness_main(int argc, char **argv)
         if (r >= 0) return r;
     }
     if (what == "calendar") return calendar_scenario();
+    if (what == "dialog") return dialog_scenario(argc > 2 && std::string(argv[2]) == "twice");
     if (what == "ems") return expanded_memory(argc, argv);
-    if (what == "dialog" && argc > 2) return dialog_scenario(argv[2]);
+    if (what == "template" && argc > 2) return template_scenario(argv[2]);
     if (what == "wait") {
         line("READY");
         dos::regs r;

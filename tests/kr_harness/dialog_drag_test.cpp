@@ -83,7 +83,7 @@ TEST(kr_dialog, a_dialog_dragged_by_its_title_row_headless_and_on_a_real_termina
     const std::string cmd = "cd '" + dir.root + "' && env -i TALMORA_DRIVES=C=" + dir.root
         + " TALMORA_CONSOLE=headless TALMORA_SCREEN=80x25 TALMORA_KEYS='" + dir.root + "/keys' TALMORA_SCREEN_DUMP='"
         + dir.root + "/dump' timeout 60 '" + test_bin("kr_harness")
-        + "' dialog directory_not_found < /dev/null > /dev/null 2>&1";
+        + "' template directory_not_found < /dev/null > /dev/null 2>&1";
     const int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
     const dump headless = first_dump(dir.root + "/dump");
@@ -99,7 +99,7 @@ TEST(kr_dialog, a_dialog_dragged_by_its_title_row_headless_and_on_a_real_termina
     EXPECT_NE(attribute_at(headless, 9, 11), "08");
 
     if (!tmux_session::available()) GTEST_SKIP() << "no tmux";
-    tmux_session t(test_bin("kr_harness") + " dialog directory_not_found", 80, 25,
+    tmux_session t(test_bin("kr_harness") + " template directory_not_found", 80, 25,
                    {{"TALMORA_DRIVES", "C=" + dir.root}});
     ASSERT_TRUE(t.wait_for(" AT 24 8")) << t.capture();
     ASSERT_TRUE(t.wait_reading());

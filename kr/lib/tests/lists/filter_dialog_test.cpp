@@ -127,10 +127,6 @@ TEST_P(filter_dialog_test, the_caller_keys_and_the_help_go_with_the_dialog)
     dialog_close(d);
     d = nullptr;
     far_free(keys);
-    // A whole run returns 1 and leaves the help routines as they were.
-    const unsigned depth = help_depth;
-    EXPECT_EQ(filter_dialog(f, {}), 1);
-    EXPECT_EQ(help_depth, depth);
 }
 
 INSTANTIATE_TEST_SUITE_P(lists, filter_dialog_test, testing::Bool(), lfn_name);

@@ -16,7 +16,7 @@
 //   kr_harness ini FILE SECTION KEY  the entry's value, or nothing (exit code 1)
 //   kr_harness drive LETTER      makes the drive current through the drive selection ("Drive not
 //                                ready", "Select disk"): the drive taken and whether a
-//                                critical-error report is left
+//                                critical-error report is left, also on the screen until a key
 //   kr_harness filter            "Operation Filters" over an empty filter: the filter afterwards
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
@@ -346,8 +346,12 @@ int drive(const char *letter)
 {
     const int d = select_drive((letter[0] & ~0x20) - 'A');
     set_current_drive(d);
-    line("DRIVE %c", 'A' + d);
-    line("REPORT %d", check_critical_error() ? 1 : 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "DRIVE %c REPORT %d", 'A' + d, check_critical_error() ? 1 : 0);
+    line("%s", text);
+    // Also on the screen until a key, where a terminal still shows it.
+    screen_line(0, text);
+    read_input_event();
     return 0;
 }
 

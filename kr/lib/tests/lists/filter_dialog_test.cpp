@@ -136,6 +136,22 @@ TEST_P(filter_dialog_test, the_caller_keys_and_the_help_go_with_the_dialog)
     machine::call_interrupt(0x16, esc);
     EXPECT_EQ(filter_dialog(f, {}), 1);
     EXPECT_EQ(help_depth, depth);
+    // F1 shows the filter's help topic.
+    static uint16_t shown;
+    shown = 0;
+    help_topic_viewer = [](uint16_t offset) {
+        shown = offset;
+        return 1;
+    };
+    for (uint16_t key : {uint16_t(0x3B00), uint16_t(0x011B)}) {
+        dos::regs typed;
+        typed.ax = 0x0500;
+        typed.cx = key;
+        machine::call_interrupt(0x16, typed);
+    }
+    EXPECT_EQ(filter_dialog(f, {}), 1);
+    EXPECT_EQ(shown, 12983);
+    help_topic_viewer = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(lists, filter_dialog_test, testing::Bool(), lfn_name);

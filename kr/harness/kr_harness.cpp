@@ -51,6 +51,7 @@
 #include "talmora/memory.h"
 
 int codec_scenario(const std::string &what, int argc, char **argv);
+int box_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
 
@@ -76,6 +77,12 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
+    "box-error",
+    "box-info",
+    "box-delete",
+    "box-critical",
+    "box-chooser",
+    "box-line",
     "drive",
     "filter",
 };
@@ -388,6 +395,7 @@ int harness_main(int argc, char **argv)
     if (what == "drive" && argc > 2) return drive(argv[2]);
     if (what == "filter") return filter();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
+    if (int r = box_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;

@@ -17,6 +17,7 @@
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
+//   kr_harness calendar          the calendar over a desktop of shaded cells; then its result and date
 //   kr_harness ems [put TEXT | get HANDLE | free HANDLE]...
 //                                what the EMS initialiser found; then, in order: TEXT stored in page
 //                                0 of a new one-page handle, page 0 of a handle shown up to its first
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <string>
 
+#include "calendar.h"
 #include "dos_layer.h"
 #include "ini.h"
 #include "ems.h"
@@ -67,6 +69,7 @@ const char *const scenarios[] = {
     "zip-add",
     "zip-delete",
     "ems",
+    "calendar",
 };
 // clang-format on
 
@@ -290,6 +293,18 @@ int screen_cells()
     }
 }
 
+int calendar_scenario()
+{
+    cursor_off();
+    for (unsigned y = 0; y <= console_state.last_row; y++)
+        screen_fill(0, y, console_state.columns, uint16_t(colour(0, 7) << 8 | 0xB1));
+    calendar_date d{};
+    const int result = calendar_dialog(d);
+    cursor_normal();
+    line("CALENDAR %d %04u-%02u-%02u", result, d.year, d.month, d.day);
+    return 0;
+}
+
 int expanded_memory(int argc, char **argv)
 {
     line("EMS %u STATUS1 %u VERSION %02X PAGES %u", ems_present, ems_status_one, ems_present ? ems_version() : 0,
@@ -341,6 +356,7 @@ int harness_main(int argc, char **argv)
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;
     }
+    if (what == "calendar") return calendar_scenario();
     if (what == "ems") return expanded_memory(argc, argv);
     if (what == "wait") {
         line("READY");

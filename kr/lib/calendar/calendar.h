@@ -24,3 +24,27 @@ void calendar_next_month(calendar_date &d);     // PgDn: the first of the next m
 void calendar_previous_month(calendar_date &d); // PgUp: the first of the previous month
 void calendar_next_year(calendar_date &d);      // Ctrl+PgDn: January 1 of the next year
 void calendar_previous_year(calendar_date &d);  // Ctrl+PgUp: January 1 of the previous year
+
+// ---- the dialog --------------------------------------------------------------------
+struct dialog_object;
+
+// The calendar's state while it runs.
+struct calendar_state {
+    dialog_object *dialog, *month_box;
+    uint8_t x, y;       // the dialog's column and row
+    calendar_date date; // the chosen day
+    uint8_t first_weekday, days;
+    uint16_t drawn_year; // the month last drawn (FFFFh: none yet)
+    uint8_t drawn_month;
+    uint8_t done;
+    int result;
+};
+extern calendar_state calendar;
+
+// Runs the calendar from today's date: 1 when a date was chosen with Enter
+// (date gets it), else 0 (Esc, Alt+X, a click outside, or no memory for
+// the calendar); date gets the day shown last either way.
+int calendar_dialog(calendar_date &date);
+// Writes the chosen month into the shown calendar and month box: the month
+// box and the week rows afresh when the month changed, then the days.
+void calendar_draw();

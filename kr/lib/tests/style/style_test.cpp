@@ -8,6 +8,7 @@
 #include "../stream/stream_fixture.h"
 #include "app_facts.h"
 #include "edit.h"
+#include "screen.h"
 #include "style.h"
 
 namespace {
@@ -269,6 +270,29 @@ TEST_F(style_test, a_missing_style_file_colours_nothing)
     write("kr.ini", "[Style]\ntxt=nothere\n");
     open("a.txt", {"int 1"});
     EXPECT_EQ(colours(0), "77777");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(style_test, painting_an_editor_line_colours_it_by_its_style)
+{
+    console_init();
+    open("x.asm", {"mov ax,1 ; x"});
+    o.x = 0;
+    o.y = 3;
+    o.columns = 20;
+    o.rows = 1;
+    o.fill = o.highlight_fill = ' ';
+    edit_paint_line(0);
+    std::string shown, colours;
+    for (unsigned i = 0; i < 12; i++) {
+        shown += char(screen_get_char(i, 3));
+        colours += "0123456789ABCDEF"[screen_get_attribute(i, 3) & 15];
+    }
+    EXPECT_EQ(shown, "mov ax,1 ; x");
+    EXPECT_EQ(colours, "333744FB7888");
 }
 
 } // namespace

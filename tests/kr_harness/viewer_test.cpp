@@ -239,6 +239,16 @@ TEST_F(viewer_run, copy_to_the_clipboard_takes_the_bytes_from_the_start)
     EXPECT_EQ(slurp(dir + "/clip"), "34567");
 }
 
+TEST_F(viewer_run, the_mouse_copies_a_row_and_runs_the_key_bar)
+{
+    file("M.TXT", "first row   \nsecond\n");
+    const std::string right = "mouse press 6 1 right\nwait 1\nwait 1\nwait 1\nmouse release 6 1 right";
+    const std::string f4 = "mouse press 35 24 left\nwait 1\nwait 1\nwait 1\nmouse release 35 24 left";
+    run({"view", "C:\\M.TXT", title_keys_decimal}, {right, f4});
+    EXPECT_EQ(slurp(dir + "/clip"), "row"); // from the pointer, trailing blanks cut
+    EXPECT_EQ(row(2, 1).substr(0, 14), "0000000000  66");
+}
+
 TEST_F(viewer_run, fifty_rows_without_the_bars_hold_fifty_lines)
 {
     std::string lines;

@@ -113,7 +113,8 @@ void view_seek_dialog()
     if (dialog_run(d, tpl_view_seek) != 0) {
         const char *field = item_text(items[view_seek_offset]);
         const uint32_t at = far_to_linear_if_memory(parse_number(field ? field : ""));
-        if (at <= view->end) {
+        // The end itself would leave no data at the top: ignored as beyond it.
+        if (at < view->end) {
             view->page_starts[0] = at;
             if (view_render()) view_draw();
         }

@@ -122,4 +122,39 @@ printf 'host:99999/x' >"$out/url/bad_port"
 printf '1.0\0001.1' >"$out/version/simple"
 printf '1.05a\0001.0.5b' >"$out/version/leading_zero"
 printf '2.3.4.5.6.7.8\00032000.1-2' >"$out/version/long"
+# ---- the commander's codecs: raw deflate streams, imploded members, inputs to deflate ----
+mkdir -p "$out"/{codec_inflate,codec_explode,codec_deflate}
+python3 - "$out" <<'PY'
+import os, sys, zlib
+out = sys.argv[1]
+text = b"".join(b"member %d of the panel, copied to the archive window\r\n" % i for i in range(400))
+def raw(data, level, strategy=zlib.Z_DEFAULT_STRATEGY):
+    c = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
+    return c.compress(data) + c.flush()
+for name, data in [("stored", raw(text, 0)), ("fixed", raw(text, 6, zlib.Z_FIXED)), ("dynamic", raw(text, 9)),
+                   ("rle", raw(bytes(5000) + text, 6, zlib.Z_RLE)), ("empty", raw(b"", 6))]:
+    open(os.path.join(out, "codec_inflate", name), "wb").write(data)
+for level, name in [(0, "fast"), (5, "default"), (8, "best")]:
+    open(os.path.join(out, "codec_deflate", name), "wb").write(bytes([level]) + text + bytes(300))
+PY
+# Imploded members from the test imploder, behind their flags byte and 16-bit size.
+cat >"$work/seeds.cpp" <<'CPP'
+#include <fstream>
+#include "imploder.h"
+int main(int, char **argv)
+{
+    std::string text;
+    for (int i = 0; i < 300; i++) text += "line " + std::to_string(i) + " of the imploded member\r\n";
+    for (int kind = 0; kind < 4; kind++) {
+        implode_options o;
+        o.window_8k = kind & 1;
+        o.literal_tree = kind & 2;
+        const uint16_t f = implode_flags(o);
+        std::ofstream(std::string(argv[1]) + "/kind" + std::to_string(kind), std::ios::binary)
+            << char(f) << char(text.size()) << char(text.size() >> 8) << implode(text, o);
+    }
+}
+CPP
+g++ -std=c++20 -O1 -I"$here/../tests/support" "$work/seeds.cpp" "$here/../tests/support/imploder.cpp" -lz -o "$work/seeds"
+"$work/seeds" "$out/codec_explode"
 echo "seeds in $out"

@@ -12,6 +12,8 @@
 //                                the program block's size at each step
 //   kr_harness which NAME        the program search of NAME over the current directory and PATH
 //   kr_harness names PATH        the full path and the 8.3 alias of PATH, and what the file holds
+//   kr_harness crc32 FILE        the CRC-32 of FILE read through INPUT, as eight hex digits
+//   kr_harness ini FILE SECTION KEY  the entry's value, or nothing (exit code 1)
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
@@ -27,22 +29,49 @@
 
 #include "calendar.h"
 #include "dos_layer.h"
+#include "ini.h"
 #include "ems.h"
 #include "input.h"
 #include "screen.h"
 #include "setup_block.h"
 #include "startup.h"
+#include "stream.h"
 #include "text.h"
+#include "zip_scenarios.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/mcb_record.h"
 #include "talmora/memory.h"
 
+int codec_scenario(const std::string &what, int argc, char **argv);
+
 namespace {
 
-const char *const scenarios[] = {"startup", "echo",  "critical", "wait",     "heap",
-                                 "which",   "names", "screen",   "calendar", "ems"};
+// One a line, so that scenarios added side by side merge cleanly.
+// clang-format off
+const char *const scenarios[] = {
+    "startup",
+    "echo",
+    "critical",
+    "wait",
+    "heap",
+    "which",
+    "names",
+    "screen",
+    "calendar",
+    "crc32",
+    "ini",
+    "inflate",
+    "explode",
+    "deflate",
+    "zip-list",
+    "zip-extract",
+    "zip-add",
+    "zip-delete",
+    "ems",
+};
+// clang-format on
 
 void line(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void line(const char *fmt, ...)
@@ -156,6 +185,34 @@ int names(const char *path)
     file_read(h, text, sizeof text - 1);
     file_close(h);
     line("TEXT %s", text);
+    return 0;
+}
+
+// The CRC-32 of a file through INPUT's refills.
+int file_crc32(const char *path)
+{
+    INPUT.size = 32768;
+    if (stream_open(path, 0) <= 0) {
+        line("OPEN %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    INPUT.flags |= stream_crc | stream_count;
+    while (stream_fill()) INPUT.index = INPUT.count;
+    const bool failed = INPUT.flags & stream_error;
+    stream_close(INPUT);
+    if (failed) {
+        line("READ %u %s", kr_errno, error_text(kr_errno));
+        return 1;
+    }
+    line("%08X", unsigned(~INPUT.crc));
+    return 0;
+}
+
+int ini_entry(const char *file, const char *section, const char *key)
+{
+    const char *value = ini_read_entry(section, key, file);
+    if (!value) return 1;
+    line("%s", value);
     return 0;
 }
 
@@ -282,6 +339,7 @@ int harness_main(int argc, char **argv)
     std::string what = argc > 1 ? argv[1] : "";
     if (what == "--list") {
         for (const char *s : scenarios) line("%s", s);
+        for (const char *s : zip_scenario_names) line("%s", s);
         return 0;
     }
     if (what == "startup") return startup_report(argc, argv);
@@ -290,8 +348,15 @@ int harness_main(int argc, char **argv)
     if (what == "heap") return heap();
     if (what == "which" && argc > 2) return which(argv[2]);
     if (what == "names" && argc > 2) return names(argv[2]);
+    if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
+    if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
     if (what == "calendar") return calendar_scenario();
+    if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
+    if (what.rfind("zip-", 0) == 0) {
+        const int r = zip_scenario(what, argc, argv);
+        if (r >= 0) return r;
+    }
     if (what == "ems") return expanded_memory(argc, argv);
     if (what == "wait") {
         line("READY");

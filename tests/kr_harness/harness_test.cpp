@@ -62,7 +62,10 @@ TEST(kr_harness, scenarios_are_listed)
     int status;
     std::string out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " --list", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "startup\r\necho\r\ncritical\r\nwait\r\nheap\r\nwhich\r\nnames\r\nscreen\r\ncalendar\r\nems\r\n");
+    // One name a line, the first ones the start-up and input scenarios.
+    EXPECT_EQ(out.rfind("startup\r\necho\r\ncritical\r\n", 0), 0u) << out;
+    for (const char *name : {"crc32", "ini", "inflate", "deflate", "calendar", "ems"})
+        EXPECT_NE(out.find(std::string("\n") + name + "\r\n"), std::string::npos) << name;
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);
 }

@@ -82,6 +82,7 @@ struct deflate_state {
 
 inline void put_byte(deflate_state &s, uint8_t c)
 {
+    if (s.failed) return; // the buffer may be full of what could not be written
     s.out[s.out_index++] = c;
     if (s.out_index == s.out_size && !s.out_flush(s)) s.failed = true;
 }

@@ -7,6 +7,8 @@
 
 namespace {
 
+unsigned unread(const stream_record &s) { return s.count > s.index ? unsigned(s.count - s.index) : 0u; }
+
 constexpr uint16_t e_intr = 4; // "Interrupted function call": the user stopped in the progress hook
 
 // Conventional memory from the source position into the buffer.
@@ -34,7 +36,7 @@ unsigned fill_from_memory(stream_record &s)
 // the end of the data).
 bool fill_from_file(stream_record &s, unsigned &kept, unsigned &got)
 {
-    kept = s.count > s.index ? unsigned(s.count - s.index) : 0;
+    kept = unread(s);
     got = 0;
     if (kept && s.index == 0) return false;
     if (kept) std::memmove(s.buffer, s.buffer + s.index, kept);
@@ -72,8 +74,10 @@ unsigned stream_fill()
         if (s.flags & stream_count) s.total += fresh;
         if (s.flags & stream_crc) stream_crc32_update(s, at, fresh);
         if ((s.flags & stream_progress) && progress_hook && progress_hook(0) != 1) {
+            // Stopped: what the refill brought is not handed out.
             kr_errno = e_intr;
             s.flags |= stream_error;
+            s.index = s.count = 0;
             return 0;
         }
     }
@@ -92,10 +96,9 @@ unsigned stream_need(unsigned n, const uint8_t **data)
 {
     stream_record &s = INPUT;
     if (n > s.size) return 0;
-    auto unread = [&s] { return s.count > s.index ? unsigned(s.count - s.index) : 0u; };
-    while (unread() < n) {
-        const unsigned before = unread();
-        if (!stream_fill() || unread() <= before) return 0;
+    while (unread(s) < n) {
+        const unsigned before = unread(s);
+        if (!stream_fill() || unread(s) <= before) return 0;
     }
     if (data) *data = s.buffer + s.index;
     return s.count - s.index;
@@ -158,14 +161,14 @@ int input_seek(int32_t offset, int origin)
         return 1;
     }
     if (s.flags & stream_edit_source) return edit_source.seek ? edit_source.seek(offset, origin) : 0;
-    const int32_t unread = s.count > s.index ? int32_t(s.count - s.index) : 0;
-    if (origin == 1 && offset >= 0 && offset < 0x10000 && offset <= unread) {
+    const int32_t left = int32_t(unread(s));
+    if (origin == 1 && offset >= 0 && offset < 0x10000 && offset <= left) {
         s.index = uint16_t(s.index + offset);
         return 1;
     }
     // DOS's own position lies behind the buffered bytes: a move from the
     // reading position starts that many bytes earlier.
-    if (origin == 1) offset -= unread;
+    if (origin == 1) offset -= left;
     const int64_t at = s.handle < 0 ? -1 : file_seek(s.handle, offset, origin);
     if (at < 0) return 0;
     s.source_position = uint32_t(at);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dos_layer.h"
+#include "file_list.h"
 #include "stream.h"
 #include "talmora/dos.h"
 
@@ -113,4 +114,9 @@ int open_in_directory(const char *directory, const char *archive_name)
     if (!path_join(path, sizeof path, directory, archive_name)) return error_open_file(archive_name);
     const int handle = file_open(path, open_read_deny_write, 0, dos::action_open);
     return handle < 0 ? error_open_file(path) : handle;
+}
+
+int open_in_directory(const file_list &list)
+{
+    return open_in_directory(list.path ? list.path : "", list.archive ? list.archive : "");
 }

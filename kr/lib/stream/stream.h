@@ -92,8 +92,10 @@ void stream_close(stream_record &s);
 void stream_close_delete(const char *name); // closes OUTPUT and deletes its file
 // Target as OUTPUT, then source as INPUT: INPUT's handle, 0 (skipped) or -1.
 int copy_open_files(const char *source, const char *target);
-// The directory joined with the archive's file name, opened for reading with
+// The list's path joined with its archive file name, opened for reading with
 // deny-write sharing: the handle, or -1 (reported).
+struct file_list;
+int open_in_directory(const file_list &list);
 int open_in_directory(const char *directory, const char *archive_name);
 
 // ---- reading (INPUT) ------------------------------------------------------------

@@ -58,3 +58,23 @@ TEST_F(codec_core, deflate_round_trips_through_zlib)
 }
 
 } // namespace
+
+#include "imploder.h"
+
+namespace {
+
+TEST_F(codec_core, explode_decodes_the_four_kinds)
+{
+    const std::string in = judge::text(120000, 9) + judge::random_bytes(3000, 10) + std::string(5000, 'q');
+    for (int kind = 0; kind < 4; kind++) {
+        implode_options o;
+        o.window_8k = kind & 1;
+        o.literal_tree = kind & 2;
+        const std::string member = implode(in, o);
+        core::decoded d = core::decode(member, 6, uint32_t(in.size()), implode_flags(o));
+        ASSERT_EQ(d.result, 0) << kind;
+        ASSERT_TRUE(d.out == in) << kind;
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "file_list.h"
 #include "host_calls.h"
 #include "stream_fixture.h"
 
@@ -171,7 +172,11 @@ TEST_F(streams, a_buffer_of_65535_bytes_starts_at_offset_0)
 TEST_F(streams, open_in_directory_joins_the_path_and_the_archive_name)
 {
     c.put("SUB/ARC.ZIP", "PK");
-    const int h = open_in_directory("C:\\SUB", "ARC.ZIP");
+    char path[260] = "C:\\SUB", archive[260] = "ARC.ZIP";
+    file_list list{};
+    list.path = path;
+    list.archive = archive;
+    const int h = open_in_directory(list);
     ASSERT_GT(h, 0);
     file_close(h);
     static std::string shown;

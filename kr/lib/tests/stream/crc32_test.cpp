@@ -32,7 +32,7 @@ TEST(crc32, equals_zlib_over_every_length_and_alignment)
     std::vector<uint8_t> data(600);
     for (uint8_t &b : data) b = uint8_t(random());
     for (size_t align = 0; align < 8; ++align)
-        for (size_t length = 0; length + align <= data.size(); length += length < 80 ? 1 : 37) {
+        for (size_t length = 0; length + align <= data.size(); ++length) {
             const uint8_t *p = data.data() + align;
             const uint32_t want = uint32_t(::crc32(0, p, uInt(length)));
             ASSERT_EQ(~crc32_update(0xFFFFFFFFu, p, length), want) << "length " << length << " align " << align;

@@ -110,21 +110,24 @@ TEST_F(streams, refill_counts_runs_the_crc_decrypts_and_asks_the_progress_hook)
     calls = 0;
     progress_hook = [](int which) {
         EXPECT_EQ(which, 0);
-        return ++calls < 3 ? 1 : 0;
+        return ++calls == 3 ? 0 : 1;
     };
     decrypt_hook = [](uint8_t *bytes, unsigned n) {
         for (unsigned i = 0; i < n; ++i) bytes[i] ^= 0x20;
     };
-    c.put("D.TXT", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    c.put("D.TXT", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     open_input("C:\\D.TXT", 10);
     INPUT.flags |= stream_decrypt | stream_count | stream_crc | stream_progress;
     std::string seen;
     for (int ch; (ch = stream_getc()) >= 0;) seen += char(ch);
     EXPECT_EQ(seen, "abcdefghijklmnopqrst"); // the third refill was stopped
     EXPECT_TRUE(INPUT.flags & stream_error);
-    EXPECT_EQ(INPUT.total, 26u);
-    EXPECT_EQ(~INPUT.crc,
-              ~crc32_update(0xFFFFFFFFu, reinterpret_cast<const uint8_t *>("abcdefghijklmnopqrstuvwxyz"), 26));
+    EXPECT_EQ(kr_errno, 4);
+    // Its bytes are not handed out afterwards.
+    EXPECT_EQ(stream_getc(), 0x14);
+    EXPECT_EQ(INPUT.total, 36u);
+    const char *plain = "abcdefghijklmnopqrstuvwxyz\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19";
+    EXPECT_EQ(INPUT.crc, crc32_update(0xFFFFFFFFu, reinterpret_cast<const uint8_t *>(plain), 36));
     stream_close(INPUT);
 }
 

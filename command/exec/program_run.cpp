@@ -10,7 +10,6 @@
 #include "program_exec.h"
 #include "resident.h"
 #include "shell.h"
-#include "shell_startup.h"
 #include "strings_resource.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"

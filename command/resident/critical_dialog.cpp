@@ -5,7 +5,6 @@
 
 #include "builtin_texts.h"
 #include "resident.h"
-#include "talmora/crt.h"
 #include "talmora/device_header.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"
@@ -142,7 +141,7 @@ void critical_error_dialog(dos::regs &r)
         template_id = text_device_template;
     }
 
-    crt::fflush(crt::c_stdout);
+    // nothing of the C streams is flushed here: their handle may be the device in error
     console_forced console;
     put_text(critical_text(critical_texts[template_id], indexes, name));
     put_text("\n\r");

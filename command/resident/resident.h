@@ -13,13 +13,13 @@
 #include <string>
 
 #include "talmora/dos.h"
-#include "talmora/xms.h"
+#include "talmora/psp.h"
 
 // ---- the resident area's size ------------------------------------------
 
 constexpr uint16_t resident_area_paragraphs = 0xB8; // handlers, dialog texts, FCBs, program name, stack, records
 // The PSP and the resident area, plus one paragraph: what a swapped run keeps.
-constexpr uint16_t kept_paragraphs_wanted = uint16_t(0x10 + resident_area_paragraphs + 1);
+constexpr uint16_t kept_paragraphs = uint16_t(psp::paragraphs + resident_area_paragraphs + 1);
 // The whole block of the shell as DOS gave it: the PSP, the resident area
 // and the transient image.
 constexpr uint16_t shell_block_paragraphs = 0x0C00;
@@ -67,9 +67,6 @@ uint16_t shell_image_segment();
 
 // ---- XMS swapping ------------------------------------------------------------
 
-// The swap state: 0 not prepared, 1 preparing or not available, 2 active.
-extern uint8_t swap_state;
-
 // Start-up: prepares swapping once (needs the XMS driver, an EMB for the
 // shell's block and the strings, and the shell's image); then swapping is
 // the default for every program and the strings are parked in the EMB.
@@ -87,12 +84,3 @@ bool xms_move(uint32_t length, uint16_t src_handle, uint32_t src_offset, uint16_
 // segment, or 0 with status 5 (strings_no_memory) when no block could be
 // had, status unchanged when nothing is parked or the copy failed.
 uint16_t strings_from_xms(int &status);
-
-// The shell's swap values, for tests.
-struct swap_values {
-    uint16_t emb = 0;
-    uint16_t kept_paragraphs = 0, block_paragraphs = 0;
-    uint16_t parked_paragraphs = 0; // the strings at the start of the EMB
-    xms::move_descriptor move{};    // the shell's block to the EMB
-};
-const swap_values &swap_record();

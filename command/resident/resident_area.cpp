@@ -67,11 +67,14 @@ void resident_give_back()
 
 void resident_terminate(dos::regs &)
 {
-    crt::fflush(crt::c_stdout);
-    crt::fflush(crt::c_stderr);
     uint8_t was = may_terminate;
     may_terminate = uint8_t(was - 1);
-    if (was != 1) machine::halt(halt_text);
+    if (was != 1) {
+        // the halt ends the process at once: what the C streams hold goes out first
+        crt::fflush(crt::c_stdout);
+        crt::fflush(crt::c_stderr);
+        machine::halt(halt_text);
+    }
     dos::set_psp(saved_psp.shell_psp);
     if (saved_psp.taken) put_back_psp_fields();
     saved_psp.taken = false;

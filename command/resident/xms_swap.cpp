@@ -1,6 +1,8 @@
 // Swapping the shell out to an extended memory block while a program runs:
 // preparing it once, the swapped EXEC, and the strings parked at the start
 // of the block.
+#include <cstddef>
+
 #include "loop_state.h"
 #include "memory_blocks.h"
 #include "resource_format.h"
@@ -12,7 +14,10 @@
 #include "talmora/mcb_record.h"
 #include "talmora/xms.h"
 
-uint8_t swap_state = 0;
+// The move record as the driver reads it: each field at its offset.
+static_assert(offsetof(xms::move_descriptor, length) == 0 && offsetof(xms::move_descriptor, src_handle) == 4
+              && offsetof(xms::move_descriptor, src_offset) == 6 && offsetof(xms::move_descriptor, dst_handle) == 10
+              && offsetof(xms::move_descriptor, dst_offset) == 12 && sizeof(xms::move_descriptor) == 16);
 
 namespace {
 
@@ -25,6 +30,15 @@ constexpr char swap_in_failed[] = "\r\n\nVeskard: XMSSwap-In: $";
 constexpr char no_memory_text[] = "Memory allocation error$";
 constexpr char copy_error_text[] = "XMS copy error$";
 
+// The swap state: 0 not prepared, 1 preparing or not available, 2 active.
+uint8_t swap_state = swap_not_prepared;
+
+struct swap_values {
+    uint16_t emb = 0;
+    uint16_t block_paragraphs = 0;  // the shell's whole block
+    uint16_t parked_paragraphs = 0; // the strings at the start of the EMB
+    xms::move_descriptor move{};    // the shell's block to the EMB
+};
 swap_values values;
 uint16_t image_segment = 0; // 0: the block at the PSP, as DOS gave it
 bool first_run = true;
@@ -57,8 +71,6 @@ uint16_t paragraphs_of(uint16_t segment) { return segment ? mcb::size_of(mcb::he
 
 } // namespace
 
-const swap_values &swap_record() { return values; }
-
 uint16_t shell_image_segment() { return image_segment ? image_segment : machine::psp(); }
 
 bool xms_move(uint32_t length, uint16_t src_handle, uint32_t src_offset, uint16_t dst_handle, uint32_t dst_offset)
@@ -83,9 +95,8 @@ void xms_swap_init()
     uint16_t strings_paragraphs = paragraphs_of(strings_segment);
     if (!xms_driver_present()) return;
     uint16_t self = machine::psp();
-    values.kept_paragraphs = kept_paragraphs_wanted;
     values.block_paragraphs = paragraphs_of(self);
-    if (values.block_paragraphs <= values.kept_paragraphs) return; // no image to swap
+    if (values.block_paragraphs <= kept_paragraphs) return; // no image to swap
     uint32_t kb = (uint32_t(values.block_paragraphs) + strings_paragraphs) / 64 + 1;
     if (xms::alloc(uint16_t(kb), values.emb) != 0) return;
     values.move = xms::move_descriptor{uint32_t(values.block_paragraphs) * 16, 0, conventional(self), values.emb,
@@ -139,7 +150,7 @@ dos::err swap_exec(const std::string &program, const dos::exec_block &block)
     // a copy that failed gives nothing up: the program runs with the shell in memory
     if (xms::move(values.move) != 0) return dos::exec(program.c_str(), block);
     if (first_run) {
-        dos::resize(self, values.kept_paragraphs, largest);
+        dos::resize(self, kept_paragraphs, largest);
         first_run = false;
     } else {
         dos::free(current);

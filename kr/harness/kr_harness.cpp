@@ -59,7 +59,6 @@ const char *const scenarios[] = {
     "which",
     "names",
     "screen",
-    "calendar",
     "crc32",
     "ini",
     "inflate",
@@ -70,6 +69,7 @@ const char *const scenarios[] = {
     "zip-add",
     "zip-delete",
     "ems",
+    "calendar",
 };
 // clang-format on
 
@@ -351,12 +351,12 @@ int harness_main(int argc, char **argv)
     if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
-    if (what == "calendar") return calendar_scenario();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;
     }
+    if (what == "calendar") return calendar_scenario();
     if (what == "ems") return expanded_memory(argc, argv);
     if (what == "wait") {
         line("READY");

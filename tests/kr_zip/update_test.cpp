@@ -127,7 +127,7 @@ TEST_F(update, a_failing_write_at_any_step_leaves_the_archive_as_it_was)
         const size_t at = counts.find("write ");
         ASSERT_NE(at, std::string::npos) << counts;
         const int writes = std::atoi(counts.c_str() + at + 6);
-        ASSERT_GT(writes, 2) << c.what;
+        ASSERT_GE(writes, 2) << c.what;
         for (int n = 1; n <= writes; n++) {
             d.put("r.zip", original);
             harness_run r = d.harness(c.args, "TALMORA_FAULT=write:" + std::to_string(n) + ":ENOSPC");

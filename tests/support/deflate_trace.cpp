@@ -73,7 +73,7 @@ bool codes(reader &r, const code &lit, const code &dist, std::vector<deflate_mat
         if (d < 0 || d > 29) return false;
         const unsigned distance = dbase[d] + r.get(dext[d]);
         if (distance > out.size() || r.bad) return false;
-        m.push_back({length, distance});
+        m.push_back({length, distance, out.size()});
         for (unsigned i = 0; i < length; i++) out += out[out.size() - distance];
     }
 }

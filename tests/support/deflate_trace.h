@@ -8,6 +8,7 @@
 
 struct deflate_match {
     unsigned length, distance;
+    size_t position; // where in the output the match starts
 };
 
 // The matches of stream in order; false when the stream cannot be decoded.

@@ -39,6 +39,97 @@ int build_distance(const uint8_t *lengths, unsigned n, tables &t)
     return huft_build(lengths, n, 0, distance_base, distance_extra, 30, t.distance, t.distance_bits);
 }
 
+// The bulk of a block while the input holds 16 bytes more and the window
+// room for a longest match before its end: the state in locals, one refill
+// of at least 56 bits per symbol, which is enough for a length, a distance
+// and their extra bits. 0 when the slow path must go on, 1 at the end of
+// the block, -1 on bad data.
+int fast_symbols(bit_reader &in, out_window &o, const tables &t)
+{
+    const huft *const lit = t.literal.entries, *const dist = t.distance.entries;
+    const uint64_t lmask = (uint64_t(1) << t.literal_bits) - 1, dmask = (uint64_t(1) << t.distance_bits) - 1;
+    uint64_t hold = in.hold;
+    unsigned bits = in.bits;
+    const uint8_t *next = in.next;
+    const uint8_t *const last = in.end - 16;
+    uint8_t *const buf = o.buf;
+    unsigned w = o.w;
+    uint32_t room = o.room, written = o.written;
+    constexpr unsigned window_limit = codec_window_size - 258;
+    int r = 0;
+    while (next <= last && w < window_limit && room >= 258) {
+        if (bits < 48) {
+            uint64_t v;
+            std::memcpy(&v, next, 8);
+            hold |= v << bits;
+            next += (63 - bits) >> 3;
+            bits |= 56;
+        }
+        const huft *h = lit + (hold & lmask);
+        unsigned e = h->e;
+        while (e > huft_literal) {
+            if (e == huft_invalid) return -1;
+            hold >>= h->b;
+            bits -= h->b;
+            h = lit + h->v + (hold & ((1u << (e - huft_literal)) - 1));
+            e = h->e;
+        }
+        hold >>= h->b;
+        bits -= h->b;
+        if (e == huft_literal) {
+            buf[w++] = uint8_t(h->v);
+            room--;
+            written++;
+            continue;
+        }
+        if (e == huft_end) {
+            r = 1;
+            break;
+        }
+        const unsigned length = h->v + unsigned(hold & ((1u << e) - 1));
+        hold >>= e;
+        bits -= e;
+        const huft *d = dist + (hold & dmask);
+        e = d->e;
+        while (e > huft_literal) {
+            if (e == huft_invalid) return -1;
+            hold >>= d->b;
+            bits -= d->b;
+            d = dist + d->v + (hold & ((1u << (e - huft_literal)) - 1));
+            e = d->e;
+        }
+        hold >>= d->b;
+        bits -= d->b;
+        const unsigned distance = d->v + unsigned(hold & ((1u << e) - 1));
+        hold >>= e;
+        bits -= e;
+        if (distance > written) return -1; // before the member's first byte
+        room -= length;
+        written += length;
+        const unsigned from = (w - distance) & (codec_window_size - 1);
+        uint8_t *to = buf + w;
+        if (from < w && distance >= length) {
+            std::memcpy(to, buf + from, length);
+        } else if (from < w) {
+            const uint8_t *src = buf + from;
+            for (unsigned i = 0; i < length; i++) to[i] = src[i];
+        } else { // from the window's end (ahead of w), then its start (distance bytes behind)
+            unsigned n = codec_window_size - from;
+            if (n > length) n = length;
+            std::memmove(to, buf + from, n);
+            for (unsigned i = n; i < length; i++) to[i] = buf[i - n];
+        }
+        w += length;
+    }
+    in.hold = hold;
+    in.bits = bits;
+    in.next = next;
+    o.w = w;
+    o.room = room;
+    o.written = written;
+    return r;
+}
+
 // Literals and matches until the end of the block: 0, 1 for bad data, 50
 // when the window could not be written.
 int decode_block(bit_reader &in, out_window &o, const tables &t)
@@ -46,6 +137,7 @@ int decode_block(bit_reader &in, out_window &o, const tables &t)
     const huft *const lit = t.literal.entries, *const dist = t.distance.entries;
     const unsigned lbits = t.literal_bits, dbits = t.distance_bits;
     for (;;) {
+        if (const int f = fast_symbols(in, o, t)) return f > 0 ? codec_ok : codec_bad_data;
         const huft *h = decode<false>(in, lit, lbits);
         if (!h) return codec_bad_data;
         if (h->e == huft_literal) {

@@ -81,6 +81,10 @@ bios::cell *dialog_buffer(const dialog_object &d); // the save buffer in host me
 // A pointer into the machine's memory as a far pointer (null for others).
 mem::far_ptr far_of(const void *p);
 
+// Window buffers from now on from the far heap (the program's start-up
+// switches them before the initialisers run).
+void window_buffers_in_far_heap();
+
 // Record forms over a dialog head.
 int window_show_record(dialog_object &d); // 1 and sets the visible flag, 0 when not open
 int window_hide_record(dialog_object &d); // 1 and clears the visible flag

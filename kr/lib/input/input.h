@@ -25,6 +25,8 @@ int init_pointer_device(); // initialiser, priority 10
 unsigned get_mouse_buttons();
 unsigned get_mouse_column();
 unsigned get_mouse_row();
+// The buttons, with the pointer's cell, from one look at the driver.
+unsigned get_mouse_state(unsigned &column, unsigned &row);
 void show_mouse();
 void hide_mouse();
 void hide_mouse_push();

@@ -50,6 +50,16 @@ unsigned get_mouse_buttons()
 unsigned get_mouse_column() { return present ? int33(0x0003).cx / 8u : 0; }
 unsigned get_mouse_row() { return present ? int33(0x0003).dx / 8u : 0; }
 
+unsigned get_mouse_state(unsigned &column, unsigned &row)
+{
+    column = row = 0;
+    if (!present) return 0;
+    const dos::regs r = int33(0x0003);
+    column = r.cx / 8u;
+    row = r.dx / 8u;
+    return r.bx & 7;
+}
+
 void show_mouse()
 {
     if (!present || shown) return;

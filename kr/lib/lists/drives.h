@@ -3,7 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "dialog.h"
 #include "file_list.h"
 
 #pragma pack(push, 1)
@@ -42,5 +44,10 @@ int select_disk_dialog(const char *title);
 int drive_ready(int drive);
 // Non-zero for "Try again", 0 for "Cancel".
 int drive_not_ready_dialog(int drive);
+// The two dialogs loaded and filled in, not yet run (null when memory is
+// short or no drive exists); "Select disk" keeps its template in bytes and t.
+std::vector<int> select_disk_drives();
+dialog_object *select_disk_load(const char *title, std::vector<uint8_t> &bytes, dialog_template &t);
+dialog_object *drive_not_ready_load(int drive);
 // Shows "Error init directory" with the path; a seam until the message boxes exist.
 extern void (*init_directory_error)(const char *path);

@@ -138,6 +138,13 @@ void message_bar_swap(bios::cell *buffer);
 extern bool message_bar_shown;
 
 // ---- window records -------------------------------------------------------------
+// Where window buffers come from: the host heap until the program's far heap
+// takes over (window_buffers_in_far_heap of the dialogs).
+struct window_memory_hooks {
+    bios::cell *(*alloc)(unsigned bytes); // zeroed, or null when memory is short
+    void (*free)(bios::cell *buffer);
+};
+extern window_memory_hooks window_memory;
 unsigned window_buffer_size(uint16_t flags, window_rect r);
 // Allocates the buffer (unless flags has 10h), saves the screen rectangle
 // into it, applies the fill code with the attribute and writes the title.

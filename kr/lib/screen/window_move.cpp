@@ -40,14 +40,17 @@ window_rect window_move_right(uint16_t flags, bios::cell *buffer, window_rect r)
 void window_drag(uint16_t flags, bios::cell *buffer, window_rect &r)
 {
     constexpr unsigned left_button = 1;
-    const unsigned dx = get_mouse_column() - r.x, dy = get_mouse_row() - r.y;
+    unsigned column, row;
+    get_mouse_state(column, row);
+    const int dx = int(column) - r.x, dy = int(row) - r.y;
     const uint16_t shown = uint16_t((flags | window_visible) & ~window_shadow);
     if (flags & window_shadow) shadow_hide(buffer, r);
     cursor_record c;
     cursor_save(c);
     cursor_off();
-    while (get_mouse_buttons() == left_button) {
-        const int want_x = int(get_mouse_column()) - int(dx), want_y = int(get_mouse_row()) - int(dy);
+    // One step a poll toward the pointer, columns first.
+    while (get_mouse_state(column, row) == left_button) {
+        const int want_x = int(column) - dx, want_y = int(row) - dy;
         const window_rect before = r;
         if (want_x != r.x) r = step(shown, buffer, r, want_x < r.x ? -1 : 1, 0);
         if (r.x == before.x && want_y != r.y) r = step(shown, buffer, r, 0, want_y < r.y ? -1 : 1);

@@ -20,10 +20,12 @@ cell_buffer window_cells(const screen_window &w) { return cell_buffer{w.buffer, 
 
 namespace {
 
-// Save buffers come from the host heap for now, zeroed so the cells of a
-// part off the screen are defined.
-bios::cell *buffer_alloc(unsigned bytes) { return static_cast<bios::cell *>(std::calloc(1, bytes ? bytes : 1)); }
-void buffer_free(bios::cell *buffer) { std::free(buffer); }
+// Zeroed, so the cells of a part off the screen are defined.
+bios::cell *host_alloc(unsigned bytes) { return static_cast<bios::cell *>(std::calloc(1, bytes ? bytes : 1)); }
+void host_free(bios::cell *buffer) { std::free(buffer); }
+
+bios::cell *buffer_alloc(unsigned bytes) { return window_memory.alloc(bytes); }
+void buffer_free(bios::cell *buffer) { window_memory.free(buffer); }
 
 // Each cell of the rectangle that lies on the screen, with its buffer cell;
 // buffer cells of a part off the screen are left alone.
@@ -38,6 +40,8 @@ void each_cell(bios::cell *buffer, window_rect r, F f)
 }
 
 } // namespace
+
+window_memory_hooks window_memory = {host_alloc, host_free};
 
 void window_exchange(bios::cell *buffer, window_rect r)
 {

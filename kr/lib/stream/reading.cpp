@@ -11,10 +11,13 @@ unsigned unread(const stream_record &s) { return s.count > s.index ? unsigned(s.
 
 constexpr uint16_t e_intr = 4; // "Interrupted function call": the user stopped in the progress hook
 
-// Conventional memory from the source position into the buffer.
+// Conventional memory from the source position into the buffer. Bytes not
+// yet read are read again, as a file's refill keeps them.
 unsigned fill_from_memory(stream_record &s)
 {
     const uint32_t end = memory_source_end < memory_source_limit ? memory_source_end : memory_source_limit;
+    const unsigned keep = unread(s);
+    if (keep <= s.source_position) s.source_position -= keep;
     s.index = s.count = 0;
     if (s.source_position >= end) {
         s.source_position = end;

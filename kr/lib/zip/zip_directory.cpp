@@ -2,6 +2,8 @@
 // end, the central records walked inside the directory it names, and one
 // level of the tree made into file-list entries.
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "dos_layer.h"
 #include "stream.h"
@@ -139,8 +141,28 @@ bool add_entry(file_list &list, mem::far_ptr e)
     return true;
 }
 
+// The names of a level's entries, letters A-Z folded, with their index:
+// list_find's answer without a walk over the list for every record.
+using level_names = std::unordered_map<std::string, int>;
+
+std::string folded(const char *name)
+{
+    std::string s = name;
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+    return s;
+}
+
+// Adds a made entry under its name.
+bool add_named(file_list &list, level_names &names, std::string &&key, mem::far_ptr e)
+{
+    if (!add_entry(list, e)) return false;
+    names.emplace(std::move(key), int(list.count) - 1);
+    return true;
+}
+
 // One central record's place in the level: false ends the listing.
-bool list_record(file_list &list, const char *subdir, const char *mask)
+bool list_record(file_list &list, level_names &names, const char *subdir, const char *mask)
 {
     size_t n = std::strlen(zip_name_buffer);
     const bool directory = n && zip_name_buffer[n - 1] == '/';
@@ -154,11 +176,14 @@ bool list_record(file_list &list, const char *subdir, const char *mask)
     name[length] = 0;
     const uint16_t member = zip_member_flags(zip_central, directory);
     const uint16_t dos_flags = uint16_t((zip_central.external_attributes & attr_dos_mask) | member);
-    const int existing = list_find(name, list);
+    std::string key = folded(name);
+    const auto found = names.find(key);
+    const int existing = found == names.end() ? -1 : found->second;
     if (kind == zip_level_implied) {
         if (existing >= 0) return true;
         const bool dos_directory = zip_made_on_dos(zip_central) && (zip_central.external_attributes & attr_directory);
-        return add_entry(list, zip_make_entry(dos_directory ? dos_flags : uint16_t(member | attr_directory), 0, name));
+        return add_named(list, names, std::move(key),
+                         zip_make_entry(dos_directory ? dos_flags : uint16_t(member | attr_directory), 0, name));
     }
     if (existing >= 0) {
         // An implied directory met earlier takes the record's date and, from
@@ -171,7 +196,7 @@ bool list_record(file_list &list, const char *subdir, const char *mask)
         return true;
     }
     if (!directory && !wildcard_match(name, mask)) return true;
-    return add_entry(list, zip_make_entry(dos_flags, zip_central.size, name));
+    return add_named(list, names, std::move(key), zip_make_entry(dos_flags, zip_central.size, name));
 }
 
 } // namespace
@@ -192,13 +217,14 @@ int zip_read_directory(file_list &list)
         uint32_t position = zip_end.central_offset;
         const uint32_t end = zip_end.central_offset + zip_end.central_size;
         bool wide = false;
+        level_names names;
         if (input_seek(int32_t(position), 0)) {
             while (zip_next_entry(position, end)) {
                 if (zip_central_is_wide(zip_central)) {
                     wide = true;
                     break;
                 }
-                if (!list_record(list, subdir, mask)) break;
+                if (!list_record(list, names, subdir, mask)) break;
             }
         }
         if (wide) {

@@ -144,7 +144,7 @@ int extract_file(const char *target, mem::far_ptr entry, file_list &list)
 {
     file_entry *e = entry_view(entry);
     if (!e) return zip_bad_data;
-    if (filter_match_entry && !filter_match_entry(entry)) return 0;
+    if (!filter_match_entry(entry)) return 0;
     if (zip_component_unsafe(e->name) || !member_name_of(list, e->name, zip_member_name, sizeof zip_member_name)) {
         zip_name_box("Error in archive", "This name cannot be extracted:\n%s", e->name);
         return zip_bad_data;
@@ -227,7 +227,7 @@ int extract_directory(const char *target, mem::far_ptr entry, file_list &list)
     const int n = zip_read_directory(level);
     int result = zip_ok;
     if (n > 1) {
-        if (list_sort) list_sort(level);
+        list_sort(level);
         if (level.count >= scratch_capacity) {
             char text[128];
             kr_sprintf(text,

@@ -36,12 +36,10 @@ bool zip_read_input(void *out, unsigned n);
 // Moves INPUT's reading position from the absolute position on by n bytes.
 bool zip_skip_input(uint32_t position, uint32_t n);
 
-// Routines of neighbouring folders that are still being built are
-// referenced weakly: a missing codec reads as an unsupported method, a
-// missing sort leaves the list in archive order, a missing filter passes.
+// The codecs' entry points are still being built and are referenced
+// weakly: a missing decoder reads as an unsupported method, a missing
+// deflate stores.
 int zip_inflate() __attribute__((weak));
 int zip_explode() __attribute__((weak));
 int zip_deflate(int level) __attribute__((weak));
-void list_sort(file_list &list) __attribute__((weak));
-int filter_match_entry(mem::far_ptr entry) __attribute__((weak));
 extern codec_member_record codec_member __attribute__((weak));

@@ -451,10 +451,12 @@ err write(uint16_t h, const void *buf, uint16_t count, uint16_t &written)
             if (z) len = size_t(static_cast<const uint8_t *>(z) - static_cast<const uint8_t *>(buf));
         }
         size_t done = 0;
-        if (r->device == dev_con) // the console's teletype: the screen model, and the terminal's text
+        if (r->device == dev_con) { // the console's teletype: the screen model, and the terminal's text
+            machine::poll_break();  // DOS looks for Ctrl-C on console output, BREAK on or off
             done = bios::console_write(h, static_cast<const uint8_t *>(buf), len);
-        else
+        } else {
             write_all(h, buf, len, done); // a device takes what it can
+        }
         written = uint16_t(done);
         return 0;
     }

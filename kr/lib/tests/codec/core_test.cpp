@@ -78,3 +78,31 @@ TEST_F(codec_core, explode_decodes_the_four_kinds)
 }
 
 } // namespace
+
+#include "deflate_trace.h"
+
+namespace {
+
+TEST_F(codec_core, a_match_across_the_window_edge)
+{
+    // Random bytes to just short of 32,768, then repeats of earlier ones: one
+    // match is written in two pieces around the flush, others read from
+    // before the window's edge into what follows it.
+    std::string in = judge::random_bytes(32700, 51);
+    in += in.substr(20000, 300) + in.substr(32000, 600) + judge::random_bytes(500, 52) + in.substr(32600, 400);
+    const std::string z = judge::zlib_deflate(in, 9);
+    std::vector<deflate_match> matches;
+    std::string traced;
+    ASSERT_TRUE(trace_deflate(z, matches, traced));
+    bool split = false, back_across = false;
+    for (const deflate_match &m : matches) {
+        split |= m.position < 32768 && m.position + m.length > 32768;
+        back_across |= m.position >= 32768 && m.position - m.distance < 32768;
+    }
+    ASSERT_TRUE(split && back_across);
+    core::decoded d = core::decode(z, 8);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_TRUE(d.out == in);
+}
+
+} // namespace

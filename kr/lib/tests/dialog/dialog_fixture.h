@@ -38,7 +38,9 @@ struct dialog_test : testing::Test {
     }
 };
 
-inline bool operator==(const bios::cell &a, const bios::cell &b) { return a.ch == b.ch && a.attr == b.attr; }
+namespace bios {
+inline bool operator==(const cell &a, const cell &b) { return a.ch == b.ch && a.attr == b.attr; }
+} // namespace bios
 
 // A template built in the test: head, items, and the two planes as given
 // (already packed).

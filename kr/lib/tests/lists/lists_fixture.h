@@ -32,7 +32,8 @@ struct lists_test : dos_layer {
         std::string drives = "C=" + c.root + c_words + (lfn() ? "" : ",nolfn");
         if (!more.empty()) drives += ";" + more;
         setenv("TALMORA_DRIVES", drives.c_str(), 1);
-        ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+        // A program on C: itself, so that no Z: is made for it.
+        ASSERT_EQ(fs::init_fresh_machine((c.root + "/PROBE.EXE").c_str()), 0);
         ASSERT_EQ(dos::chdir("C:\\"), 0);
     }
     void set_path(const std::string &path) { std::strcpy(record.path, path.c_str()); }

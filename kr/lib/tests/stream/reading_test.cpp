@@ -159,6 +159,16 @@ TEST_F(streams, the_memory_source_reads_the_machine_memory_by_linear_address)
     EXPECT_EQ(INPUT.source_position, memory_source_end);
     EXPECT_EQ(stream_getc_back(), uint8_t(image[39]));
     EXPECT_FALSE(input_seek(1, 1));
+    // Wanting more than the buffer holds keeps the bytes not yet read.
+    ASSERT_TRUE(stream_seek(int32_t(memory_source_start), 0));
+    for (int i = 0; i < 12; ++i) stream_getc();
+    const uint8_t *p = nullptr;
+    ASSERT_EQ(stream_need(10, &p), 16u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(p), 16), image.substr(12, 16));
+    INPUT.index = 14;
+    EXPECT_EQ(stream_need(12), 14u); // the source ends 14 bytes on
+    EXPECT_EQ(INPUT.buffer[0], uint8_t(image[26]));
+    EXPECT_EQ(stream_need(15), 0u);
     // The end of the first megabyte is as far as it goes.
     memory_source_end = 0xFFFFF;
     ASSERT_TRUE(stream_seek(0xFFFF0, 0));

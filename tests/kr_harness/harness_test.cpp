@@ -116,8 +116,11 @@ TEST(kr_harness, the_far_heap_lives_in_the_program_block)
                               &before, &counts[i], &after_alloc, &freed),
                   4)
             << out;
-        EXPECT_GT(after_alloc, before + counts[i] * 63);
-        EXPECT_EQ(freed, before + 1); // the end marker's paragraph stays
+        // 63 paragraphs a block; the heap's end marker takes one more when
+        // the start-up has not already set the heap up.
+        EXPECT_GE(after_alloc, before + counts[i] * 63);
+        EXPECT_GE(freed, before);
+        EXPECT_LE(freed, before + 1);
     }
     EXPECT_GT(counts[0], 500u);
     EXPECT_LT(counts[1], 40u);

@@ -81,7 +81,9 @@ TEST_F(windows_test, the_shadow_takes_the_columns_and_the_row_that_fit)
             EXPECT_EQ(attr_at(c.r.x + c.r.cols - 1, below) == shadow_attribute, c.bottom_row);
         }
         // Characters under the shadow stay; closing gives every attribute back.
-        EXPECT_EQ(screen_get_char(c.r.x + 2, below), before[below * 80 + c.r.x + 2].ch);
+        if (below < 25) {
+            EXPECT_EQ(screen_get_char(c.r.x + 2, below), before[below * 80 + c.r.x + 2].ch);
+        }
         window_close_record(w);
         EXPECT_EQ(screen_now(), before);
     }

@@ -1,48 +1,49 @@
 // The codecs from outside, through the harness's inflate, explode and
 // deflate scenarios on a scratch drive: zlib and unzip are the judges.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "deflate_trace.h"
 #include "imploder.h"
+#include "program_run.h"
 #include "scratch_dir.h"
 #include "zlib_judge.h"
 
 namespace {
 
-std::string test_bin(const char *name)
+// A program in its bare environment with the scratch drive as C:, both outputs together.
+program_result run(const std::string &program, std::vector<std::string> args, const std::string &drive)
 {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
+    program_run r;
+    r.program = program;
+    r.args = std::move(args);
+    r.env = {"TALMORA_DRIVES=C=" + drive};
+    r.merge_output = true;
+    r.stdin_from = stdin_kind::nul;
+    r.hang_guard_seconds = 120;
+    return run_program(r);
 }
 
-std::string run(const std::string &command, int &status)
-{
-    std::string out;
-    FILE *p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
-}
+const std::string harness_program = std::string(TALMORA_BIN_DIR) + "/../test-bin/kr_harness";
 
 struct codec_drive : testing::Test {
     scratch_dir c{"kr-codec"};
     int status = 0;
     // The scenario's report; status its exit code.
-    std::string harness(const std::string &args)
+    std::string harness(std::vector<std::string> args)
     {
-        return run("env -i TALMORA_DRIVES=C=" + c.root + " " + test_bin("kr_harness") + " " + args, status);
+        program_result r = run(harness_program, std::move(args), c.root);
+        status = r.code;
+        return r.out;
+    }
+    std::string unzip_p(const std::string &zip)
+    {
+        program_result r = run("/usr/bin/unzip", {"-p", c.host(zip)}, c.root);
+        status = r.code;
+        return r.out;
     }
     std::string file(const std::string &name) { return judge::file_bytes(c.host(name)); }
     std::string crc_line(const std::string &data)
@@ -82,7 +83,7 @@ TEST_F(codec_drive, inflate_decodes_zlib_streams_byte_for_byte)
                  {6, Z_FILTERED}};
     for (auto k : cases) {
         c.put("in.z", judge::zlib_deflate(in, k.level, k.strategy));
-        const std::string out = harness("inflate C:\\IN.Z C:\\OUT.BIN");
+        const std::string out = harness({"inflate", "C:\\IN.Z", "C:\\OUT.BIN"});
         EXPECT_EQ(status, 0) << k.level << "/" << k.strategy << out;
         EXPECT_EQ(out, "RESULT 0\r\n" + crc_line(in));
         EXPECT_TRUE(file("OUT.BIN") == in) << k.level << "/" << k.strategy;
@@ -108,7 +109,7 @@ TEST_F(codec_drive, inflate_result_codes_of_small_streams)
     };
     for (auto &k : cases) {
         c.put("in.z", k.stream);
-        harness("inflate C:\\IN.Z C:\\OUT.BIN");
+        harness({"inflate", "C:\\IN.Z", "C:\\OUT.BIN"});
         EXPECT_EQ(status, k.code) << k.name;
         if (k.code == 0) {
             EXPECT_EQ(file("OUT.BIN"), "") << k.name;
@@ -128,11 +129,11 @@ TEST_F(codec_drive, explode_decodes_what_unzip_decodes)
         const std::string data = o.zeros_before_start ? std::string(900, '\0') + in : in;
         const std::string member = implode(data, o);
         c.put("m.zip", zip_of_one("m.bin", member, data, 6, implode_flags(o)));
-        const std::string unzipped = run("unzip -p " + c.host("m.zip"), status);
+        const std::string unzipped = unzip_p("m.zip");
         ASSERT_EQ(status, 0) << kind;
         c.put("m.imp", member);
-        const std::string out = harness("explode C:\\M.IMP C:\\OUT.BIN " + std::to_string(data.size()) + " "
-                                        + std::to_string(implode_flags(o)));
+        const std::string out = harness(
+            {"explode", "C:\\M.IMP", "C:\\OUT.BIN", std::to_string(data.size()), std::to_string(implode_flags(o))});
         EXPECT_EQ(status, 0) << kind << out;
         EXPECT_TRUE(file("OUT.BIN") == unzipped) << kind;
         EXPECT_TRUE(unzipped == data) << kind;
@@ -144,7 +145,7 @@ TEST_F(codec_drive, explode_refuses_a_tree_longer_than_its_size)
 {
     // The length tree (64 codes) described as 5 runs of 16 codes.
     c.put("m.imp", std::string("\x04\xF5\xF5\xF5\xF5\xF5", 6) + std::string(40, '\0'));
-    harness("explode C:\\M.IMP C:\\OUT.BIN 100 0");
+    harness({"explode", "C:\\M.IMP", "C:\\OUT.BIN", "100", "0"});
     EXPECT_EQ(status, 4);
 }
 
@@ -166,7 +167,7 @@ TEST_F(codec_drive, deflate_writes_what_zlib_reads_back)
     for (const auto &[in, stored] : inputs) {
         c.put("in.bin", in);
         for (int level = 1; level <= 9; level++) {
-            const std::string out = harness("deflate " + std::to_string(level) + " C:\\IN.BIN C:\\OUT.Z");
+            const std::string out = harness({"deflate", std::to_string(level), "C:\\IN.BIN", "C:\\OUT.Z"});
             ASSERT_EQ(status, 0) << out;
             const std::string z = file("OUT.Z");
             std::remove(c.host("OUT.Z").c_str());

@@ -1,28 +1,24 @@
 // The test imploder's members are real ones: unzip tests and decodes them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "imploder.h"
+#include "program_run.h"
 #include "scratch_dir.h"
 #include "zlib_judge.h"
 
 namespace {
 
-std::string run(const std::string &command, int &status)
+program_result unzip(const char *option, const std::string &zip)
 {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
+    program_run r;
+    r.program = "/usr/bin/unzip";
+    r.args = {option, zip};
+    r.stdin_from = stdin_kind::nul;
+    r.hang_guard_seconds = 120;
+    return run_program(r);
 }
 
 TEST(imploder, unzip_accepts_the_four_kinds)
@@ -37,12 +33,11 @@ TEST(imploder, unzip_accepts_the_four_kinds)
         const std::string data = o.zeros_before_start ? std::string(700, '\0') + in : in;
         const std::string zip = dir.root + "/k" + std::to_string(kind) + ".zip";
         std::ofstream(zip, std::ios::binary) << zip_of_one("m.txt", implode(data, o), data, 6, implode_flags(o));
-        int status;
-        std::string out = run("unzip -t " + zip + " 2>&1", status);
-        EXPECT_EQ(status, 0) << kind << out;
-        out = run("unzip -p " + zip, status);
-        EXPECT_EQ(status, 0) << kind;
-        EXPECT_TRUE(out == data) << kind;
+        program_result t = unzip("-t", zip);
+        EXPECT_EQ(t.code, 0) << kind << t.out << t.err;
+        program_result p = unzip("-p", zip);
+        EXPECT_EQ(p.code, 0) << kind;
+        EXPECT_TRUE(p.out == data) << kind;
     }
 }
 

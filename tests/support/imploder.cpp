@@ -3,6 +3,8 @@
 // sent complemented, first bit first, as the format has them.
 #include "imploder.h"
 
+#include "bit_writer.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,28 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct bit_out {
-    std::string bytes;
-    uint32_t buf = 0;
-    unsigned n = 0;
-    void put(unsigned value, unsigned bits) // least significant bit first
-    {
-        for (unsigned i = 0; i < bits; i++) {
-            buf |= ((value >> i) & 1u) << n;
-            if (++n == 8) {
-                bytes += char(buf);
-                buf = 0;
-                n = 0;
-            }
-        }
-    }
-    void finish()
-    {
-        if (n) bytes += char(buf);
-        buf = n = 0;
-    }
-};
 
 // Code lengths of a complete prefix code over every symbol (each counted at
 // least once), none longer than 16 bits.
@@ -89,12 +69,9 @@ std::vector<unsigned> canonical(const std::vector<unsigned> &len)
 struct tree {
     std::vector<unsigned> len, code;
     explicit tree(const std::vector<uint64_t> &freq) : len(code_lengths(freq)), code(canonical(len)) {}
-    void send(bit_out &o, unsigned symbol) const
-    {
-        for (unsigned i = len[symbol]; i-- > 0;) o.put(((code[symbol] >> i) & 1u) ^ 1u, 1);
-    }
+    void send(bit_writer &o, unsigned symbol) const { o.code(~code[symbol] & ((1u << len[symbol]) - 1), len[symbol]); }
     // Runs of equal lengths: (count - 1) << 4 | (length - 1), at most 16 a run.
-    void describe(bit_out &o) const
+    void describe(bit_writer &o) const
     {
         std::string runs;
         for (size_t i = 0; i < len.size();) {
@@ -161,7 +138,7 @@ std::string implode(const std::string &data, const implode_options &o)
         dist_f[(t.distance - 1) >> low_bits]++;
     }
     const tree lit(lit_f), len(len_f), dist(dist_f);
-    bit_out out;
+    bit_writer out;
     if (o.literal_tree) lit.describe(out);
     len.describe(out);
     dist.describe(out);
@@ -181,8 +158,7 @@ std::string implode(const std::string &data, const implode_options &o)
         len.send(out, std::min(l, 63u));
         if (l >= 63) out.put(l - 63, 8);
     }
-    out.finish();
-    return out.bytes;
+    return out.done();
 }
 
 namespace {

@@ -87,12 +87,38 @@ inline void put_byte(deflate_state &s, uint8_t c)
     if (s.out_index == s.out_size && !s.out_flush(s)) s.failed = true;
 }
 
-// The static tables and trees, made once.
-void deflate_static_init();
-void init_block(deflate_state &s);
+// The trees and the tally of a new run.
 void init_trees(deflate_state &s);
+// The code of each length - 3 and of each distance - 1 (below 256 directly, else by distance / 128 from 256).
+extern uint8_t length_code[deflate_sizes::max_match - deflate_sizes::min_match + 1];
+extern uint8_t dist_code[512];
+inline unsigned d_code(unsigned dist) { return dist < 256 ? dist_code[dist] : dist_code[256 + (dist >> 7)]; }
+// Whether the block should end early, asked at every 4,096th symbol.
+bool block_ends_early(const deflate_state &s);
+
 // One symbol into the tally: dist 0 and a literal, or a distance and length - 3. True: flush the block now.
-bool ct_tally(deflate_state &s, unsigned dist, unsigned lc);
+inline bool ct_tally(deflate_state &s, unsigned dist, unsigned lc)
+{
+    using namespace deflate_sizes;
+    s.l_buf[s.last_lit++] = uint8_t(lc);
+    if (dist == 0) {
+        s.dyn_ltree[lc].freq++;
+    } else {
+        dist--;
+        s.dyn_ltree[length_code[lc] + literals + 1].freq++;
+        s.dyn_dtree[d_code(dist)].freq++;
+        s.d_buf[s.last_dist++] = uint16_t(dist);
+        s.flags |= s.flag_bit;
+    }
+    s.flag_bit = uint8_t(s.flag_bit << 1);
+    if ((s.last_lit & 7) == 0) {
+        s.flag_buf[s.last_flags++] = s.flags;
+        s.flags = 0;
+        s.flag_bit = 1;
+    }
+    if (s.level > 2 && (s.last_lit & 0xFFF) == 0 && block_ends_early(s)) return true;
+    return s.last_lit == lit_bufsize - 1 || s.last_dist == dist_bufsize;
+}
 // The current block out: raw, stored, fixed or dynamic, whichever is smallest.
 void flush_block(deflate_state &s, const uint8_t *buf, unsigned long stored_len, bool eof);
 // The whole input as one deflate stream (the tables allocated, the level set): false on failure.

@@ -7,6 +7,9 @@
 
 using namespace deflate_sizes;
 
+uint8_t length_code[max_match - min_match + 1];
+uint8_t dist_code[512];
+
 namespace {
 
 const uint8_t extra_lbits[length_codes] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -18,8 +21,6 @@ const uint8_t bl_order[bl_codes] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12,
 constexpr unsigned rep_3_6 = 16, repz_3_10 = 17, repz_11_138 = 18;
 constexpr unsigned stored_block = 0, static_trees = 1, dyn_trees = 2;
 
-uint8_t length_code[max_match - min_match + 1];
-uint8_t dist_code[512];
 int base_length[length_codes];
 int base_dist[d_codes];
 ct_data static_ltree[l_codes + 2];
@@ -37,9 +38,7 @@ unsigned bi_reverse(unsigned code, unsigned len)
     return res >> 1;
 }
 
-unsigned d_code(unsigned dist) { return dist < 256 ? dist_code[dist] : dist_code[256 + (dist >> 7)]; }
-
-void send_bits(deflate_state &s, unsigned value, unsigned length)
+inline void send_bits(deflate_state &s, unsigned value, unsigned length)
 {
     s.bi_buf |= uint64_t(value) << s.bi_valid;
     s.bi_valid += length;
@@ -331,8 +330,7 @@ void copy_block(deflate_state &s, const uint8_t *buf, unsigned len, bool header)
     }
 }
 
-} // namespace
-
+// The static tables and trees, made once.
 void deflate_static_init()
 {
     if (static_done) return;
@@ -380,6 +378,8 @@ void init_block(deflate_state &s)
     s.flag_bit = 1;
 }
 
+} // namespace
+
 void init_trees(deflate_state &s)
 {
     deflate_static_init();
@@ -392,35 +392,16 @@ void init_trees(deflate_state &s)
     init_block(s);
 }
 
-bool ct_tally(deflate_state &s, unsigned dist, unsigned lc)
+// From level 3 on, a block of mostly literals that codes to under half
+// its size ends early: the next part of the input may code better alone.
+bool block_ends_early(const deflate_state &s)
 {
-    s.l_buf[s.last_lit++] = uint8_t(lc);
-    if (dist == 0) {
-        s.dyn_ltree[lc].freq++;
-    } else {
-        dist--;
-        s.dyn_ltree[length_code[lc] + literals + 1].freq++;
-        s.dyn_dtree[d_code(dist)].freq++;
-        s.d_buf[s.last_dist++] = uint16_t(dist);
-        s.flags |= s.flag_bit;
-    }
-    s.flag_bit = uint8_t(s.flag_bit << 1);
-    if ((s.last_lit & 7) == 0) {
-        s.flag_buf[s.last_flags++] = s.flags;
-        s.flags = 0;
-        s.flag_bit = 1;
-    }
-    // From level 3 on, a block of mostly literals that codes to under half
-    // its size ends early: the next part of the input may code better alone.
-    if (s.level > 2 && (s.last_lit & 0xFFF) == 0) {
-        uint64_t out_length = uint64_t(s.last_lit) * 8;
-        const uint64_t in_length = uint64_t(long(s.strstart) - s.block_start);
-        for (unsigned dcode = 0; dcode < d_codes; dcode++)
-            out_length += uint64_t(s.dyn_dtree[dcode].freq) * (5 + extra_dbits[dcode]);
-        out_length >>= 3;
-        if (s.last_dist < s.last_lit / 2 && out_length < in_length / 2) return true;
-    }
-    return s.last_lit == lit_bufsize - 1 || s.last_dist == dist_bufsize;
+    uint64_t out_length = uint64_t(s.last_lit) * 8;
+    const uint64_t in_length = uint64_t(long(s.strstart) - s.block_start);
+    for (unsigned dcode = 0; dcode < d_codes; dcode++)
+        out_length += uint64_t(s.dyn_dtree[dcode].freq) * (5 + extra_dbits[dcode]);
+    out_length >>= 3;
+    return s.last_dist < s.last_lit / 2 && out_length < in_length / 2;
 }
 
 void flush_block(deflate_state &s, const uint8_t *buf, unsigned long stored_len, bool eof)

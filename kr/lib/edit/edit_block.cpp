@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dos_layer.h"
 #include "edit.h"
 #include "input.h"
 #include "setup_block.h"
@@ -42,12 +41,9 @@ void order_block()
 
 int output_putc(uint8_t c) { return stream_putc(c); }
 
-void clipboard_warning_box() { reports.error_box("Warning", "The clipboard could not handle all the selected text"); }
-
 } // namespace
 
 edit_putc_routine edit_output_putc = output_putc;
-void (*edit_clipboard_warning)() = clipboard_warning_box;
 
 bool edit_block_empty()
 {

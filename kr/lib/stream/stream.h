@@ -40,8 +40,9 @@ struct stream_record {
     uint32_t total = 0;           // INPUT: bytes counted by refills; OUTPUT: bytes written by flushes
     uint32_t source_position = 0; // file: position of the last seek; memory: next linear address not yet read
 
-    // Host-side fields. A DOS program kept the line buffer's far pointer in crc;
-    // here it has a field of its own, as does the far-heap block behind buffer.
+    // Host-side fields: a host pointer does not fit in crc, where the DOS
+    // layout keeps the line buffer's far pointer; the far-heap block behind
+    // buffer is kept to give it back.
     char *line_buffer = nullptr; // the line reader's caller's buffer of line_size bytes
     bool line_cut = false;       // the last line returned was cut at line_size - 2: its rest follows
     mem::far_ptr block{};        // the far-heap block that holds buffer, null when not owned
@@ -63,9 +64,9 @@ struct edit_source_hooks {
     int (*seek)(int32_t offset, int origin);
 };
 extern edit_source_hooks edit_source;
-// The memory source: linear addresses, end exclusive and at most 100000h.
+// The memory source: linear addresses, end exclusive and at most FFFFFh.
 extern uint32_t memory_source_start, memory_source_end;
-constexpr uint32_t memory_source_limit = 0x100000;
+constexpr uint32_t memory_source_limit = 0xFFFFF;
 
 // Where the streams and the INI reader tell the user; the message boxes take
 // it over. A null title is the default one, "Error".

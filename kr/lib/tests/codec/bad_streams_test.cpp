@@ -5,33 +5,12 @@
 #include <vector>
 
 #include "../dos/dos_fixture.h"
+#include "bit_writer.h"
 #include "core_binding.h"
 #include "imploder.h"
 #include "zlib_judge.h"
 
 namespace {
-
-struct bit_writer {
-    std::string out;
-    uint32_t buf = 0;
-    unsigned n = 0;
-    void put(unsigned v, unsigned bits) // least significant bit first
-    {
-        for (unsigned i = 0; i < bits; i++) {
-            buf |= ((v >> i) & 1u) << n;
-            if (++n == 8) out += char(buf), buf = 0, n = 0;
-        }
-    }
-    void code(unsigned c, unsigned len) // a prefix code: its first bit first
-    {
-        for (unsigned i = len; i-- > 0;) put((c >> i) & 1u, 1);
-    }
-    std::string done()
-    {
-        if (n) out += char(buf), buf = 0, n = 0;
-        return out;
-    }
-};
 
 std::vector<unsigned> canonical(const std::vector<unsigned> &len)
 {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "console_state.h"
 #include "input.h"
+#include "keyboard.h"
 #include "machine_state.h"
 #include "startup.h"
 #include "talmora/bios_data.h"
@@ -59,6 +61,8 @@ void edit_test::SetUp()
     ASSERT_EQ(dos::resize(psp_segment, wanted, largest), 0);
     end_of_program = uint16_t(psp_segment + wanted);
     far_heap_reset();
+    console::rec().back_end = console::back_headless; // used-up keys end the run, never hang it
+    console::keyboard_flush();
     setup_defaults(block);
     setup = &block;
     block.system_options |= option_system_clipboard;

@@ -169,13 +169,13 @@ TEST_F(streams, the_memory_source_reads_the_machine_memory_by_linear_address)
     EXPECT_EQ(stream_need(12), 14u); // the source ends 14 bytes on
     EXPECT_EQ(INPUT.buffer[0], uint8_t(image[26]));
     EXPECT_EQ(stream_need(15), 0u);
-    // The end of the first megabyte is as far as it goes.
+    // FFFFFh is as far as it goes.
     memory_source_end = 0xFFFFF;
     ASSERT_TRUE(stream_seek(0xFFFF0, 0));
     EXPECT_EQ(INPUT.count, 15);
     memory_source_end = 0x200000;
     ASSERT_TRUE(stream_seek(0xFFFF8, 0));
-    EXPECT_EQ(INPUT.count, 8);
+    EXPECT_EQ(INPUT.count, 7);
     ASSERT_TRUE(stream_seek(0x150000, 0));
     EXPECT_EQ(INPUT.count, 0);
     stream_free_buffer(INPUT);

@@ -95,6 +95,13 @@ TEST_F(streams, a_clipboard_stream_hands_over_one_buffer)
     EXPECT_STREQ(pasted, "01234567");
     clipboard_free();
     stream_free_buffer(OUTPUT);
+    // The formatted writer stops at the first put that fails.
+    ASSERT_TRUE(stream_init(OUTPUT, 4));
+    OUTPUT.flags |= stream_clipboard;
+    EXPECT_EQ(stream_printf("ab\n%s", "cd"), 4);
+    EXPECT_STREQ(clipboard_paste(), "ab\r\n");
+    clipboard_free();
+    stream_free_buffer(OUTPUT);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "talmora/dos.h"
+#include "talmora/machine.h"
 
 namespace {
 
@@ -69,7 +71,11 @@ TEST_F(dialog_test, a_moved_dialog_opens_again_where_it_was_left)
     window_show_record(*d);
     d->rect = window_move_up(d->flags, dialog_buffer(*d), d->rect);
     d->rect = window_move_right(d->flags, dialog_buffer(*d), d->rect);
-    EXPECT_EQ(dialog_run(d, tt.t), 0); // the loop gives cancelled
+    dos::regs esc;
+    esc.ax = 0x0500; // Esc typed ahead: the loop ends cancelled
+    esc.cx = 0x011B;
+    machine::call_interrupt(0x16, esc);
+    EXPECT_EQ(dialog_run(d, tt.t), 0);
     dialog_close(d);
     EXPECT_EQ(screen_now(), before);
     EXPECT_EQ(template_rect(tt.t).x, 6);

@@ -1,6 +1,7 @@
 // "Operation Filters": what it shows, and what Ok, Clear and Cancel leave in the filter.
 #include <cstring>
 
+#include "talmora/machine.h"
 #include "filter.h"
 #include "lists_fixture.h"
 #include "tpl_operation_filters.h"
@@ -129,6 +130,10 @@ TEST_P(filter_dialog_test, the_caller_keys_and_the_help_go_with_the_dialog)
     far_free(keys);
     // A whole run returns 1 and leaves the help routines as they were.
     const unsigned depth = help_depth;
+    dos::regs esc;
+    esc.ax = 0x0500; // Esc typed ahead
+    esc.cx = 0x011B;
+    machine::call_interrupt(0x16, esc);
     EXPECT_EQ(filter_dialog(f, {}), 1);
     EXPECT_EQ(help_depth, depth);
 }

@@ -1,7 +1,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by run.sh and test.sh; quick when everything is present.
 TALMORA_PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev lzma-dev libattr1-dev attr zip unzip 7zip gzip python3 curl tmux socat
+  zlib1g-dev lzma-dev libattr1-dev attr zip unzip 7zip gzip python3 curl tmux socat grep
   tinyproxy-bin gophernicus clang libclang-rt-14-dev util-linux"
 
 talmora_install_deps() {

@@ -33,11 +33,16 @@
 //   kr_harness dialog [twice]    the sample dialog (a field, check boxes, a list, buttons) run by the
 //                                dialog loop; then its result and what was left in it (twice: again
 //                                from its template)
+//   kr_harness view FILE [OPTIONS [START]]  the viewer on FILE with the viewer options (hex);
+//                                then "VIEW result options"
+//   kr_harness view-memory SEGMENT SIZE  the viewer on conventional memory from SEGMENT:0
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "boxes.h"
 #include "calendar.h"
 #include "colours.h"
 #include "dos_layer.h"
@@ -51,6 +56,7 @@
 #include "startup.h"
 #include "stream.h"
 #include "text.h"
+#include "viewer.h"
 #include "zip_scenarios.h"
 #include "talmora/bios_data.h"
 #include "talmora/dos.h"
@@ -98,6 +104,8 @@ const char *const scenarios[] = {
     "box-line",
     "drive",
     "filter",
+    "view",
+    "view-memory",
 };
 // clang-format on
 
@@ -353,6 +361,22 @@ int colour_scenario(int argc, char **argv)
     return 0;
 }
 
+int view_scenario(int argc, char **argv, bool memory)
+{
+    boxes_init();
+    if (argc > 3 && !memory) setup->viewer_options = uint8_t(std::strtoul(argv[3], nullptr, 16));
+    int result;
+    if (memory) {
+        INPUT.flags = stream_memory_source;
+        const uint32_t segment = uint32_t(std::strtoul(argv[2], nullptr, 16));
+        result = tview(nullptr, segment << 16, segment << 16, uint32_t(std::strtoul(argv[3], nullptr, 16)));
+    } else {
+        result = tview(argv[2], argc > 4 ? uint32_t(std::strtoul(argv[4], nullptr, 10)) : 0, 0, 0);
+    }
+    line("VIEW %d %02X", result, setup->viewer_options);
+    return 0;
+}
+
 int expanded_memory(int argc, char **argv)
 {
     line("EMS %u STATUS1 %u VERSION %02X PAGES %u", ems_present, ems_status_one, ems_present ? ems_version() : 0,
@@ -436,6 +460,8 @@ int harness_main(int argc, char **argv)
     if (what == "calendar") return calendar_scenario();
     if (what == "colours") return colour_scenario(argc, argv);
     if (what == "dialog") return dialog_scenario(argc > 2 && std::string(argv[2]) == "twice");
+    if (what == "view" && argc > 2) return view_scenario(argc, argv, false);
+    if (what == "view-memory" && argc > 3) return view_scenario(argc, argv, true);
     if (what == "ems") return expanded_memory(argc, argv);
     if (what == "template" && argc > 2) return template_scenario(argv[2]);
     if (what == "wait") {

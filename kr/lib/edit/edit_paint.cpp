@@ -4,6 +4,7 @@
 #include "edit.h"
 #include "input.h"
 #include "setup_block.h"
+#include "style.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void edit_paint_line(unsigned index)
             if (ch == uint8_t(edit_filler) || (ch == uint8_t(edit_tab) && !(o.flags & edit_show_tabs))) ch = ' ';
             row[i].ch = ch;
         }
+        if (styled) style_color_line(index, row, line, unsigned(length));
     }
     const uint8_t block = setup->palette.background[6];
     for (unsigned i = 0; i < row_cells; i++)

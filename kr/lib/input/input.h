@@ -19,6 +19,8 @@ uint16_t key_poll_idle();    // key_check; without a key and with the idle optio
 int key_check_escape();      // non-zero when the waiting key was Esc; another key is dropped
 uint16_t read_input_event(); // a key, FFFFh for a held button, or Esc when the idle hook says stop
 void idle_pause();           // the idle hook, then 8 ms
+// A key, or 0 when a mouse button was pressed (the caller looks at the mouse).
+uint16_t key_wait();
 
 // Mouse (all 0 and nothing done without one)
 int init_pointer_device(); // initialiser, priority 10

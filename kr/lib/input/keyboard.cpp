@@ -84,3 +84,9 @@ void idle_pause()
     if (idle_hook) idle_hook();
     delay_ms(8);
 }
+
+uint16_t key_wait()
+{
+    const uint16_t key = read_input_event();
+    return key == key_mouse ? 0 : key;
+}

@@ -45,6 +45,7 @@
 #include "talmora/memory.h"
 
 int codec_scenario(const std::string &what, int argc, char **argv);
+int box_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
 
@@ -70,6 +71,12 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
+    "box-error",
+    "box-info",
+    "box-delete",
+    "box-critical",
+    "box-chooser",
+    "box-line",
 };
 // clang-format on
 
@@ -352,6 +359,7 @@ int harness_main(int argc, char **argv)
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
+    if (int r = box_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;

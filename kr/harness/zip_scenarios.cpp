@@ -5,9 +5,11 @@
 //                                          --long adds flags, time, date and size in hexadecimal
 //   zip-extract ARCHIVE DIR [NAME...]       the root's entries (or the named ones) into DIR;
 //       --password=PW (the answers to "Enter password", in turn), --stored=PW (the password
-//       kept from before), --crc=exit (the answer to "UNZIP: CRC Error"; else Continue)
+//       kept from before), --crc=exit (the answer to "UNZIP: CRC Error"; else Continue),
+//       --crc=dialog (the dialog itself, on the console)
 //   zip-add ARCHIVE FILE... [--batch] [--level=N] [--into=SUB] [--dir=NAME]
 //   zip-delete ARCHIVE NAME...              members by full name, a directory with "/"
+//   zip-info ARCHIVE NAME                   the "Local File Header" window of a member until a key
 // The exit code is 0 only when every step succeeded and no error box was shown;
 // else the first failing result (its low eight bits), or 1. Extraction tries
 // every entry whatever failed before.
@@ -28,6 +30,7 @@ namespace {
 std::vector<std::string> password_answers;
 size_t next_password = 0;
 bool crc_continue = true;
+bool crc_dialog = false;
 bool box_shown = false;
 
 void print_box(const char *title, const char *text)
@@ -148,9 +151,12 @@ int zip_extract(int argc, char **argv)
             std::snprintf(zip_password, sizeof zip_password, "%s", a.substr(9).c_str());
         else if (a == "--crc=exit")
             crc_continue = false;
+        else if (a == "--crc=dialog")
+            crc_dialog = true;
         else
             names.push_back(a);
     }
+    if (crc_dialog) zip_dialogs.crc_error = zip_crc_error_dialog;
     level l(directory, name, "", "*.*");
     const int n = zip_read_directory(l.list);
     if (n < 0) {
@@ -239,20 +245,45 @@ int zip_add(int argc, char **argv)
     return exit_code(result);
 }
 
+// The level holding a member given by its full name, and the member's index there.
+struct member_at {
+    std::string subdir, leaf;
+    explicit member_at(std::string member)
+    {
+        if (!member.empty() && member.back() == '/') member.pop_back();
+        const size_t at = member.find_last_of('/');
+        subdir = at == std::string::npos ? "" : member.substr(0, at);
+        leaf = at == std::string::npos ? member : member.substr(at + 1);
+    }
+};
+
+int zip_info(char **argv)
+{
+    std::string directory, name;
+    split_archive(argv[2], directory, name);
+    const member_at m(argv[3]);
+    level l(directory, name, backslashes(m.subdir), "*.*");
+    if (zip_read_directory(l.list) < 0) return exit_code(-1);
+    const int index = list_find(m.leaf.c_str(), l.list);
+    if (index < 0) {
+        error_box("No such file or directory", argv[3]);
+        return 1;
+    }
+    zip_entry_info(list_entry_at(l.list, index), l.list);
+    return exit_code(0);
+}
+
 int zip_delete_members(int argc, char **argv)
 {
     std::string directory, name;
     split_archive(argv[2], directory, name);
     for (int i = 3; i < argc; i++) {
-        std::string member = argv[i];
+        const std::string member = argv[i];
         const bool dir = !member.empty() && member.back() == '/';
-        if (dir) member.pop_back();
-        const size_t at = member.find_last_of('/');
-        const std::string subdir = at == std::string::npos ? "" : member.substr(0, at);
-        const std::string leaf = at == std::string::npos ? member : member.substr(at + 1);
-        level l(directory, name, backslashes(subdir), "*.*");
+        const member_at m(member);
+        level l(directory, name, backslashes(m.subdir), "*.*");
         if (zip_read_directory(l.list) < 0) return exit_code(-1);
-        const int index = list_find(leaf.c_str(), l.list);
+        const int index = list_find(m.leaf.c_str(), l.list);
         if (index < 0) {
             error_box("No such file or directory", argv[i]);
             return 1;
@@ -265,7 +296,8 @@ int zip_delete_members(int argc, char **argv)
 
 } // namespace
 
-const char *const zip_scenario_names[zip_scenario_count] = {"zip-list", "zip-extract", "zip-add", "zip-delete"};
+const char *const zip_scenario_names[zip_scenario_count] = {"zip-list", "zip-extract", "zip-add", "zip-delete",
+                                                            "zip-info"};
 
 int zip_scenario(const std::string &what, int argc, char **argv)
 {
@@ -274,5 +306,6 @@ int zip_scenario(const std::string &what, int argc, char **argv)
     if (what == "zip-extract" && argc > 3) return zip_extract(argc, argv);
     if (what == "zip-add" && argc > 3) return zip_add(argc, argv);
     if (what == "zip-delete" && argc > 3) return zip_delete_members(argc, argv);
+    if (what == "zip-info" && argc > 3) return zip_info(argv);
     return -1;
 }

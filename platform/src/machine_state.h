@@ -17,6 +17,7 @@ constexpr uint16_t dos_data_seg = 0x0070;          // the list of lists lives he
 constexpr uint16_t lol_offset = 0x0026;            // ES:BX of 52h
 constexpr uint16_t kernel_text_offset = 0x0200;    // 33FFh's text, in the DOS data segment
 constexpr uint16_t country_tables_offset = 0x0300; // 65h's tables up to 0680h (country.cpp)
+constexpr uint16_t device_error_header = 0x0700;   // the header BP:SI leads to on a character device's int 24h
 constexpr uint16_t first_mcb_seg = 0x0100;         // the system data block
 constexpr uint16_t first_free_seg = 0x0200;        // first block programs get
 constexpr uint16_t bios_seg = 0xF000;

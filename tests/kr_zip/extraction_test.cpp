@@ -4,6 +4,7 @@
 // does not read; a CRC mismatch answered either way; hostile names.
 #include <gtest/gtest.h>
 
+#include "imploder.h"
 #include "zip_drive.h"
 
 namespace {
@@ -39,6 +40,34 @@ TEST_F(extraction, stored_members_equal_the_peers_with_their_dates)
     EXPECT_TRUE(d.exists("out/a/empty"));
 }
 
+TEST_F(extraction, deflated_members_at_every_level_equal_the_peers)
+{
+    for (int level = 0; level <= 9; level++) {
+        SCOPED_TRACE(level);
+        const std::string archive = "l" + std::to_string(level) + ".zip";
+        ASSERT_EQ(d.sh("cd src && zip -qr -" + std::to_string(level) + " ../" + archive + " ."), 0);
+        d.sh("rm -rf out && mkdir out");
+        EXPECT_EQ(extract_and_check(archive), "OK\n");
+    }
+}
+
+TEST_F(extraction, imploded_members_with_either_window_and_tree)
+{
+    const std::string data =
+        d.get("src/a/lines.txt") + std::string(5000, 'z') + d.get("src/a/lines.txt").substr(0, 7000);
+    for (bool window_8k : {false, true})
+        for (bool literal_tree : {false, true}) {
+            implode_options o;
+            o.window_8k = window_8k;
+            o.literal_tree = literal_tree;
+            SCOPED_TRACE(std::to_string(window_8k) + std::to_string(literal_tree));
+            d.put("imploded.zip", zip_of_one("m.txt", implode(data, o), data, 6, implode_flags(o)));
+            d.sh("rm -rf out && mkdir out");
+            EXPECT_EQ(extract_and_check("imploded.zip"), "OK\n");
+            EXPECT_EQ(d.get("out/m.txt"), data);
+        }
+}
+
 TEST_F(extraction, dos_attributes_are_set)
 {
     ASSERT_EQ(d.python(R"(
@@ -64,7 +93,8 @@ p = subprocess.Popen(['sh', '-c', 'cat > piped.zip'], stdin=subprocess.PIPE)
 with zipfile.ZipFile(p.stdin, 'w', zipfile.ZIP_STORED) as z:
     z.writestr('a.txt', 'first member\n' * 100)
     z.write('src/a/b/random.bin', 'b/random.bin')
-    z.writestr('c.txt', 'last\n')
+    z.writestr('c.txt', 'last\n', zipfile.ZIP_DEFLATED)
+    z.write('src/a/lines.txt', 'd/lines.txt', zipfile.ZIP_DEFLATED)
 p.stdin.close()
 p.wait()
 )"),
@@ -79,9 +109,14 @@ p.wait()
 TEST_F(extraction, encrypted_members_try_the_kept_password_then_ask_once)
 {
     ASSERT_EQ(d.sh("cd src && zip -qr0 -P pw ../peer.zip ."), 0); // with data descriptors: the time checks
+    ASSERT_EQ(d.sh("cd src && zip -qr -P pw ../peer8.zip ."), 0);
     ASSERT_EQ(d.sh("python3 " + zip_helper("make_encrypted.py")
                    + " own.zip pw one.txt=src/one.txt lines.txt=src/a/lines.txt random.bin=src/a/b/random.bin"),
               0); // without: the CRC checks
+    ASSERT_EQ(
+        d.sh("python3 " + zip_helper("make_encrypted.py")
+             + " own8.zip pw lines.txt=src/a/lines.txt random.bin=src/a/b/random.bin one.txt=src/one.txt --deflate"),
+        0);
     struct password_case {
         const char *archive;
         std::vector<std::string> answers;
@@ -89,6 +124,8 @@ TEST_F(extraction, encrypted_members_try_the_kept_password_then_ask_once)
     } cases[] = {
         {"peer.zip", {"--stored=pw"}, 0, 0},
         {"own.zip", {"--stored=pw"}, 0, 0},
+        {"peer8.zip", {"--stored=pw"}, 0, 0},
+        {"own8.zip", {"--stored=pw"}, 0, 0},
         {"own.zip", {"--stored=old", "--password=pw"}, 1, 0}, // asked once, kept for the later members
         {"peer.zip", {"--password=pw"}, 1, 0},
         // A wrong kept password and a wrong answer: no second question and

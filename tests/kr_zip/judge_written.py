@@ -6,6 +6,7 @@
 # DOS attributes of its source in the external attributes, and 0- and
 # 1-byte members stored. Prints "OK" or the differences.
 #   judge_written.py ARCHIVE NAME=FILE...
+import subprocess
 import sys
 import zipfile
 
@@ -39,4 +40,12 @@ with zipfile.ZipFile(archive) as z:
         want_attr = 0x10 if name.endswith('/') else 0x20
         if info.external_attr & 0x3F != want_attr:
             faults.append('attributes of %s: %02X' % (name, info.external_attr))
+        # As the peer's own listing shows it.
+        verbose = subprocess.run(['unzip', '-Z', '-v', archive, name], capture_output=True, text=True).stdout
+        for line in ('file system or operating system of origin:      MS-DOS, OS/2 or NT FAT',
+                     'minimum software version required to extract:   2.0',
+                     'extended local header:                          no',
+                     'MS-DOS file attributes (%02X hex):' % want_attr):
+            if line not in verbose:
+                faults.append('unzip -Z -v of %s lacks "%s"' % (name, line))
 print('\n'.join(faults) if faults else 'OK')

@@ -65,6 +65,21 @@ with zipfile.ZipFile('late.zip', 'w') as z:
     EXPECT_NE(r.out.find("a/ 8032 BF40 279F 0\n"), std::string::npos) << r.out;
 }
 
+TEST_F(listing, a_signature_inside_the_comment_is_passed_over)
+{
+    // The comment holds what looks like an end record, one whose directory
+    // would lie behind it: the search goes on to the real one before it.
+    ASSERT_EQ(d.sh("cd src && zip -qr ../r.zip ."), 0);
+    const std::set<std::string> names = with_directories(d.lines("unzip -Z -1 r.zip"));
+    ASSERT_EQ(d.python(R"(
+import zipfile
+with zipfile.ZipFile('r.zip', 'a') as z:
+    z.comment = b'see PK\x05\x06' + b'\x00' * 4 + b'\x01\x00\x01\x00' + b'\x2e\x00\x00\x00' + b'\xf0\xff\x00\x00' + b'\x00\x00 end'
+)"),
+              0);
+    EXPECT_EQ(listed("r.zip"), names);
+}
+
 TEST_F(listing, a_mask_filters_files_and_keeps_directories)
 {
     ASSERT_EQ(d.sh("cd src && zip -qr ../r.zip ."), 0);

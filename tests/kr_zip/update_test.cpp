@@ -26,6 +26,7 @@ struct update : ::testing::Test {
         d.put("new/lines.txt", d.sh_out("seq 1 50000"));
         d.put("new/x.txt", "the new x\n");
         d.sh("head -c 150000 /dev/urandom > new/random.bin");
+        d.sh("head -c 8000 /dev/urandom > new/noise.bin"); // less than one block
         d.sh("cd src && printf 'kept\\r\\ncomment\\r\\n' | zip -qrz ../r.zip .");
         kept_comment = comment("r.zip");
         ASSERT_NE(kept_comment.find("comment"), std::string::npos);
@@ -33,9 +34,10 @@ struct update : ::testing::Test {
     // Every peer judges the archive.
     void judged(const std::string &archive, const std::string &members)
     {
-        EXPECT_EQ(d.sh("unzip -tq " + archive), 0) << d.sh_out("unzip -t " + archive);
-        EXPECT_EQ(d.sh("7zz t " + archive + " >/dev/null"), 0) << d.sh_out("7zz t " + archive);
-        EXPECT_EQ(d.sh_out("python3 " + zip_helper("judge_written.py") + " " + archive + " " + members), "OK\n");
+        const std::string a = "'" + archive + "'";
+        EXPECT_EQ(d.sh("unzip -tq " + a), 0) << d.sh_out("unzip -t " + a);
+        EXPECT_EQ(d.sh("7zz t -tzip " + a + " >/dev/null"), 0) << d.sh_out("7zz t -tzip " + a);
+        EXPECT_EQ(d.sh_out("python3 " + zip_helper("judge_written.py") + " " + a + " " + members), "OK\n");
     }
     std::string comment(const std::string &archive)
     {
@@ -61,6 +63,28 @@ TEST_F(update, a_batch_adds_every_file_once)
     others_unchanged("r.zip", {"top.txt", "a/x.txt", "a/b/y.txt", "a/b/c/deep.txt", "z.txt"});
     EXPECT_EQ(comment("r.zip"), kept_comment);
     EXPECT_EQ(d.list(), "new|r.zip|src"); // no scratch file left
+}
+
+TEST_F(update, the_deflate_level_chooses_the_method)
+{
+    // Level 0 stores; any other deflates, but for a one-block source that
+    // does not shrink.
+    struct level_case {
+        int level;
+        const char *lines_method, *random_method;
+    } cases[] = {{0, "0", "0"}, {1, "8", "0"}, {6, "8", "0"}, {9, "8", "0"}};
+    const std::string original = d.get("r.zip");
+    for (const level_case &c : cases) {
+        SCOPED_TRACE(c.level);
+        d.put("r.zip", original);
+        harness_run r = d.harness({"zip-add", "C:\\r.zip", "C:\\new\\lines.txt", "C:\\new\\noise.bin",
+                                   "C:\\new\\one.txt", "--batch", "--level=" + std::to_string(c.level)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        judged("r.zip", "lines.txt=new/lines.txt noise.bin=new/noise.bin one.txt=new/one.txt");
+        EXPECT_EQ(d.sh_out("python3 -c \"import zipfile;z=zipfile.ZipFile('r.zip');"
+                           "print(*(z.getinfo(n).compress_type for n in ('lines.txt','noise.bin','one.txt')))\""),
+                  std::string(c.lines_method) + " " + c.random_method + " 0\n");
+    }
 }
 
 TEST_F(update, a_single_addition_replaces_its_namesake)
@@ -137,6 +161,24 @@ TEST_F(update, a_failing_write_at_any_step_leaves_the_archive_as_it_was)
             EXPECT_EQ(d.list(), "new|r.zip|src");
         }
     }
+}
+
+TEST_F(update, a_failed_replacement_keeps_an_archive)
+{
+    const std::string original = d.get("r.zip");
+    // The old archive cannot be deleted: it stays as it was, the copy goes.
+    harness_run r = d.harness({"zip-add", "C:\\r.zip", "C:\\new\\x.txt"}, "TALMORA_FAULT=unlink:1:EACCES");
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.box("Error delete")) << r.err;
+    EXPECT_TRUE(d.get("r.zip") == original);
+    EXPECT_EQ(d.list(), "new|r.zip|src");
+    // The copy cannot take the archive's name once the archive is gone: it
+    // stays under its own name, whole, and the box says where.
+    r = d.harness({"zip-add", "C:\\r.zip", "C:\\new\\x.txt"}, "TALMORA_FAULT=rename:1:EACCES");
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.box("Error: The archive was kept under the name|C:\\r.$$$")) << r.err;
+    EXPECT_EQ(d.list(), "new|r.$$$|src");
+    judged("r.$$$", "x.txt=new/x.txt");
 }
 
 TEST_F(update, names_the_rewrite_would_clash_with)

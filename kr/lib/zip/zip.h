@@ -29,9 +29,10 @@ extern uint16_t zip_extract_flags; // the member being extracted, in file-list f
 extern uint32_t zip_archive_size;  // the archive's size after the last rewrite
 
 // ---- questions and boxes ----------------------------------------------------
-// What the zip code asks and shows goes through these until the dialogs and
-// message boxes take them over. Defaults: no password, Exit on a CRC error,
-// every deletion confirmed, the progress going on.
+// What the zip code asks and shows goes through these until the message
+// boxes take them over. Defaults: boxes through reports, no password, the
+// "UNZIP: CRC Error" dialog, every deletion confirmed, the progress going
+// on, the "Local File Header" window.
 struct zip_dialog_hooks {
     void (*error_box)(const char *title, const char *text);
     void (*info_box)(const char *title, const char *text);
@@ -51,6 +52,10 @@ struct zip_dialog_hooks {
     void (*entry_info)(const char *name, const char *fields, const char *sizes, uint16_t attributes);
 };
 extern zip_dialog_hooks zip_dialogs;
+// The defaults: "UNZIP: CRC Error" (1 Continue, 0 Exit or Esc) and the
+// "Local File Header" window until a key.
+int zip_crc_error_dialog();
+void zip_entry_info_window(const char *name, const char *fields, const char *sizes, uint16_t attributes);
 
 // Extraction results.
 enum : int {

@@ -78,7 +78,8 @@ int zip_find_end_record(uint32_t *found)
         }
         if (checked == -2) return -2; // the 64-bit extension: not an archive this code can read
         // A signature inside the comment or the data: search on before it.
-        if (!input_seek(int32_t(position + 3), 0)) return -1;
+        position += 3;
+        if (!input_seek(int32_t(position), 0)) return -1;
         held = 0;
     }
     return -1;

@@ -92,12 +92,10 @@ int zip_extract_data(int archive, int target)
     INPUT.handle = int16_t(archive);
     INPUT.source_position = uint32_t(file_seek(archive, 0, 1));
     OUTPUT.flags |= stream_crc | stream_count | stream_progress;
-    if (&codec_member) {
-        codec_member.compressed_size = zip_local.compressed_size;
-        codec_member.uncompressed_size = zip_local.size;
-        codec_member.flags = zip_local.flags;
-        codec_member.method = uint8_t(zip_local.method);
-    }
+    codec_member.compressed_size = zip_local.compressed_size;
+    codec_member.uncompressed_size = zip_local.size;
+    codec_member.flags = zip_local.flags;
+    codec_member.method = uint8_t(zip_local.method);
     int result = zip_ok;
     if ((zip_local.flags & zip_bit_encrypted) && zip_check_header() != 0) result = zip_password_failed;
     if (result == zip_ok) {
@@ -106,18 +104,8 @@ int zip_extract_data(int archive, int target)
             INPUT.flags |= stream_crc;
             result = stream_copy_bytes(zip_local.size) && stream_flush() ? zip_ok : zip_bad_data;
             break;
-        case zip_method_deflated:
-            if (zip_inflate) {
-                result = zip_inflate();
-                break;
-            }
-            [[fallthrough]];
-        case zip_method_imploded:
-            if (zip_local.method == zip_method_imploded && zip_explode) {
-                result = zip_explode();
-                break;
-            }
-            [[fallthrough]];
+        case zip_method_deflated: result = zip_inflate(); break;
+        case zip_method_imploded: result = zip_explode(); break;
         default: {
             char text[64];
             kr_sprintf(text, "%s\n'%02X'", "Function not implemented", unsigned(zip_local.method));

@@ -22,12 +22,12 @@ zip_dialog_hooks zip_dialogs = {
     [](const char *title, const char *text) { reports.error_box(title, text); },
     [](const char *title, const char *text) { reports.error_box(title, text); },
     [](char *, size_t) { return 0; },
-    [] { return 0; },
+    zip_crc_error_dialog,
     [](const char *, uint16_t) { return 1; },
     [](const char *) { return 1; },
     [](const char *, const char *, uint32_t) { return 0; },
     [](const char *) {},
-    [](const char *, const char *, const char *, uint16_t) {},
+    zip_entry_info_window,
 };
 
 int zip_set_archive_path(const char *directory, const char *archive)

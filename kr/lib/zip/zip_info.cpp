@@ -26,13 +26,17 @@ void zip_entry_info(mem::far_ptr entry, file_list &list)
     }
     file_close(archive);
     if (!ok) return;
+    // The packed records' fields by value: the formatter takes its arguments by reference.
+    const zip_local_record l = zip_local;
+    const uint32_t signature = l.signature, crc = l.crc32, compressed = l.compressed_size, size = l.size;
+    const uint16_t version = l.version_needed, flags = l.flags, method = l.method, time = l.time, date = l.date,
+                   name_length = l.name_length, extra_length = l.extra_length, attributes = e->flags;
+    const uint32_t offset = f->local_offset, central_crc = f->crc32, central_compressed = f->compressed_size;
     char fields[200], sizes[80];
     kr_sprintf(fields,
                "%08lX\n%04X\n%04X\n%04X\n%04X\n%04X\n%08lX\n%08lX\n%08lX\n%04X\n%04X\n\n\n%04X\n%08lX\n%08lX\n%08lX\n",
-               zip_local.signature, zip_local.version_needed, zip_local.flags, zip_local.method, zip_local.time,
-               zip_local.date, zip_local.crc32, zip_local.compressed_size, zip_local.size, zip_local.name_length,
-               zip_local.extra_length, e->flags, f->local_offset, f->crc32, f->compressed_size);
-    kr_sprintf(sizes, "%16lu\n%16lu\n%16u\n%16u\n", zip_local.compressed_size, zip_local.size, zip_local.name_length,
-               zip_local.extra_length);
+               signature, version, flags, method, time, date, crc, compressed, size, name_length, extra_length,
+               attributes, offset, central_crc, central_compressed);
+    kr_sprintf(sizes, "%16lu\n%16lu\n%16u\n%16u\n", compressed, size, name_length, extra_length);
     zip_dialogs.entry_info(name, fields, sizes, uint16_t(e->flags & attr_dos_mask));
 }

@@ -35,11 +35,3 @@ void zip_name_box(const char *title, const char *format, const char *name);
 bool zip_read_input(void *out, unsigned n);
 // Moves INPUT's reading position from the absolute position on by n bytes.
 bool zip_skip_input(uint32_t position, uint32_t n);
-
-// The codecs' entry points are still being built and are referenced
-// weakly: a missing decoder reads as an unsupported method, a missing
-// deflate stores.
-int zip_inflate() __attribute__((weak));
-int zip_explode() __attribute__((weak));
-int zip_deflate(int level) __attribute__((weak));
-extern codec_member_record codec_member __attribute__((weak));

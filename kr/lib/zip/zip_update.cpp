@@ -80,7 +80,7 @@ int zip_patch_local_header(uint32_t offset)
 bool zip_store_or_deflate(uint32_t size)
 {
     const int level = setup ? setup->deflate_level : 9;
-    if (size < 2 || level == 0 || !zip_deflate || !&codec_member) {
+    if (size < 2 || level == 0) {
         zip_local.method = zip_method_stored;
         // Up to the end of what the file holds now, whatever its listed size.
         return stream_copy_bytes(largest_archive) != 0;

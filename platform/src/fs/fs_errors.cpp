@@ -116,15 +116,12 @@ int act_on(dos::regs &r, uint8_t code)
     machine::end_program(terminated_by_critical_error, 0);
 }
 
-// A character device's header in the memory image, for BP:SI.
+// A character device's header in the memory image, for BP:SI: in the DOS
+// data segment, never in the arena, where it would sit in the way of the
+// program's block and outlive the program that first needed it.
 mem::far_ptr device_header(const char *name)
 {
-    static mem::far_ptr header;
-    if (!header.seg) {
-        uint16_t seg = 0, largest = 0;
-        if (dos::alloc((sizeof(device_header::layout) + 15) / 16, seg, largest) != 0) return header;
-        header = mem::make_far(seg, 0);
-    }
+    const mem::far_ptr header = mem::make_far(machine::dos_data_seg, machine::device_error_header);
     device_header::layout h{};
     h.next = device_header::end_of_chain;
     h.attr = device_header::attr_character;

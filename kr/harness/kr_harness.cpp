@@ -46,6 +46,7 @@
 
 int codec_scenario(const std::string &what, int argc, char **argv);
 int box_scenario(const std::string &what, int argc, char **argv);
+int editor_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
 
@@ -77,6 +78,7 @@ const char *const scenarios[] = {
     "box-critical",
     "box-chooser",
     "box-line",
+    "editor",
 };
 // clang-format on
 
@@ -360,6 +362,7 @@ int harness_main(int argc, char **argv)
     if (what == "screen") return screen_cells();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (int r = box_scenario(what, argc, argv); r >= 0) return r;
+    if (int r = editor_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;

@@ -29,6 +29,7 @@ int store_clear(edit_object &o); // every slot zeros; 0, or -1 when a page canno
 // The shared window's cache: which handle and page it holds (FFFFh none).
 extern uint16_t ems_window_handle, ems_window_page;
 void ems_window_forget(); // the window is written back and then holds nothing
+void line_store_reset();  // forgets the window's block and cache (a fresh start)
 constexpr unsigned far_store_paragraphs = 0x4004, far_store_pages = 16, min_ems_pages = 4;
 
 // ---- files ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the edit object's own keys.
 #include <cstring>
 
+#include "boxes.h"
 #include "dos_layer.h"
 #include "editor.h"
 #include "input.h"
@@ -145,16 +146,15 @@ int key_title_line()
 int key_save_as()
 {
     edit_object &o = ed();
-    char directory[full_path_bytes], name[full_path_bytes];
+    char directory[full_path_bytes];
     std::strncpy(directory, o.file_name, sizeof directory - 1);
     directory[sizeof directory - 1] = 0;
     path_strip_name(directory);
-    std::strncpy(name, o.file_name, sizeof name - 1);
-    name[sizeof name - 1] = 0;
-    if (!reports.choose_file(directory, path_file_name(o.file_name), 0, name, sizeof name) || !name[0]) return 0;
+    const char *chosen = file_chooser(0, path_file_name(o.file_name), directory);
+    if (!chosen || !chosen[0]) return 0;
     editor_close_window(o);
-    const size_t n = strnlen(name, 255);
-    std::memcpy(o.file_name, name, n);
+    const size_t n = strnlen(chosen, 255);
+    std::memcpy(o.file_name, chosen, n);
     o.file_name[n] = 0;
     editor_save(o);
     editor_open_window(o);

@@ -73,6 +73,12 @@ void ems_window_forget()
     ems_window_page = ems_no_handle;
 }
 
+void line_store_reset()
+{
+    window_block = window_start = mem::far_ptr{};
+    ems_window_handle = ems_window_page = ems_no_handle;
+}
+
 int store_alloc(edit_object &o, bool far_allowed)
 {
     edit_paged_slot = ems_slot;

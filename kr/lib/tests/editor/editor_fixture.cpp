@@ -71,7 +71,7 @@ void editor_test::start(uint16_t ems_pages)
     near_heap_reset();
     current_editor = nullptr;
     current_edit = nullptr;
-    ems_window_handle = ems_window_page = ems_no_handle;
+    line_store_reset();
     console::rec().back_end = console::back_headless;
     console::keyboard_flush();
     init_key_service();

@@ -35,4 +35,4 @@ attrs
 items
 # type  flags        size hotkey x  y  cols rows name
 button  hotkey_ends  0    R      13 5  8    1    reload
-button  cancel       0    C      29 5  8    1    cancel
+button  cancel+hotkey_ends 0    C      29 5  8    1    cancel

@@ -36,4 +36,4 @@ attrs
 items
 # type  flags        size hotkey x  y  cols rows name
 button  hotkey_ends  0    Y      11 5  5    1    yes
-button  cancel       0    N      25 5  4    1    no
+button  cancel+hotkey_ends 0    N      25 5  4    1    no

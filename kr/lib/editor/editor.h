@@ -38,6 +38,14 @@ uint32_t file_stamp(const char *path);
 int editor_load(edit_object &o); // 0, or -1 (reported)
 int editor_save(edit_object &o); // 0, or -1 (reported); the file stays as it was on failure
 
+// ---- the lines as INPUT's source ----------------------------------------------------
+// INPUT reads the editor's lines from its cursor, a line feed after each
+// line but the last; INPUT.line_size is the number of the line the next
+// refill brings (so a hit lies on line line_size - 1 at the buffer index).
+// The options are the search's (the low four bits of the flags). 0, or -1.
+int editor_stream_open(edit_object &o, uint8_t options);
+void editor_stream_close();
+
 // ---- editors -------------------------------------------------------------------------
 // The editor shown or last shown; the list of open editors is reached from it.
 extern edit_object *current_editor;

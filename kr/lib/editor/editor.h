@@ -42,7 +42,9 @@ int editor_save(edit_object &o); // 0, or -1 (reported); the file stays as it wa
 // INPUT reads the editor's lines from its cursor, a line feed after each
 // line but the last; INPUT.line_size is the number of the line the next
 // refill brings (so a hit lies on line line_size - 1 at the buffer index).
-// The options are the search's (the low four bits of the flags). 0, or -1.
+// The options are the search's (the low four bits of the flags). Seeks
+// from the start take 0 as the first line's start, 1 as the cursor and
+// 1 + n as n bytes behind it; INPUT's position (crc) starts at 1. 0, or -1.
 int editor_stream_open(edit_object &o, uint8_t options);
 void editor_stream_close();
 

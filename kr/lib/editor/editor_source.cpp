@@ -11,6 +11,7 @@
 namespace {
 
 edit_object *source = nullptr;
+unsigned start_line = 0, start_column = 0; // the cursor when the stream was opened
 
 unsigned fill_line()
 {
@@ -37,12 +38,23 @@ unsigned fill_line()
     return n;
 }
 
+// Positions from the start: 0 is the text's first byte, 1 the cursor, and
+// from there on the bytes behind the cursor (so a search "from the
+// cursor" starts at it, and a repeated one a byte further on).
 int seek_lines(int32_t offset, int origin)
 {
     stream_record &s = INPUT;
-    if (origin == 0 && offset == 0) { // from the first line
+    if (origin == 0 && offset == 0) {
         s.line_size = 0;
         s.index = s.count = 0;
+        return 1;
+    }
+    if (origin == 0 && offset > 0) {
+        s.line_size = uint16_t(start_line);
+        fill_line();
+        s.index = uint16_t(start_column < s.count ? start_column : s.count);
+        for (int32_t i = 1; i < offset; i++)
+            if (stream_getc() < 0) break;
         return 1;
     }
     if (origin == 1 && offset >= -int32_t(s.index) && offset <= int32_t(s.count - s.index)) {
@@ -69,10 +81,10 @@ int editor_stream_open(edit_object &o, uint8_t options)
         line = o.line_count ? o.line_count - 1u : 0;
         column = 0xFFFF;
     }
-    INPUT.line_size = uint16_t(line);
-    fill_line();
-    INPUT.index = uint16_t(column < INPUT.count ? column : INPUT.count);
-    return 0;
+    start_line = line;
+    start_column = column;
+    INPUT.crc = 1; // the search's position: the cursor
+    return seek_lines(1, 0) ? 0 : -1;
 }
 
 void editor_stream_close()

@@ -37,6 +37,12 @@ TEST_F(source_test, the_lines_from_the_cursor_to_the_end_then_back_and_from_the_
     EXPECT_EQ(INPUT.line_size, 2); // the line read last is line 1
     ASSERT_TRUE(input_seek(0, 0));
     EXPECT_EQ(read_all(), "alpha\nbeta\ngamma");
+    // Positions from the cursor: 1 is the cursor itself, 2 a byte behind it.
+    EXPECT_EQ(INPUT.crc, 1u);
+    ASSERT_TRUE(input_seek(1, 0));
+    EXPECT_EQ(read_all(), "ta\ngamma");
+    ASSERT_TRUE(input_seek(4, 0));
+    EXPECT_EQ(read_all(), "gamma");
     editor_stream_close();
 }
 

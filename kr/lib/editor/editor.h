@@ -52,7 +52,9 @@ void editor_stream_close();
 // The editor shown or last shown; the list of open editors is reached from it.
 extern edit_object *current_editor;
 edit_object *editor_open_file(const char *path);
-void editor_close(edit_object &o); // asks to save a changed text, then frees it
+// Asks to save a changed text, then frees it: 0, or -1 when the save
+// failed (the editor stays open with its text).
+int editor_close(edit_object &o);
 void editor_close_all();
 void editor_ring_ends(edit_object **first, edit_object **last);
 unsigned editor_count();

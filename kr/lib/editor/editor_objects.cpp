@@ -106,9 +106,10 @@ edit_object *editor_open_file(const char *path)
 
 screen_window *editor_window(edit_object &o) { return (o.flags & edit_store_allocated) ? &o.window : nullptr; }
 
-void editor_close(edit_object &o)
+int editor_close(edit_object &o)
 {
-    if ((o.flags & edit_modified) && editor_save_question(o.file_name) == 1) editor_save(o);
+    // A text whose save failed is kept: closing now would lose it.
+    if ((o.flags & edit_modified) && editor_save_question(o.file_name) == 1 && editor_save(o) < 0) return -1;
     editor_close_window(o);
     edit_object *const next = o.next, *const previous = o.previous;
     if (next) next->previous = previous;
@@ -118,6 +119,7 @@ void editor_close(edit_object &o)
     o.next = o.previous = nullptr;
     o.flags &= uint16_t(~edit_linked);
     free_object(&o);
+    return 0;
 }
 
 void editor_close_all()

@@ -73,8 +73,8 @@ int reload()
 int close_current_and_go_on()
 {
     edit_object &o = ed();
+    if (editor_close(o) < 0) return 0; // its save failed: it stays
     if (run_editor == &o) run_editor = nullptr;
-    editor_close(o);
     if (!current_editor) return 1;
     current_edit = current_editor;
     editor_open_window(*current_editor);
@@ -88,8 +88,8 @@ int key_escape()
         editor_close_window(o);
         return 1;
     }
+    if (editor_close(o) < 0) return 0; // its save failed: it stays
     if (run_editor == &o) run_editor = nullptr;
-    editor_close(o);
     return 1;
 }
 
@@ -127,8 +127,15 @@ int key_load_session()
 
 int key_close_all()
 {
-    run_editor = nullptr;
-    editor_close_all();
+    while (current_editor) {
+        edit_object *const e = current_editor;
+        if (!(e->window.flags & window_open_flag)) editor_open_window(*e); // asked with its text in view
+        if (editor_close(*e) < 0) {                                        // its save failed: the editor stays, shown
+            current_edit = e;
+            return 0;
+        }
+        if (e == run_editor) run_editor = nullptr;
+    }
     return 1;
 }
 

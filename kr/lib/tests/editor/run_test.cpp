@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor_fixture.h"
+#include "host_calls.h"
 #include "screen.h"
 
 namespace {
@@ -172,6 +173,34 @@ TEST_F(run_test, alt_r_over_a_changed_text_asks_before_loading_again)
         EXPECT_EQ(line(*current_editor, 0), answer ? "old" : "xold");
         questions.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(run_test, a_text_whose_save_failed_on_closing_stays_open)
+{
+    start(0);
+    hooks_on();
+    write("T.TXT", "abc\n");
+    ASSERT_NE(open("T.TXT"), nullptr);
+    answer = 1;
+    host::fault_set(host::call_write, 1, ENOSPC, true);
+    keys({ch('x'), k_esc, k_esc});
+    // The first Esc: Yes, the save fails, the editor stays; the second: No.
+    static run_test *self;
+    self = this;
+    editor_save_question = [](const char *) {
+        self->questions.push_back("save");
+        return self->questions.size() == 1 ? 1 : 0;
+    };
+    editor_run();
+    host::fault_set(host::call_write, 0, 0);
+    EXPECT_EQ(questions, (std::vector<std::string>{"save", "save"}));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(editor_count(), 0u);
+    EXPECT_EQ(read("T.TXT"), "abc\n");
 }
 
 } // namespace

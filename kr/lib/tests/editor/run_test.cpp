@@ -204,3 +204,45 @@ TEST_F(run_test, a_text_whose_save_failed_on_closing_stays_open)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(run_test, new_options_with_another_tab_rule_load_the_file_again)
+{
+    start(64);
+    hooks_on();
+    block.editor_options = 0;
+    write("T.TXT", "a\tb\n");
+    ASSERT_NE(open("T.TXT"), nullptr);
+    EXPECT_EQ(line(*current_editor, 0), "a       b"); // blanks, and marked changed
+    editor_hooks.options = [] { return int(edit_use_tabs); };
+    answer = 0; // the changed text is not saved: nothing is loaded
+    keys({0x6300, k_esc});
+    editor_run();
+    EXPECT_EQ(questions, std::vector<std::string>{"save C:\\T.TXT"});
+    EXPECT_EQ(line(*current_editor, 0), "a       b");
+    EXPECT_TRUE(current_editor->flags & edit_use_tabs);
+    // Unchanged, the file comes in again with the new rule.
+    current_editor->flags &= uint16_t(~(edit_modified | edit_use_tabs));
+    keys({0x6600, k_esc});
+    editor_run();
+    EXPECT_EQ(line(*current_editor, 0), std::string("a\t") + std::string(6, '\x0B') + "b");
+    EXPECT_FALSE(current_editor->flags & edit_modified);
+}
+
+TEST_F(run_test, f11_takes_the_title_line_away_and_back)
+{
+    start(64);
+    hooks_on();
+    block.editor_options = edit_use_menus;
+    write("T.TXT", "abc\n");
+    ASSERT_NE(open("T.TXT"), nullptr);
+    keys({0x8500, k_f1, 0x320D, k_f1, k_esc});
+    editor_run();
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].substr(0, 3), "abc"); // the text in the first row
+    EXPECT_EQ(titles[1].substr(0, 9), " C:\\T.TXT");
+    EXPECT_EQ(current_editor->y, 1);
+}
+
+} // namespace

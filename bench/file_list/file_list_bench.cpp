@@ -64,7 +64,7 @@ void start_program(bool lfn)
     long_names_active = lfn ? 0x71 : 0;
 }
 
-void read_and_sort(benchmark::State &state, uint16_t key)
+void read_and_sort(benchmark::State &state, uint16_t key, bool sort_only = false)
 {
     const bool lfn = state.range(0);
     start_program(lfn);
@@ -80,7 +80,9 @@ void read_and_sort(benchmark::State &state, uint16_t key)
     // first search; the rounds measure the reading that follows.
     list_read_directory(list);
     for (auto _ : state) {
+        if (sort_only) state.PauseTiming();
         list_read_directory(list);
+        if (sort_only) state.ResumeTiming();
         list_sort(list);
     }
     if (list.count != capacity) state.SkipWithError("the list did not fill");
@@ -92,6 +94,13 @@ void BM_read_sort_by_name(benchmark::State &state) { read_and_sort(state, path_s
 void BM_read_sort_by_size(benchmark::State &state) { read_and_sort(state, path_sort_size); }
 BENCHMARK(BM_read_sort_by_name)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_read_sort_by_size)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sort alone, of the 5,000 entries as the directory gives them: the
+// list's own share of the work above.
+void BM_sort_only_by_name(benchmark::State &state) { read_and_sort(state, path_sort_name, true); }
+void BM_sort_only_by_size(benchmark::State &state) { read_and_sort(state, path_sort_size, true); }
+BENCHMARK(BM_sort_only_by_name)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_sort_only_by_size)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ls_f_sort(benchmark::State &state)
 {

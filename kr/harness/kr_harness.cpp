@@ -14,6 +14,10 @@
 //   kr_harness names PATH        the full path and the 8.3 alias of PATH, and what the file holds
 //   kr_harness crc32 FILE        the CRC-32 of FILE read through INPUT, as eight hex digits
 //   kr_harness ini FILE SECTION KEY  the entry's value, or nothing (exit code 1)
+//   kr_harness drive LETTER      makes the drive current through the drive selection ("Drive not
+//                                ready", "Select disk"): the drive taken and whether a
+//                                critical-error report is left, also on the screen until a key
+//   kr_harness filter            "Operation Filters" over an empty filter: the filter afterwards
 //   kr_harness screen            the console's cells: frames, buttons, the message bar, clock and
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
@@ -22,6 +26,11 @@
 //                                what the EMS initialiser found; then, in order: TEXT stored in page
 //                                0 of a new one-page handle, page 0 of a handle shown up to its first
 //                                zero byte, a handle released
+//   kr_harness template NAME     the template NAME over a fixed background: the title row drags it,
+//                                Alt+arrows move it, Esc ends; the last row shows where it is
+//   kr_harness dialog [twice]    the sample dialog (a field, check boxes, a list, buttons) run by the
+//                                dialog loop; then its result and what was left in it (twice: again
+//                                from its template)
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +38,8 @@
 
 #include "calendar.h"
 #include "dos_layer.h"
+#include "drives.h"
+#include "filter.h"
 #include "ini.h"
 #include "ems.h"
 #include "input.h"
@@ -45,7 +56,9 @@
 #include "talmora/memory.h"
 
 int codec_scenario(const std::string &what, int argc, char **argv);
+int template_scenario(const char *name); // template_scenario.cpp
 int box_scenario(const std::string &what, int argc, char **argv);
+int dialog_scenario(bool twice); // dialog_scenario.cpp
 int editor_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
@@ -61,6 +74,7 @@ const char *const scenarios[] = {
     "which",
     "names",
     "screen",
+    "dialog",
     "crc32",
     "ini",
     "inflate",
@@ -72,12 +86,15 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
+    "template",
     "box-error",
     "box-info",
     "box-delete",
     "box-critical",
     "box-chooser",
     "box-line",
+    "drive",
+    "filter",
     "editor",
 };
 // clang-format on
@@ -343,6 +360,32 @@ int expanded_memory(int argc, char **argv)
     return 0;
 }
 
+int drive(const char *letter)
+{
+    const int d = select_drive((letter[0] & ~0x20) - 'A');
+    set_current_drive(d);
+    char text[32];
+    std::snprintf(text, sizeof text, "DRIVE %c REPORT %d", 'A' + d, check_critical_error() ? 1 : 0);
+    line("%s", text);
+    // Also on the screen until a key, where a terminal still shows it.
+    screen_line(0, text);
+    read_input_event();
+    return 0;
+}
+
+int filter()
+{
+    filter_record f{};
+    f.attribute_mask = 0xFFFF;
+    std::strcpy(f.include, "*.*");
+    line("RESULT %d", filter_dialog(f, {}));
+    line("ACTIVE %d", active_filter == &f ? 1 : 0);
+    line("INCLUDE [%s] EXCLUDE [%s]", f.include, f.exclude);
+    line("DATES %04X %04X SIZES %u %u MASK %04X", f.earliest_date, f.latest_date, unsigned(f.smallest_size),
+         unsigned(f.largest_size), f.attribute_mask);
+    return 0;
+}
+
 int harness_main(int argc, char **argv)
 {
     std::string what = argc > 1 ? argv[1] : "";
@@ -360,6 +403,8 @@ int harness_main(int argc, char **argv)
     if (what == "crc32" && argc > 2) return file_crc32(argv[2]);
     if (what == "ini" && argc > 4) return ini_entry(argv[2], argv[3], argv[4]);
     if (what == "screen") return screen_cells();
+    if (what == "drive" && argc > 2) return drive(argv[2]);
+    if (what == "filter") return filter();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (int r = box_scenario(what, argc, argv); r >= 0) return r;
     if (int r = editor_scenario(what, argc, argv); r >= 0) return r;
@@ -368,7 +413,9 @@ int harness_main(int argc, char **argv)
         if (r >= 0) return r;
     }
     if (what == "calendar") return calendar_scenario();
+    if (what == "dialog") return dialog_scenario(argc > 2 && std::string(argv[2]) == "twice");
     if (what == "ems") return expanded_memory(argc, argv);
+    if (what == "template" && argc > 2) return template_scenario(argv[2]);
     if (what == "wait") {
         line("READY");
         dos::regs r;

@@ -146,6 +146,8 @@ void break_check_point();
 // termination type for the parent's 4Dh): through the PSP's terminate
 // address when that leads to a native handler of this program, then exit.
 [[noreturn]] void end_program(uint8_t type, uint8_t code);
+// True once end_program has begun: the program is on its way out.
+bool program_ending();
 
 // Reads TALMORA_MEMORY, TALMORA_UMB, TALMORA_XMS, TALMORA_EMS and TALMORA_SCREEN (else
 // the size of the terminal on standard output, else 80x25); prints the reason and returns -1 on a bad value.

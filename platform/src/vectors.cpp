@@ -72,6 +72,12 @@ bool call_interrupt(uint8_t n, dos::regs &r)
 
 void set_exec_wait(bool waiting) { in_exec = waiting; }
 
+namespace {
+bool ending = false;
+}
+
+bool program_ending() { return ending; }
+
 void end_program(uint8_t type, uint8_t code)
 {
     state &s = st();
@@ -79,7 +85,6 @@ void end_program(uint8_t type, uint8_t code)
     s.term_type = type;
     // DOS goes on at the PSP's terminate address; one that leads to a handler
     // of this program (a command shell that is its own parent) runs it once.
-    static bool ending = false;
     if (!ending) {
         ending = true;
         mem::far_ptr back = ivt::unpack(mem::peek32(mem::make_far(s.current_psp, psp::terminate_at)));

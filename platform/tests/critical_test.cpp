@@ -123,6 +123,32 @@ TEST_F(critical, a_printer_out_of_paper_names_its_device)
     dos::close(h);
 }
 
+// A handler whose own output meets the error again is not called again:
+// that write fails at once.
+uint16_t printer_handle = 0;
+dos::err nested_write = 0;
+void writing_handler(dos::regs &r)
+{
+    ++seen.calls;
+    uint16_t n;
+    nested_write = dos::write(printer_handle, "?", 1, n);
+    r.ax = uint16_t((r.ax & 0xFF00) | 3);
+}
+
+TEST_F(critical, an_error_inside_the_handler_fails_without_calling_it_again)
+{
+    setenv("TALMORA_PRN", "paperout", 1);
+    scratch_drive c;
+    unsetenv("TALMORA_PRN");
+    dos::set_vector_native(0x24, writing_handler);
+    uint16_t n;
+    ASSERT_EQ(dos::open("C:\\PRN", 1, printer_handle), 0);
+    EXPECT_EQ(dos::write(printer_handle, "page", 4, n), dos::error_access_denied);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(nested_write, dos::error_access_denied);
+    dos::close(printer_handle);
+}
+
 TEST(printer, prn_writes_reach_the_host_file)
 {
     scratch_drive place;

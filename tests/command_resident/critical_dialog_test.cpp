@@ -91,6 +91,13 @@ TEST(critical_dialog, printer_out_of_paper_names_the_device)
     EXPECT_EQ(r.err.substr(0, 2 * (dialog.size() + 2)), dialog + "\n\r" + dialog + "\n\r") << r.err;
     EXPECT_NE(r.out.find("\r\nafter\r\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.code, 0);
+
+    // Abort ends the shell with code 255; the output still held is written
+    // as it ends, meets the same error, and an Abort then only fails it
+    r = run_with_keys(drive, {}, "ECHO paper > PRN\nECHO never\n", "text a\ntext a\n", {{"TALMORA_PRN", "paperout"}});
+    EXPECT_EQ(r.code, 255);
+    EXPECT_EQ(r.err, dialog + "\n\r" + dialog + "\n\r");
+    EXPECT_EQ(r.out.find("never"), std::string::npos) << r.out;
 }
 
 } // namespace

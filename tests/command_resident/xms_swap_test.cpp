@@ -149,17 +149,27 @@ TEST_F(swap_run, without_xms_or_with_a_failed_copy_out_the_program_runs_unswappe
 
 TEST_F(swap_run, a_shell_that_cannot_come_back_ends_with_code_255)
 {
+    const std::string halt = "\r\n\aCannot terminate permanent Veskard instance\r\n"
+                             "System halted ... reboot or power off now";
     const struct {
         const char *what;
+        std::vector<std::string> args;
         std::string input;
         std::map<std::string, std::string> env;
         std::string text;
     } cases[] = {
-        {"a resident program took all memory", "TSR FFFF\nECHO never\n", {}, "Memory allocation error"},
-        {"the copy back fails", "MEM\nECHO never\n", {{"TALMORA_FAULT", "xmsmove:3:EIO"}}, "XMS copy error"},
+        {"a resident program took all memory", {}, "TSR FFFF\nECHO never\n", {}, "Memory allocation error"},
+        {"the copy back fails", {}, "MEM\nECHO never\n", {{"TALMORA_FAULT", "xmsmove:3:EIO"}}, "XMS copy error"},
+        // a permanent shell cannot end: the machine halts
+        {"the copy back fails in a permanent shell",
+         {"/P"},
+         "MEM\nECHO never\n",
+         {{"TALMORA_FAULT", "xmsmove:3:EIO"}},
+         "XMS copy error" + halt},
     };
+    drive.write("AUTOEXEC.BAT", "@ECHO OFF\r\n");
     for (const auto &c : cases) {
-        shell_result r = run_shell(drive, {}, c.input, c.env);
+        shell_result r = run_shell(drive, c.args, c.input, c.env);
         std::string tail = "\r\n\nVeskard: XMSSwap-In: " + c.text;
         EXPECT_EQ(r.code, 255) << c.what;
         ASSERT_GE(r.out.size(), tail.size()) << c.what << ": " << r.out;

@@ -65,7 +65,7 @@ TEST(kr_harness, scenarios_are_listed)
     // One name a line, the first ones the start-up and input scenarios.
     EXPECT_EQ(out.rfind("startup\r\necho\r\ncritical\r\n", 0), 0u) << out;
     for (const char *name :
-         {"crc32", "ini", "inflate", "deflate", "zip-list", "zip-extract", "zip-add", "zip-delete", "zip-info"})
+         {"crc32", "ini", "inflate", "deflate", "zip-list", "zip-extract", "zip-add", "zip-delete", "zip-info", "dialog", "template"})
         EXPECT_NE(out.find(std::string("\n") + name + "\r\n"), std::string::npos) << name;
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);

@@ -143,6 +143,12 @@ size_t unpack_attributes(const uint8_t *src, size_t src_bytes, bios::cell *cells
 size_t unpack_screen_image(bios::cell *cells, const uint8_t *src, size_t src_bytes, uint16_t count);
 constexpr uint16_t image_colour_indexes = 0x8000, image_cells_mask = 0x07FF;
 
+// ---- the dialogs of the lower layers ------------------------------------------------
+// "Directory not found:" with the path: 1 when OK was chosen (make it), else 0.
+int directory_not_found_dialog(const char *path);
+// The DOS layer's questions answered by these dialogs from now on.
+void dialog_reports_install();
+
 // ---- the F1 help routine --------------------------------------------------------------
 constexpr unsigned help_stack_entries = 10;
 extern item_procedure help_handler; // the current routine, null for none

@@ -108,7 +108,7 @@ int select_disk_dialog(const char *title)
     if (!d) return 0;
     const int r = dialog_run(d, t);
     int chosen = 0;
-    if (r > 0 && r <= d->count) chosen = dialog_items(*d)[r - 1].hotkey - 0x40;
+    if (r > 0 && r <= d->count) chosen = dialog_items(*d)[r - 1].hotkey - 'A' + 1; // drive number + 1
     dialog_close(d);
     return chosen;
 }

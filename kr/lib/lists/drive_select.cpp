@@ -3,12 +3,15 @@
 #include "drives.h"
 #include "input.h"
 #include "startup.h"
+#include "talmora/dos.h"
 
 namespace {
 
 constexpr unsigned beep_tone = 5, beep_length = 7;
+constexpr uint8_t not_a_disk_error = 0x80; // the record's flags: a character device's error
+constexpr int answer_fail = 3;
 
-int fail_quietly() { return 3; }
+int fail_quietly() { return answer_fail; }
 
 } // namespace
 
@@ -20,9 +23,9 @@ int drive_ready(int drive)
     critical_error = critical_error_record{};
     const char spec[] = {char('A' + drive), ':', '\\', '*', '.', '*', 0};
     dos::dta_record dta{};
-    const bool failed = dta_find_first(spec, 0x37, dta) != 0;
+    const bool failed = dta_find_first(spec, dos::attr_any_entry, dta) != 0;
     const bool drive_error = critical_error.code || critical_error.flags || critical_error.drive;
-    const bool disk = !(critical_error.flags & 0x80);
+    const bool disk = !(critical_error.flags & not_a_disk_error);
     critical_error_dialog = saved_dialog;
     // A root that holds nothing fails the same way, but without a drive
     // error: that drive did answer.

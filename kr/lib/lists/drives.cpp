@@ -73,16 +73,16 @@ void read_volume_label(file_list &list)
 
 int list_classify_path(file_list &list)
 {
-    *list.flags &= uint16_t(~(path_removable | path_network));
+    set_path_flags(list, uint16_t(path_flags(list) & uint16_t(~(path_removable | path_network))));
     const char *path = list.path;
     const int drive = path_drive(path);
     if (drive >= 0) {
         const int kind = get_drive_kind(drive);
         int result;
         switch (kind) {
-        case drive_floppy: *list.flags |= path_removable; return class_floppy;
+        case drive_floppy: set_path_flags(list, uint16_t(path_flags(list) | path_removable)); return class_floppy;
         case drive_remote:
-            *list.flags |= path_removable | path_network;
+            set_path_flags(list, uint16_t(path_flags(list) | path_removable | path_network));
             result = class_network;
             break;
         case drive_substituted: result = class_substituted; break;
@@ -93,12 +93,12 @@ int list_classify_path(file_list &list)
             char fs_name[32] = "";
             if (get_volume_info(root, fs_name, sizeof fs_name) == 0
                 && (!fs_name[0] || std::strncmp(fs_name, "CDFS", 4) == 0))
-                *list.flags |= path_network;
+                set_path_flags(list, uint16_t(path_flags(list) | path_network));
         }
         return result;
     }
     if (path[0] == '\\' && path[1] == '\\') {
-        *list.flags |= path_removable | path_network;
+        set_path_flags(list, uint16_t(path_flags(list) | path_removable | path_network));
         return class_network;
     }
     return class_none;
@@ -135,7 +135,7 @@ int panel_init_directory(file_list &list)
 
 void list_change_drive(int drive, file_list &list)
 {
-    *list.flags &= uint16_t(~(path_drive_list | path_in_archive | path_in_zip));
+    set_path_flags(list, uint16_t(path_flags(list) & uint16_t(~(path_drive_list | path_in_archive | path_in_zip))));
     set_current_drive(drive);
     panel_set_path(list);
 }

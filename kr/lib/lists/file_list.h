@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dos_layer.h"
 #include "setup_block.h"
@@ -76,7 +77,7 @@ int entry_size_unknown(mem::far_ptr entry);
 struct file_list {
     uint16_t count;    // entries in use
     uint16_t capacity; // 3,000 by default, 500 or 5,000 by switch
-    uint16_t *flags;   // path_* bits
+    uint16_t *flags;   // path_* bits (through path_flags: a packed record may hold it at an odd address)
     char *mask;        // 32 bytes
     char *archive;     // 260 bytes
     char *archive_dir; // 260 bytes
@@ -87,6 +88,14 @@ struct file_list {
 };
 // The pointers of a list into a path record.
 void list_attach(file_list &list, path_record &record);
+// The flags word, read and written byte-wise: a packed record may hold it at an odd address.
+inline uint16_t path_flags(const file_list &list)
+{
+    uint16_t v;
+    std::memcpy(&v, list.flags, sizeof v);
+    return v;
+}
+inline void set_path_flags(file_list &list, uint16_t flags) { std::memcpy(list.flags, &flags, sizeof flags); }
 
 // path_record flags this code reads or writes.
 constexpr uint16_t path_drive_list = 0x0001, path_long_names = 0x0010, path_hidden_shown = 0x0040,

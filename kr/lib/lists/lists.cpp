@@ -27,7 +27,8 @@ void put_slot(file_list &list, unsigned index, mem::far_ptr entry)
 
 void list_attach(file_list &list, path_record &record)
 {
-    list.flags = &record.flags;
+    // The word's own address, not a reference to a packed field.
+    list.flags = reinterpret_cast<uint16_t *>(reinterpret_cast<uint8_t *>(&record) + offsetof(path_record, flags));
     list.mask = record.mask;
     list.archive = record.archive;
     list.archive_dir = record.archive_dir;

@@ -43,12 +43,12 @@ unsigned list_read_directory(file_list &list)
     if (is_null(up)) return 0;
     list_append(list, up);
     if (!list.mask[0]) std::strcpy(list.mask, "*.*");
-    const uint16_t attributes = (*list.flags & path_hidden_shown) ? search_hidden_too : search_no_hidden;
+    const uint16_t attributes = (path_flags(list) & path_hidden_shown) ? search_hidden_too : search_no_hidden;
     char spec[full_path_bytes];
     if (!path_join(spec, sizeof spec, list.path, "*.*")) return list.count;
     read_volume_label(list);
     bool leading = true;
-    if (*list.flags & path_long_names) {
+    if (path_flags(list) & path_long_names) {
         find_data found;
         const int handle = lfn_find_first(spec, attributes, found);
         if (handle < 0) return list.count;

@@ -54,8 +54,8 @@ void list_sort(file_list &list)
     if (count < 2 || is_null(list.entries)) return;
     uint32_t *slots = reinterpret_cast<uint32_t *>(mem::at(list.entries, size_t(count) * 4));
     if (!slots) return;
-    const uint16_t key = *list.flags & path_sort_key;
-    const bool directories_by_key = *list.flags & path_sort_directories;
+    const uint16_t key = path_flags(list) & path_sort_key;
+    const bool directories_by_key = path_flags(list) & path_sort_directories;
     for (int gap = count / 2; gap > 0; gap /= 2) {
         for (int i = gap; i < count; ++i) {
             for (int j = i - gap; j >= 0; j -= gap) {

@@ -91,6 +91,8 @@ bios::cell *window_open(window_rect r, uint16_t flags, uint8_t attribute, const 
 
 int window_open_record(screen_window &w, uint8_t attribute, const char *title)
 {
+    // A rectangle kept from a larger screen comes back onto this one.
+    w.rect = window_fit(w.rect);
     bios::cell *b = window_open(w.rect, w.flags, attribute, title, w.buffer);
     if (!b) return 0;
     w.buffer = b;

@@ -210,6 +210,7 @@ void program_start(int host_argc, char **host_argv, int (*app_main)(int, char **
     if (dos::resize(psp_segment, wanted, largest) != 0) abnormal_termination();
     end_of_program = uint16_t(psp_segment + wanted);
     window_buffers_in_far_heap();
+    dialog_reports_install();
     initialisers_run.clear();
     run_priority_table(std::begin(init_table), std::end(init_table));
     exit_program(app_main(arg_count, arg_vector));

@@ -34,6 +34,6 @@ attrs
 |ddddddsssssssssssdddddssssssssddddd|
 
 items
-# type  flags   size hotkey x  y  cols rows name
-button  -       0    T      5  6  11   1    try_again
-button  cancel  0    C      21 6  8    1    cancel
+# type  flags               size hotkey x  y  cols rows name
+button  hotkey_ends         0    T      5  6  11   1    try_again
+button  cancel+hotkey_ends  0    C      21 6  8    1    cancel

@@ -29,6 +29,7 @@ struct script_event {
 
 std::vector<script_event> events;
 bool loaded = false;
+std::string loaded_path; // a test in one process may point the machine at another script
 std::string load_error;
 
 bool parse_line(const std::string &line, std::vector<script_event> &out, std::string &why)
@@ -119,8 +120,10 @@ bool parse_line(const std::string &line, std::vector<script_event> &out, std::st
 
 void load()
 {
-    if (loaded) return;
+    if (loaded && loaded_path == rec().script) return;
     loaded = true;
+    loaded_path = rec().script;
+    events.clear();
     const char *path = rec().script;
     if (!*path) return;
     std::ifstream in(path);

@@ -105,9 +105,19 @@ constexpr uint8_t terminated_by_critical_error = 2;                             
 
 int act_on(dos::regs &r, uint8_t code)
 {
+    // A critical error inside the handler (its own output to the device in
+    // error, say) fails at once, as DOS does, instead of calling it again.
+    static bool in_handler = false;
     set_extended(dos::err(code + dos::error_write_protect));
-    uint8_t answer = machine::call_interrupt(0x24, r) ? uint8_t(r.ax & 0xFF) : uint8_t(answer_fail);
+    uint8_t answer = answer_fail;
+    if (!in_handler) {
+        in_handler = true;
+        if (machine::call_interrupt(0x24, r)) answer = uint8_t(r.ax & 0xFF);
+        in_handler = false;
+    }
     if (answer == answer_ignore) answer = answer_fail; // Ignore is not offered
+    // an Abort while the program is already ending (its last writes) fails the call
+    if (answer == answer_abort && machine::program_ending()) answer = answer_fail;
     if (answer == answer_retry) return critical_retry;
     if (answer == answer_fail) {
         set_extended(dos::error_fail_i24);

@@ -11,11 +11,13 @@
 #include "cell_dump.h"
 #include "dialog.h"
 #include "screen.h"
+#include "talmora/machine.h"
 
 struct dialog_test : testing::Test {
     setup_block block;
     void start(uint8_t columns = 80, uint8_t rows = 25)
     {
+        window_close_record(console_state.user_screen); // a test that starts again
         machine::layout_settings ls;
         ls.columns = columns;
         ls.rows = rows;
@@ -31,6 +33,14 @@ struct dialog_test : testing::Test {
     }
     void SetUp() override { start(); }
     void TearDown() override { window_close_record(console_state.user_screen); }
+    // A key for the dialog loop to read (Esc cancels whatever runs).
+    static void push_key(uint16_t key)
+    {
+        dos::regs r;
+        r.ax = 0x0500;
+        r.cx = key;
+        machine::call_interrupt(0x16, r);
+    }
     std::vector<bios::cell> screen_now() const
     {
         const cell_buffer s = screen_buffer();

@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
-#include "talmora/dos.h"
-#include "talmora/machine.h"
+#include "input.h"
+#include "keyboard.h"
+#include "templates.h"
 
 namespace {
 
@@ -71,11 +72,9 @@ TEST_F(dialog_test, a_moved_dialog_opens_again_where_it_was_left)
     window_show_record(*d);
     d->rect = window_move_up(d->flags, dialog_buffer(*d), d->rect);
     d->rect = window_move_right(d->flags, dialog_buffer(*d), d->rect);
-    dos::regs esc;
-    esc.ax = 0x0500; // Esc typed ahead: the loop ends cancelled
-    esc.cx = 0x011B;
-    machine::call_interrupt(0x16, esc);
-    EXPECT_EQ(dialog_run(d, tt.t), 0);
+    push_key(key_esc);
+    EXPECT_EQ(dialog_run(d, tt.t), 0); // cancelled
+    console::keyboard_flush();
     dialog_close(d);
     EXPECT_EQ(screen_now(), before);
     EXPECT_EQ(template_rect(tt.t).x, 6);
@@ -149,6 +148,25 @@ TEST_F(dialog_test, a_short_template_is_refused_and_planes_stop_at_its_end)
     dialog_close(d);
 }
 
+TEST_F(dialog_test, a_missing_directory_is_made_only_when_ok_is_chosen)
+{
+    scratch_dir c{"kr-dnf"};
+    setenv("TALMORA_DRIVES", ("C=" + c.root).c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    ASSERT_EQ(dos::chdir("C:\\"), 0);
+    const std::vector<bios::cell> before = screen_now();
+    const report_hooks saved = reports;
+    dialog_reports_install();
+    push_key(key_esc);
+    EXPECT_EQ(make_directory_confirmed("C:\\NEWDIR"), 0);
+    console::keyboard_flush();
+    EXPECT_EQ(path_kind("C:\\NEWDIR"), 0);
+    EXPECT_EQ(screen_now(), before);
+    EXPECT_EQ(template_rect(tpl_directory_not_found).x, 24); // not moved
+    reports = saved;
+    unsetenv("TALMORA_DRIVES");
+}
+
 int help_one() { return 1; }
 int help_two() { return 2; }
 
@@ -178,6 +196,36 @@ TEST_F(dialog_test, routines_go_into_items_as_far_values_and_come_back)
     EXPECT_EQ(far_routine_of(help_two), it.procedure);
     EXPECT_NE(far_routine_of(help_one), it.procedure);
     EXPECT_EQ(routine_at(it.procedure + 4000), nullptr);
+}
+
+TEST_F(dialog_test, colour_indexes_follow_the_palette_tables)
+{
+    // Background index 2 and foreground index 9 of a colour set of its own.
+    block.palette.background[2] = 0x10;
+    block.palette.foreground[9] = 0x0E;
+    block.palette.background[1] = 0x40;
+    block.palette.foreground[0] = 0x07;
+    const uint8_t image[] = {0xF0, 3, 0x29, 0x10, /* characters */ 'a', 'b', 0xF0, 0, 0xFA};
+    bios::cell cells[5] = {};
+    const size_t used = unpack_screen_image(cells, image, sizeof image, image_colour_indexes | 4);
+    EXPECT_EQ(used, sizeof image);
+    EXPECT_EQ(cells[0].attr, 0x1E);
+    EXPECT_EQ(cells[2].attr, 0x1E);
+    EXPECT_EQ(cells[3].attr, 0x47);
+    EXPECT_EQ(cells[3].ch, 0xFA);
+    EXPECT_EQ(cells[4].ch, 0); // only the count's cells
+    // Without the bit the values are the attributes themselves.
+    unpack_screen_image(cells, image, sizeof image, 4);
+    EXPECT_EQ(cells[0].attr, 0x29);
+}
+
+TEST_F(dialog_test, a_hit_gives_the_row_inside_the_window)
+{
+    struct {
+        unsigned column, row, hit;
+    } cases[] = {{10, 5, 1}, {29, 10, 6}, {30, 5, 0}, {9, 5, 0}, {10, 11, 0}, {10, 4, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(window_hit({10, 5, 20, 6}, c.column, c.row), c.hit) << c.column << "," << c.row;
 }
 
 } // namespace

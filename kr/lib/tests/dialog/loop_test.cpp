@@ -305,6 +305,89 @@ TEST_F(loop_test, menus_end_with_left_and_right)
     EXPECT_EQ(dialog_modal(s.t), 1);
 }
 
+unsigned helped = 0, table_calls = 0;
+int help_routine()
+{
+    helped++;
+    return 0;
+}
+int table_handler()
+{
+    table_calls++;
+    return state_end;
+}
+
+TEST_F(loop_test, f1_calls_the_help_routine_and_a_local_key_table_takes_other_keys)
+{
+    // An item whose data is a key table: F5 ends the dialog through its handler.
+    sample s({10, 5, 40, 6},
+             {item(item_push_button, 0, 'A', {2, 3, 8, 1}), item(item_mouse_only | item_key_table, 2, 0, {0, 0, 1, 1})},
+             0, window_movable | window_help);
+    dialog_object *d = dialog_load(s.t);
+    ASSERT_NE(d, nullptr);
+    const key_binding table[] = {
+        {0x4000, far_routine_of(table_handler)}, {0x3F00, far_routine_of(table_handler)}, {0, 0}};
+    std::memcpy(item_data(dialog_items(*d)[1], sizeof table), table, sizeof table);
+    helped = table_calls = 0;
+    set_help_handler(help_routine);
+    push({0x3B00, 0x3C00, 0x3F00});
+    EXPECT_EQ(dialog_event_loop(d), 1); // ended with the current item
+    EXPECT_EQ(helped, 1u);
+    EXPECT_EQ(table_calls, 1u);
+    set_help_handler(nullptr);
+    dialog_close(d);
+    // Without the help flag F1 does nothing.
+    sample plain = buttons();
+    helped = 0;
+    set_help_handler(help_routine);
+    push({0x3B00, k_enter});
+    EXPECT_EQ(dialog_modal(plain.t), 1);
+    EXPECT_EQ(helped, 0u);
+    set_help_handler(nullptr);
+}
+
+TEST_F(loop_test, a_menu_item_shows_its_help_text_on_the_bottom_row)
+{
+    sample s({5, 1, 20, 4}, {item(item_menu_item, 2, 'O', {1, 1, 18, 1}), item(item_menu_item, 0, 'S', {1, 2, 18, 1})});
+    dialog_object *d = dialog_load(s.t);
+    ASSERT_NE(d, nullptr);
+    std::strcpy(item_text(dialog_items(*d)[0]), "Opens a file");
+    push({k_esc});
+    EXPECT_EQ(dialog_event_loop(d), 0);
+    std::string bottom;
+    for (unsigned x = 20; x < 32; x++) bottom += char(screen_get_char(x, 24));
+    EXPECT_EQ(bottom, "Opens a file");
+    EXPECT_EQ(screen_get_attribute(20, 24), colour(3, 12));
+    EXPECT_EQ(screen_get_attribute(79, 24), colour(3, 12));
+    dialog_close(d);
+}
+
+TEST_F(loop_test, an_edit_field_whose_item_takes_control_characters)
+{
+    sample s({5, 3, 40, 5},
+             {item(item_edit_field | item_edit_options, 2, 'N', {2, 1, 20, 1}),
+              item(item_push_button, 0, 'O', {2, 3, 6, 1})});
+    dialog_object *d = dialog_load(s.t);
+    ASSERT_NE(d, nullptr);
+    dialog_item &field = dialog_items(*d)[0];
+    push({0x1E61, 0x1E01, 0x3062, k_tab, k_enter}); // a, Ctrl-A, b
+    EXPECT_EQ(dialog_event_loop(d), 2);
+    EXPECT_STREQ(item_text(field),
+                 "a\x01"
+                 "b");
+    dialog_close(d);
+    // Without the option, Ctrl-A leaves the field (and nothing takes it): the
+    // field is edited afresh, from its start.
+    sample t({5, 3, 40, 5},
+             {item(item_edit_field, 2, 'N', {2, 1, 20, 1}), item(item_push_button, 0, 'O', {2, 3, 6, 1})});
+    d = dialog_load(t.t);
+    ASSERT_NE(d, nullptr);
+    push({0x1E61, 0x1E01, 0x3062, k_tab, k_enter});
+    EXPECT_EQ(dialog_event_loop(d), 2);
+    EXPECT_STREQ(item_text(dialog_items(*d)[0]), "ba");
+    dialog_close(d);
+}
+
 dialog_object *seen_inside = nullptr, *seen_after = nullptr;
 sample *inner_dialog = nullptr;
 

@@ -171,6 +171,14 @@ TEST_F(text_test, typing_inside_a_tab_keeps_the_later_tabs_on_their_stops)
     edit_set_text_column(2);
     key(k_del);
     EXPECT_EQ(line(0), "abcd");
+    // A tab pushed past a stop needs more fillers: when they would not fit the
+    // slot, the typing is refused and the line kept whole (nothing cut off its end).
+    boxes.clear();
+    text({"abcdefg\txyz"}, 16);
+    o.flags |= edit_use_tabs;
+    EXPECT_EQ(key('Q'), edit_refused);
+    EXPECT_EQ(line(0), "abcdefg\txyz");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Line too long, was truncated"});
     // Without "Use tab character" the Tab key types blanks.
     text({"abcd"}, 64);
     edit_set_text_column(2);

@@ -10,10 +10,10 @@ TEST_P(entries, an_entry_is_a_block_of_exactly_its_name)
     mem::far_ptr e = list_entry_new(0x21, 1234, 0x1111, 0x2222, "readme.txt");
     ASSERT_FALSE(is_null(e));
     const file_entry *v = entry_view(e);
-    EXPECT_EQ(v->flags, 0x21);
-    EXPECT_EQ(v->time, 0x1111);
-    EXPECT_EQ(v->date, 0x2222);
-    EXPECT_EQ(v->size, 1234u);
+    EXPECT_EQ(value(v->flags), 0x21);
+    EXPECT_EQ(value(v->time), 0x1111);
+    EXPECT_EQ(value(v->date), 0x2222);
+    EXPECT_EQ(value(v->size), 1234u);
     EXPECT_STREQ(v->name, "readme.txt");
     // The member fields of an archive entry sit behind the name and start at zero.
     mem::far_ptr m = archive_entry_new(0x8020, 5, 0, 0, "a.c");
@@ -29,19 +29,19 @@ TEST_P(entries, an_entry_is_a_block_of_exactly_its_name)
 TEST_P(entries, the_parent_entry_cannot_be_selected)
 {
     mem::far_ptr up = make_updir_entry(entry_root_or_drive);
-    EXPECT_EQ(entry_view(up)->flags, 0x2090);
+    EXPECT_EQ(value(entry_view(up)->flags), 0x2090);
     EXPECT_STREQ(entry_view(up)->name, "..");
     EXPECT_EQ(list_entry_toggle(up), 0);
     EXPECT_EQ(list_entry_select(up), 0);
-    EXPECT_EQ(entry_view(up)->flags, 0x2090);
+    EXPECT_EQ(value(entry_view(up)->flags), 0x2090);
     mem::far_ptr f = list_entry_new(0x20, 0, 0, 0, "x");
     EXPECT_EQ(list_entry_toggle(f), 1);
-    EXPECT_EQ(entry_view(f)->flags, 0x60);
+    EXPECT_EQ(value(entry_view(f)->flags), 0x60);
     EXPECT_EQ(list_entry_toggle(f), 1);
-    EXPECT_EQ(entry_view(f)->flags, 0x20);
+    EXPECT_EQ(value(entry_view(f)->flags), 0x20);
     EXPECT_EQ(list_entry_select(f), 1);
     EXPECT_EQ(list_entry_select(f), 1);
-    EXPECT_EQ(entry_view(f)->flags, 0x60);
+    EXPECT_EQ(value(entry_view(f)->flags), 0x60);
     far_free(up);
     far_free(f);
 }

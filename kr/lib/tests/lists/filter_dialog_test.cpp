@@ -71,15 +71,15 @@ TEST_P(filter_dialog_test, ok_takes_what_was_typed)
     EXPECT_EQ(active_filter, &f);
     EXPECT_STREQ(f.include, "*.txt");
     EXPECT_STREQ(f.exclude, "~*");
-    EXPECT_EQ(f.earliest_date, date_2003_02_01);
-    EXPECT_EQ(f.latest_date, (1999 - 1980) << 9 | 12 << 5 | 31);
-    EXPECT_EQ(f.smallest_size, 100u);
-    EXPECT_EQ(f.largest_size, 0x1Fu);
-    EXPECT_EQ(f.attribute_mask, 0xFFE1);
+    EXPECT_EQ(value(f.earliest_date), date_2003_02_01);
+    EXPECT_EQ(value(f.latest_date), (1999 - 1980) << 9 | 12 << 5 | 31);
+    EXPECT_EQ(value(f.smallest_size), 100u);
+    EXPECT_EQ(value(f.largest_size), 0x1Fu);
+    EXPECT_EQ(value(f.attribute_mask), 0xFFE1);
     // A date that is no date is no bound.
     type(operation_filters_after, "32.13.03");
     filter_dialog_finish(d, f, int(operation_filters_ok) + 1);
-    EXPECT_EQ(f.earliest_date, 0);
+    EXPECT_EQ(value(f.earliest_date), 0);
 }
 
 TEST_P(filter_dialog_test, clear_empties_the_fields_and_ticks_every_box)
@@ -95,8 +95,8 @@ TEST_P(filter_dialog_test, clear_empties_the_fields_and_ticks_every_box)
     EXPECT_EQ(text(operation_filters_include), "*.*");
     EXPECT_EQ(text(operation_filters_exclude), "");
     EXPECT_EQ(boxes(), 0x3Fu);
-    EXPECT_EQ(f.attribute_mask, 0xFFFF);
-    EXPECT_EQ(f.smallest_size | f.latest_date, 0u);
+    EXPECT_EQ(value(f.attribute_mask), 0xFFFF);
+    EXPECT_EQ(value(f.smallest_size | f.latest_date), 0u);
     EXPECT_STREQ(f.include, "*.*");
     EXPECT_STREQ(f.exclude, "");
 }
@@ -112,7 +112,7 @@ TEST_P(filter_dialog_test, cancel_leaves_no_filter_but_keeps_the_masks)
     filter_dialog_finish(d, f, 0);
     EXPECT_EQ(active_filter, nullptr);
     EXPECT_STREQ(f.include, "*.new");
-    EXPECT_EQ(f.smallest_size, 7u);
+    EXPECT_EQ(value(f.smallest_size), 7u);
 }
 
 TEST_P(filter_dialog_test, the_caller_keys_and_the_help_go_with_the_dialog)
@@ -136,6 +136,22 @@ TEST_P(filter_dialog_test, the_caller_keys_and_the_help_go_with_the_dialog)
     machine::call_interrupt(0x16, esc);
     EXPECT_EQ(filter_dialog(f, {}), 1);
     EXPECT_EQ(help_depth, depth);
+    // F1 shows the filter's help topic.
+    static uint16_t shown;
+    shown = 0;
+    help_topic_viewer = [](uint16_t offset) {
+        shown = offset;
+        return 1;
+    };
+    for (uint16_t key : {uint16_t(0x3B00), uint16_t(0x011B)}) {
+        dos::regs typed;
+        typed.ax = 0x0500;
+        typed.cx = key;
+        machine::call_interrupt(0x16, typed);
+    }
+    EXPECT_EQ(filter_dialog(f, {}), 1);
+    EXPECT_EQ(shown, 12983);
+    help_topic_viewer = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(lists, filter_dialog_test, testing::Bool(), lfn_name);

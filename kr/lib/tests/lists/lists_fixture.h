@@ -7,6 +7,13 @@
 #include "../dos/dos_fixture.h"
 #include "file_list.h"
 
+// A field of a packed record by value (the test macros take references).
+template <typename T>
+T value(T v)
+{
+    return v;
+}
+
 struct lists_test : dos_layer {
     path_record record{};
     file_list list{};

@@ -18,7 +18,7 @@ TEST_P(reading, a_root_gets_its_parent_entry_and_directories_pass_the_mask)
     set_path("C:\\");
     std::strcpy(record.mask, "*.TXT");
     ASSERT_EQ(list_read_directory(list), 3u);
-    EXPECT_EQ(entry(0).flags, entry_root_or_drive | 0x90);
+    EXPECT_EQ(value(entry(0).flags), entry_root_or_drive | 0x90);
     EXPECT_STREQ(entry(0).name, "..");
     std::vector<std::string> got = names();
     std::sort(got.begin() + 1, got.end());
@@ -28,9 +28,9 @@ TEST_P(reading, a_root_gets_its_parent_entry_and_directories_pass_the_mask)
     record.mask[0] = 0;
     ASSERT_EQ(list_read_directory(list), 2u);
     EXPECT_STREQ(record.mask, "*.*"); // an empty mask means every file
-    EXPECT_EQ(entry(0).flags, 0x90);
+    EXPECT_EQ(value(entry(0).flags), 0x90);
     EXPECT_STREQ(entry(1).name, "c.txt");
-    EXPECT_EQ(entry(1).size, 3u);
+    EXPECT_EQ(value(entry(1).size), 3u);
     EXPECT_EQ(entry(1).flags & entry_directory, 0);
 }
 
@@ -84,7 +84,7 @@ TEST_P(reading, a_size_past_4_gib_is_saturated_and_marked)
     const int b = list_find("big.img", list), s = list_find("small.txt", list);
     ASSERT_GE(b, 0);
     ASSERT_GE(s, 0);
-    EXPECT_EQ(entry(b).size, 0xFFFFFFFFu);
+    EXPECT_EQ(value(entry(b).size), 0xFFFFFFFFu);
     EXPECT_NE(entry(b).flags & entry_size_saturated, 0);
     kr_errno = 0;
     EXPECT_TRUE(entry_size_unknown(list_entry_at(list, b)));
@@ -98,8 +98,8 @@ TEST_P(reading, a_volume_label_joins_its_drive_row)
     mount("", ",label=SYSTEM");
     drive_table_init();
     EXPECT_STREQ(drive_table[2].name, "C:");
-    EXPECT_EQ(drive_table[2].flags, 0x2008);
-    EXPECT_EQ(drive_table[2].size, 2u);
+    EXPECT_EQ(value(drive_table[2].flags), 0x2008);
+    EXPECT_EQ(value(drive_table[2].size), 2u);
     c.put("a.txt", "");
     set_path("C:\\");
     list_read_directory(list);

@@ -1,5 +1,6 @@
 // The box scenarios of the harness: each shows one box or question with
-// the boxes wired in, the beep option on, and prints what it answered.
+// the boxes wired in, the beep option on, and prints what it answered on
+// standard error.
 //   box-error TEXT | box-info TEXT      RESULT n
 //   box-delete KIND NAME                ANSWER n
 //   box-critical read|write PATH        what the call gave, then the dialog's ANSWER and AGAIN
@@ -12,16 +13,18 @@
 
 #include "boxes.h"
 #include "dos_layer.h"
+#include "input.h"
 #include "setup_block.h"
 #include "startup.h"
 #include "talmora/dos.h"
 
 namespace {
 
+// On standard error, so that a terminal run can keep them apart from the screen.
 void say(const std::string &text)
 {
-    std::fputs((text + "\r\n").c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs((text + "\r\n").c_str(), stderr);
+    std::fflush(stderr);
 }
 
 int critical(const char *how, const char *path)
@@ -48,6 +51,7 @@ int box_scenario(const std::string &what, int argc, char **argv)
     if (what.rfind("box-", 0) != 0) return -1;
     boxes_init();
     setup->system_options |= option_beep;
+    show_mouse(); // the pointer on, as the commander shows it
     if ((what == "box-error" || what == "box-info") && argc > 2) {
         const int r = message_box(what == "box-error" ? "Error" : "Note",
                                   what == "box-error" ? box_error_form : box_info_form, argv[2]);

@@ -8,7 +8,8 @@
 #include "dialog.h"
 #include "input.h"
 #include "screen.h"
-#include "templates.h"
+// The library's registry (the harness has a templates.h of its own).
+extern dialog_template *const kr_templates[];
 
 namespace {
 

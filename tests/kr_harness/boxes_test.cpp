@@ -3,9 +3,12 @@
 // its beep, the one-line box and the file chooser on a scratch tree.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "kr_harness_run.h"
+#include "tmux_session.h"
 
 namespace {
 
@@ -92,6 +95,65 @@ TEST(kr_boxes, the_one_line_box)
     EXPECT_NE(r.out.find("RESULT 1 abc"), std::string::npos) << r.out;
     ASSERT_GE(r.log.dumps.size(), 1u);
     EXPECT_NE(r.log.dumps.front().row(9).find("Rename"), std::string::npos) << r.log.dumps.front().all();
+}
+
+TEST(kr_boxes, the_chooser_browses_and_a_double_click_chooses)
+{
+    harness_run h;
+    h.dir.put("c/A/IN.TXT", "in");
+    h.dir.put("c/TOP.TXT", "top");
+    h.drives = "C=" + h.dir.host("c") + ",nolfn";
+    auto waits = [](int n) {
+        std::string s;
+        while (n-- > 0) s += "wait 16\n";
+        return s;
+    };
+    const std::string at = "31 8 left\n";
+    // Into A with keys; a click makes IN.TXT current, a double click chooses it.
+    const std::string keys = "key Down\nkey Down\nkey Down\nkey Enter\nmouse press " + at + waits(10) + "mouse release "
+        + at + waits(12) + "mouse press " + at + waits(4) + "mouse release " + at + "mouse press " + at + waits(4)
+        + "mouse release " + at + waits(5);
+    harness_result r = h.run({"box-chooser", "1", "*.*", "C:\\"}, keys);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("CHOSEN C:\\A\\in.txt"), std::string::npos) << r.out;
+}
+
+} // namespace
+
+namespace {
+
+// On a real terminal: browse a tree with keys, pick a file with the mouse;
+// the harness prints its DOS path.
+TEST(kr_boxes_terminal, the_chooser_is_driven_by_keys_and_the_mouse)
+{
+    if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
+    scratch_dir d{"kr-chooser-tmux"};
+    d.put("c/A/IN.TXT", "in");
+    d.put("c/A/OTHER.TXT", "other");
+    d.put("c/TOP.TXT", "top");
+    // The answer goes to standard error, kept apart from the screen; the
+    // pane stays after the program.
+    d.put("run.sh",
+          "cd '" + d.host("c") + "' && '" + test_bin_dir() + "/kr_harness' box-chooser 1 '*.*' 'C:\\' 2>'"
+              + d.host("answer.txt") + "'\necho \"EXIT $?\"\nsleep 60\n");
+    tmux_session t("sh '" + d.host("run.sh") + "'", 80, 25, {{"TALMORA_DRIVES", "C=" + d.host("c") + ",nolfn"}});
+    ASSERT_TRUE(t.wait_for("Open")) << t.capture();
+    ASSERT_TRUE(t.wait_for("top.txt")) << t.capture();
+    // The name field, the directory field, "..", then A: Enter goes into it.
+    t.send_keys("Down Down Down Enter");
+    ASSERT_TRUE(t.wait_for("other.txt")) << t.capture();
+    // IN.TXT is the second cell (row 8, column 31; the reports count from 1):
+    // a click selects it, Enter chooses it. (A double click needs its second
+    // press within the loop's ten polls on the machine's clock, which a
+    // terminal's round trips do not keep to; the headless run shows it.)
+    ASSERT_TRUE(t.wait_reading());
+    t.send_bytes("1b 5b 3c 30 3b 33 32 3b 39 4d");
+    ASSERT_TRUE(t.wait_reading());
+    t.send_bytes("1b 5b 3c 30 3b 33 32 3b 39 6d");
+    ASSERT_TRUE(t.wait_reading());
+    t.send_keys("Enter");
+    ASSERT_TRUE(t.wait_for("EXIT 0")) << t.capture();
+    EXPECT_EQ(d.get("answer.txt"), "CHOSEN C:\\A\\in.txt\r\n");
 }
 
 } // namespace

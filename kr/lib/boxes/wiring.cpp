@@ -9,6 +9,7 @@
 #include "startup.h"
 #include "stream.h"
 #include "templates.h"
+#include "zip.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ int directory_not_found(const char *path)
     return result == directory_not_found_ok + 1;
 }
 
+void info_report(const char *title, const char *text) { message_box(title, box_info_form, text); }
+
+// "Enter password": 32 cells over a buffer of at most 80 bytes.
+int password_box(char *buffer, size_t size)
+{
+    return edit_line_box("Enter password", buffer, 32, uint16_t(size < 80 ? size : 80));
+}
+
+int confirm_member(const char *name, uint16_t attributes) { return confirm_delete_special(name, uint8_t(attributes)); }
+
 void init_directory_report(const char *path) { error_box(nullptr, "Error init directory\n%s", path); }
 
 } // namespace
@@ -39,4 +50,10 @@ void boxes_init()
     stream_reports.error_box = error_report;
     init_directory_error = init_directory_report;
     critical_error_dialog = critical_error_box;
+    zip_dialogs.error_box = error_report;
+    zip_dialogs.info_box = info_report;
+    zip_dialogs.password = password_box;
+    zip_dialogs.confirm_delete_special = confirm_member;
+    zip_dialogs.confirm_delete_directory = confirm_delete_directory;
+    zip_dialogs.progress_next_file = progress_next_file;
 }

@@ -10,18 +10,24 @@ std::vector<screen_shot> boxes_test::shots;
 
 namespace {
 
-// Called by the loop when no key is waiting: a picture, then the next keys
-// (Esc when the test gave none, so a box never waits for ever).
+// Called by the loop when no key is waiting: a picture as each group of
+// keys begins, then the group's keys a few at a time (the BIOS buffer holds
+// 15); Esc when the test gave no more, so a box never waits for ever.
 int take_shot_and_answer()
 {
-    const cell_buffer s = screen_buffer();
-    boxes_test::shots.push_back(screen_shot{std::vector<bios::cell>(s.cells, s.cells + s.width * s.rows), s.width});
-    std::vector<uint16_t> keys{key_esc_code};
-    if (!boxes_test::answers.empty()) {
-        keys = boxes_test::answers.front();
-        boxes_test::answers.pop_front();
+    static std::vector<uint16_t> pending;
+    if (pending.empty()) {
+        const cell_buffer s = screen_buffer();
+        boxes_test::shots.push_back(screen_shot{std::vector<bios::cell>(s.cells, s.cells + s.width * s.rows), s.width});
+        pending = {key_esc_code};
+        if (!boxes_test::answers.empty()) {
+            pending = boxes_test::answers.front();
+            boxes_test::answers.pop_front();
+        }
     }
-    for (uint16_t k : keys) boxes_test::push_key(k);
+    const size_t n = pending.size() < 8 ? pending.size() : 8;
+    for (size_t k = 0; k < n; k++) boxes_test::push_key(pending[k]);
+    pending.erase(pending.begin(), pending.begin() + long(n));
     return 0;
 }
 
@@ -56,6 +62,16 @@ void boxes_test::push_key(uint16_t key)
 void boxes_test::SetUp()
 {
     start_program();
+    // The DTA in the PSP, as a started program has it (else the first search
+    // would take a block of its own, in the way of the far heap).
+    dos::set_dta(psp::tail_record(psp_segment));
+    // The drives before the console: the console's buffers grow the program's block.
+    const std::string drives = "C=" + c.root + (lfn() ? "" : ",nolfn");
+    setenv("TALMORA_DRIVES", drives.c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    ASSERT_EQ(dos::chdir("C:\\"), 0);
+    long_names_active = lfn() ? 0x71 : 0;
+    dos_version = 7;
     setup_defaults(block);
     setup = &block;
     console_init();
@@ -72,6 +88,7 @@ void boxes_test::SetUp()
 
 void boxes_test::TearDown()
 {
+    long_names_active = 0;
     idle_hook = null_handler;
     window_close_record(console_state.user_screen);
 }

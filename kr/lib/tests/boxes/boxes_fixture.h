@@ -26,6 +26,8 @@ struct screen_shot {
 
 struct boxes_test : testing::Test {
     setup_block block;
+    scratch_dir c{"kr-boxes"}; // C:
+    virtual bool lfn() const { return false; }
     static std::deque<std::vector<uint16_t>> answers; // one group of keys per wait
     static std::vector<screen_shot> shots;
     void SetUp() override;

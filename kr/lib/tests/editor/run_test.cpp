@@ -246,3 +246,24 @@ TEST_F(run_test, f11_takes_the_title_line_away_and_back)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(run_test, the_run_tells_whether_the_file_was_saved_meanwhile)
+{
+    start(64);
+    hooks_on();
+    write("T.TXT", "abc\n");
+    const auto long_ago = std::filesystem::last_write_time(c.root + "/T.TXT") - std::chrono::hours(24 * 400);
+    std::filesystem::last_write_time(c.root + "/T.TXT", long_ago);
+    ASSERT_NE(open("T.TXT"), nullptr);
+    int32_t change = 1;
+    keys({ch('x'), k_esc});
+    editor_run(&change);
+    EXPECT_EQ(change, 0);
+    keys({k_f2, k_esc});
+    editor_run(&change);
+    EXPECT_NE(change, 0);
+}
+
+} // namespace

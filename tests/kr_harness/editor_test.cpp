@@ -89,6 +89,23 @@ TEST_F(editor_run, the_save_question_on_closing_a_changed_text)
     }
 }
 
+TEST_F(editor_run, ctrl_g_asks_for_the_line_and_goes_there)
+{
+    std::string lines;
+    for (int i = 0; i < 20; i++) lines += std::to_string(i) + "\n";
+    write("N.TXT", lines);
+    h.env = {"TALMORA_EMS=64"};
+    // The box offers the current line's index (1); Backspace, 7, Enter.
+    harness_result r = h.run({"editor", "--options", "0", "N.TXT"},
+                             "key Down\nkey Ctrl+G\ndump\nkey BS\ntext 7\nkey Enter\ntext x\nkey F2\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_GE(r.log.dumps.size(), 1u);
+    const std::string screen = r.log.dumps[0].all();
+    EXPECT_NE(screen.find("Go to line"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Line: 1"), std::string::npos) << screen;
+    EXPECT_EQ(read("N.TXT").substr(0, 16), "0\n1\n2\n3\n4\n5\n6\nx7");
+}
+
 TEST_F(editor_run, typing_selecting_copying_pasting_and_saving_on_a_terminal)
 {
     if (!tmux_session::available()) GTEST_SKIP() << "no tmux";

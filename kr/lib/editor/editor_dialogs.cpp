@@ -43,6 +43,7 @@ int line_question(char *text, size_t room)
         std::strncpy(field, text, field_room - 1);
         field[field_room - 1] = 0;
     }
+    dialog_paint_items(d);
     const int r = dialog_run(d, tpl_line_box);
     const bool ok = r == line_box_ok + 1 || r == line_box_line + 1;
     if (ok && field) {

@@ -32,6 +32,6 @@ attrs
 
 items
 # type  flags        size hotkey x  y  cols rows name
-edit    -            1    L      8  2  12   1    line
+edit    edit_at_end  1    L      8  2  12   1    line
 button  hotkey_ends  0    O      5  4  4    1    ok
 button  cancel+hotkey_ends 0    C      16 4  8    1    cancel

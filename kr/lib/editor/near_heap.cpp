@@ -14,7 +14,10 @@ struct block_head {
 };
 constexpr unsigned head_bytes = sizeof(block_head);
 
-alignas(8) uint8_t area[near_heap_bytes];
+// Blocks are multiples of 8 bytes from an area that starts 4 bytes past an
+// 8-byte boundary, so every block's data (behind its head) is 8-aligned.
+alignas(8) uint8_t raw_area[near_heap_bytes + 4];
+uint8_t *const area = raw_area + 4;
 unsigned rover = 0;
 bool ready = false;
 

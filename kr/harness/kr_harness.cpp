@@ -68,6 +68,7 @@ int codec_scenario(const std::string &what, int argc, char **argv);
 int template_scenario(const char *name); // template_scenario.cpp
 int box_scenario(const std::string &what, int argc, char **argv);
 int dialog_scenario(bool twice); // dialog_scenario.cpp
+int editor_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
 
@@ -106,6 +107,7 @@ const char *const scenarios[] = {
     "filter",
     "view",
     "view-memory",
+    "editor",
 };
 // clang-format on
 
@@ -453,6 +455,7 @@ int harness_main(int argc, char **argv)
     if (what == "filter") return filter();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (int r = box_scenario(what, argc, argv); r >= 0) return r;
+    if (int r = editor_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;

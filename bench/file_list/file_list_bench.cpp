@@ -15,6 +15,7 @@
 #include <string>
 
 #include "dos_layer.h"
+#include "kr_program.h"
 #include "file_list.h"
 #include "fs/fs.h"
 #include "machine_state.h"
@@ -47,17 +48,7 @@ void make_directory()
 // A program on the machine with its block shrunk, so the far heap can grow.
 void start_program(bool lfn)
 {
-    machine::layout_settings ls;
-    machine::reset_local(ls);
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    if (dos::resize(psp_segment, wanted, largest) != 0) std::abort();
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    if (!start_kr_block()) std::abort();
     dos::set_dta(mem::make_far(psp_segment, 0x80));
     setenv("TALMORA_DRIVES", ("C=" + root + (lfn ? "" : ",nolfn")).c_str(), 1);
     if (fs::init_fresh_machine("/nonexistent/bench") != 0) std::abort();

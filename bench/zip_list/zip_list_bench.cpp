@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dos_layer.h"
+#include "kr_program.h"
 #include "file_list.h"
 #include "fs/fs.h"
 #include "machine_state.h"
@@ -45,17 +46,7 @@ void make_archive()
 
 void start_program()
 {
-    machine::layout_settings ls;
-    machine::reset_local(ls);
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    if (dos::resize(psp_segment, wanted, largest) != 0) std::abort();
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    if (!start_kr_block()) std::abort();
     setenv("TALMORA_DRIVES", ("C=" + root).c_str(), 1);
     if (fs::init_fresh_machine("/nonexistent/bench") != 0) std::abort();
     long_names_active = 0x71;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dos_layer.h"
+#include "kr_program.h"
 #include "file_list.h"
 #include "fuzz_check.h"
 #include "fuzz_drive.h"
@@ -26,17 +27,7 @@ setup_block fuzz_setup;
 
 void start_machine()
 {
-    machine::layout_settings ls;
-    machine::reset_local(ls);
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    FUZZ_CHECK(dos::resize(psp_segment, wanted, largest) == 0);
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    FUZZ_CHECK(start_kr_block());
     setup_defaults(fuzz_setup);
     setup = &fuzz_setup;
 }

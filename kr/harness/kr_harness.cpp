@@ -22,6 +22,8 @@
 //                                date; keys 5 and 2 switch to 50 and 25 lines, u shows the user
 //                                screen until a key, t moves the machine's clock on a second, Esc ends
 //   kr_harness calendar          the calendar over a desktop of shaded cells; then its result and date
+//   kr_harness colours [registers] the colour-table dialog (or the palette-register one) twice over
+//                                a desktop; after each its result and the first entries on the last row
 //   kr_harness ems [put TEXT | get HANDLE | free HANDLE]...
 //                                what the EMS initialiser found; then, in order: TEXT stored in page
 //                                0 of a new one-page handle, page 0 of a handle shown up to its first
@@ -42,6 +44,7 @@
 
 #include "boxes.h"
 #include "calendar.h"
+#include "colours.h"
 #include "dos_layer.h"
 #include "drives.h"
 #include "filter.h"
@@ -65,6 +68,7 @@ int codec_scenario(const std::string &what, int argc, char **argv);
 int template_scenario(const char *name); // template_scenario.cpp
 int box_scenario(const std::string &what, int argc, char **argv);
 int dialog_scenario(bool twice); // dialog_scenario.cpp
+int editor_scenario(const std::string &what, int argc, char **argv);
 
 namespace {
 
@@ -91,6 +95,7 @@ const char *const scenarios[] = {
     "zip-delete",
     "ems",
     "calendar",
+    "colours",
     "template",
     "box-error",
     "box-info",
@@ -102,6 +107,7 @@ const char *const scenarios[] = {
     "filter",
     "view",
     "view-memory",
+    "editor",
 };
 // clang-format on
 
@@ -337,6 +343,26 @@ int calendar_scenario()
     return 0;
 }
 
+int colour_scenario(int argc, char **argv)
+{
+    const bool registers = argc > 2 && std::strcmp(argv[2], "registers") == 0;
+    setup->system_options |= option_palette_registers;
+    cursor_off();
+    for (unsigned y = 0; y <= console_state.last_row; y++)
+        screen_fill(0, y, console_state.columns, uint16_t(colour(1, 10) << 8 | 0xB1));
+    int results[2];
+    for (int round = 0; round < 2; round++) {
+        results[round] = registers ? palette_register_dialog() : color_table_dialog();
+        const palette_tables &p = setup->palette;
+        screen_printf(0, console_state.last_row, colour(0, 7), console_state.columns,
+                      "ROUND %d RESULT %d FG0 %X BG0 %X REG0 %u", round + 1, results[round], p.foreground[0],
+                      p.background[0], p.registers[0]);
+    }
+    cursor_normal();
+    line("COLOURS %d %d", results[0], results[1]);
+    return 0;
+}
+
 int view_scenario(int argc, char **argv, bool memory)
 {
     boxes_init();
@@ -429,11 +455,13 @@ int harness_main(int argc, char **argv)
     if (what == "filter") return filter();
     if (int r = codec_scenario(what, argc, argv); r >= 0) return r;
     if (int r = box_scenario(what, argc, argv); r >= 0) return r;
+    if (int r = editor_scenario(what, argc, argv); r >= 0) return r;
     if (what.rfind("zip-", 0) == 0) {
         const int r = zip_scenario(what, argc, argv);
         if (r >= 0) return r;
     }
     if (what == "calendar") return calendar_scenario();
+    if (what == "colours") return colour_scenario(argc, argv);
     if (what == "dialog") return dialog_scenario(argc > 2 && std::string(argv[2]) == "twice");
     if (what == "view" && argc > 2) return view_scenario(argc, argv, false);
     if (what == "view-memory" && argc > 3) return view_scenario(argc, argv, true);

@@ -13,25 +13,10 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "kr_harness_run.h"
 #include "tmux_session.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 struct run_result {
     int status = -1;
@@ -54,8 +39,8 @@ run_result run(const std::string &script, const std::string &args = "")
         + " 2>" + dir + "/report";
     const int st = std::system(cmd.c_str());
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.report = slurp(dir + "/report");
-    std::stringstream dump(slurp(dir + "/dump"));
+    r.report = file_text(dir + "/report");
+    std::stringstream dump(file_text(dir + "/dump"));
     bool text = false;
     for (std::string l; std::getline(dump, l);) {
         if (l.rfind("--- screen", 0) == 0) {
@@ -224,7 +209,7 @@ TEST(kr_dialog, on_a_real_terminal)
         t.send_bytes(sgr_mouse(false, 44, 18));
         EXPECT_EQ(t.exit_status(), 0);
     }
-    EXPECT_EQ(slurp(dir + "/report"),
+    EXPECT_EQ(file_text(dir + "/report"),
               "RESULT 12\nFIELD [abhello worldab]\nALPHA 1 BETA 1\nLIST TOP 0 CURRENT 1\n"
               "ITEM 11 KEY FFFF\nAT 15,4\n");
     std::error_code ec;

@@ -17,17 +17,10 @@
 #include <thread>
 
 #include "tmux_session.h"
+#include "kr_harness_run.h"
 #include "scratch_dir.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
 
 struct drive {
     std::string dir;
@@ -64,8 +57,8 @@ TEST(kr_harness, scenarios_are_listed)
     EXPECT_EQ(status, 0);
     // One name a line, the first ones the start-up and input scenarios.
     EXPECT_EQ(out.rfind("startup\r\necho\r\ncritical\r\n", 0), 0u) << out;
-    for (const char *name :
-         {"crc32", "ini", "inflate", "deflate", "zip-list", "zip-extract", "zip-add", "zip-delete", "zip-info", "dialog", "template"})
+    for (const char *name : {"crc32", "ini", "inflate", "deflate", "zip-list", "zip-extract", "zip-add", "zip-delete",
+                             "zip-info", "dialog", "template", "calendar", "colours", "ems"})
         EXPECT_NE(out.find(std::string("\n") + name + "\r\n"), std::string::npos) << name;
     out = run("env -i TALMORA_DRIVES=C=" + d.dir + " " + test_bin("kr_harness") + " nonsense", status);
     EXPECT_EQ(status, 2);

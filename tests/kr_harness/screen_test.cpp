@@ -17,25 +17,10 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "kr_harness_run.h"
 #include "tmux_session.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> lines_of(const std::string &text)
 {
@@ -84,7 +69,7 @@ std::vector<dump> dumps_of(const std::string &file)
         std::ofstream(path, std::ios::binary) << text;
         return ::testing::AssertionSuccess();
     }
-    if (slurp(path) == text) return ::testing::AssertionSuccess();
+    if (file_text(path) == text) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs from " << path << ":\n" << text;
 }
 
@@ -124,7 +109,7 @@ std::vector<dump> headless_run(const drive &d)
         + "/command' < /dev/zero > /dev/zero 2>&1";
     int st = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
-    return dumps_of(slurp(d.dir + "/dump"));
+    return dumps_of(file_text(d.dir + "/dump"));
 }
 
 bool contains(const dump &d, const std::string &text)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "program_run.h"
 
@@ -12,6 +13,14 @@ std::string test_bin_dir()
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     const std::string self(buf, n > 0 ? size_t(n) : 0);
     return self.substr(0, self.find_last_of('/'));
+}
+
+std::string test_bin(const std::string &name) { return test_bin_dir() + "/" + name; }
+
+std::string file_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 harness_result harness_run::run(const std::vector<std::string> &args, const std::string &keys)

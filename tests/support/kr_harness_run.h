@@ -22,5 +22,8 @@ struct harness_run {
     harness_result run(const std::vector<std::string> &args, const std::string &keys = "");
 };
 
-// The directory the test binaries (and kr_harness) are built into.
+// The directory the test binaries (and kr_harness) are built into, and a program there.
 std::string test_bin_dir();
+std::string test_bin(const std::string &name);
+// A host file's bytes ("" when it cannot be read).
+std::string file_text(const std::string &path);

@@ -1,5 +1,5 @@
 // The commander library in this process as its start-up leaves it, for
-// the benchmarks and fuzz targets that call it directly: a fresh machine,
+// the tests, benchmarks and fuzz targets that call it directly: a fresh machine,
 // the program's block shrunk to its PSP and a nominal image, the far heap
 // above it, the drives from TALMORA_DRIVES.
 #pragma once
@@ -10,17 +10,29 @@
 #include "talmora/dos.h"
 #include "talmora/psp.h"
 
-inline void start_kr_program()
+// The program's block on a fresh machine as the start-up leaves it: shrunk
+// to the PSP, a nominal image and the stack, with the far heap to grow
+// behind it. False when the block could not be shrunk.
+inline bool start_kr_block(uint16_t conventional_kb = 640)
 {
-    machine::reset_local(machine::layout_settings{});
+    machine::layout_settings ls;
+    ls.conventional_kb = conventional_kb;
+    machine::reset_local(ls);
     psp_segment = dos::get_psp();
     uint16_t largest = 0, reach = 0;
     if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
     dos::resize(psp_segment, 0xFFFF, reach);
     top_of_memory = uint16_t(psp_segment + reach);
     const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    dos::resize(psp_segment, wanted, largest);
+    if (dos::resize(psp_segment, wanted, largest) != 0) return false;
     end_of_program = uint16_t(psp_segment + wanted);
     far_heap_reset();
+    return true;
+}
+
+// The same with the drives of TALMORA_DRIVES.
+inline void start_kr_program()
+{
+    start_kr_block();
     fs::init_fresh_machine("/nonexistent/probe");
 }

@@ -20,7 +20,7 @@ namespace {
 const char *const month_names[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 constexpr uint8_t weekday_columns[7] = {1, 5, 9, 13, 17, 21, 25};
-constexpr unsigned first_week_row = 3, week_rows = 6, month_box_width = 14;
+constexpr unsigned first_week_row = 3, week_rows = 6;
 constexpr unsigned box_dx = 3, box_dy = 10; // the month box from the calendar's top-left cell
 constexpr unsigned background_dialog = 2, foreground_day = 9, foreground_chosen = 14;
 constexpr uint8_t today_foreground = 0x04;

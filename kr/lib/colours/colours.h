@@ -22,3 +22,11 @@ uint8_t colour_cell_step(unsigned cell, uint8_t value, bool up);
 uint8_t colour_label_attribute(const palette_tables &p, unsigned cell);
 // A palette register's value after PgUp or PgDn: 8 bits, wrapping.
 inline uint8_t palette_register_step(uint8_t value, bool up) { return uint8_t(up ? value + 1 : value - 1); }
+
+// ---- the dialogs (the "Color" template) -------------------------------------------
+// 1 when closed with OK (or Enter on a cell); 0 when cancelled, the tables
+// then as before. 0 and nothing changed when the dialog cannot be loaded.
+int color_table_dialog();
+// The same over the palette registers, each change loaded at once; on
+// cancel the registers are put back and all 16 loaded again.
+int palette_register_dialog();

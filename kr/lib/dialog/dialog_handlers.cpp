@@ -154,6 +154,7 @@ uint16_t edit_handler()
 } // namespace
 
 uint16_t dialog_get_key() { return box_handler(true); }
+uint16_t dialog_cell_event() { return cell_handler(); }
 
 uint16_t run_item_handler()
 {

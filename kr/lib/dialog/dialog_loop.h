@@ -47,6 +47,9 @@ extern uint16_t dialog_last_key; // the last key an item handler gave back
 int dialog_modal_list(list_object *list, dialog_object *d);
 // The check box handler (also for application procedures of check boxes).
 uint16_t dialog_get_key();
+// The list-cell and text-cell handler, for item procedures that let it run
+// before handling keys of their own: the key it does not consume.
+uint16_t dialog_cell_event();
 // Edits a field's text with a temporary edit object; the key that ended it.
 uint16_t edit_field(uint16_t item_flags, unsigned buffer_size, unsigned x, unsigned y, unsigned columns, unsigned rows,
                     char *text);

@@ -70,14 +70,16 @@ int zip_find_members(const char *member, zip_match how, zip_removal &r)
     size_t length = 0;
     while (zip_next_entry(position, end, &length)) {
         if (zip_central_is_wide(zip_central)) return -2;
-        if (zip_central.local_offset >= zip_end.central_offset) return -1;
-        offsets.push_back(zip_central.local_offset);
+        // A copy: the packed record's field cannot be bound to a reference.
+        const uint32_t local_offset = zip_central.local_offset;
+        if (local_offset >= zip_end.central_offset) return -1;
+        offsets.push_back(local_offset);
         const bool match = (how == zip_match_tree || matched.empty()) && length < sizeof zip_name_buffer
             && name_matches(zip_name_buffer, member, how);
         r.drop.push_back(match);
         if (!match) continue;
         if (matched.empty()) std::strcpy(r.name, zip_name_buffer);
-        matched.push_back(zip_central.local_offset);
+        matched.push_back(local_offset);
     }
     if (position != end) return -1;
     if (matched.empty()) return 0;

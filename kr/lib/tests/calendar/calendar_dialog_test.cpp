@@ -110,6 +110,7 @@ TEST_F(calendar_test, enter_chooses_the_date_the_keys_reach)
         calendar_date date;
     } cases[] = {
         {2024, 2, 14, {enter}, 1, {2024, 2, 14}},
+        {2024, 2, 14, {left, 0xE00D}, 1, {2024, 2, 13}}, // the keypad's Enter too
         {2024, 2, 14, {right, right, enter}, 1, {2024, 2, 16}},
         {2023, 12, 31, {right, enter}, 1, {2024, 1, 1}},
         {2024, 1, 15, {pgup, enter}, 1, {2023, 12, 1}},

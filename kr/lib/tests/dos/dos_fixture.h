@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos_layer.h"
+#include "kr_program.h"
 #include "fs/fs.h"
 #include "machine_state.h"
 #include "scratch_dir.h"
@@ -18,18 +19,7 @@
 
 inline void start_program(uint16_t conventional_kb = 640)
 {
-    machine::layout_settings ls;
-    ls.conventional_kb = conventional_kb;
-    machine::reset_local(ls);
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    ASSERT_EQ(dos::resize(psp_segment, wanted, largest), 0);
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    ASSERT_TRUE(start_kr_block(conventional_kb));
     env_segment = 0;
     path_value = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "edit_fixture.h"
 
+#include "kr_program.h"
+
 #include <cstring>
 
 #include "console_state.h"
@@ -51,16 +53,7 @@ void paged_store::flush()
 void edit_test::SetUp()
 {
     // A program block with room for the far heap behind it.
-    machine::reset_local(machine::layout_settings{});
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    ASSERT_EQ(dos::resize(psp_segment, wanted, largest), 0);
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    ASSERT_TRUE(start_kr_block());
     console::rec().back_end = console::back_headless; // used-up keys end the run, never hang it
     console::keyboard_flush();
     setup_defaults(block);

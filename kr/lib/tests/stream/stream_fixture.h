@@ -1,6 +1,7 @@
 // A program with its far heap on a fresh machine and a scratch C:, and the
 // two streams cleared, for the stream and line-reader tests.
 #pragma once
+#include "kr_program.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,15 +25,7 @@ struct streams : testing::Test {
     void SetUp() override { start(); }
     void start()
     {
-        machine::reset_local(machine::layout_settings{});
-        psp_segment = dos::get_psp();
-        uint16_t largest = 0, reach = 0;
-        dos::resize(psp_segment, 0xFFFF, reach);
-        top_of_memory = uint16_t(psp_segment + reach);
-        const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-        ASSERT_EQ(dos::resize(psp_segment, wanted, largest), 0);
-        end_of_program = uint16_t(psp_segment + wanted);
-        far_heap_reset();
+        ASSERT_TRUE(start_kr_block());
         const std::string drives = "C=" + c.root + drive_words;
         setenv("TALMORA_DRIVES", drives.c_str(), 1);
         ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);

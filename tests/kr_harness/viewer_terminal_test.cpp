@@ -18,18 +18,11 @@
 #include <vector>
 
 #include "headless_dump.h"
+#include "kr_harness_run.h"
 #include "scratch_dir.h"
 #include "tmux_session.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
 
 std::vector<std::string> lines_of(const std::string &text)
 {

@@ -11,25 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "kr_harness_run.h"
 #include "scratch_dir.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 using screen = std::vector<std::string>; // the text rows of a dump, trailing blanks cut
 
@@ -83,10 +68,10 @@ struct viewer_run : testing::Test {
             + "/clip' TALMORA_KEYS='" + dir + "/keys' TALMORA_SCREEN_DUMP='" + dir + "/dump' timeout 60 '"
             + test_bin("kr_harness") + "'" + args + " > '" + dir + "/out' 2>&1";
         const int st = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st << slurp(dir + "/out");
-        dumps = dumps_of(slurp(dir + "/dump"));
-        EXPECT_EQ(dumps.size(), steps.size() + 2) << slurp(dir + "/out"); // the exit's dump too
-        return slurp(dir + "/out");
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st << file_text(dir + "/out");
+        dumps = dumps_of(file_text(dir + "/dump"));
+        EXPECT_EQ(dumps.size(), steps.size() + 2) << file_text(dir + "/out"); // the exit's dump too
+        return file_text(dir + "/out");
     }
     bool shows(size_t dump, const std::string &text) const
     {
@@ -225,9 +210,9 @@ TEST_F(viewer_run, copy_writes_a_range_and_refuses_the_viewed_file)
     const std::string copy = "key F5\nkey Down\ntext 6\nkey Down\ntext C:\\OUT.TXT\nkey Enter";
     const std::string onto = "key F5\nkey Down\ntext 4\nkey Down\ntext C:\\SRC.TXT\nkey Enter";
     run({"view", "C:\\SRC.TXT", title_keys_decimal}, {copy, onto, "key Enter"});
-    EXPECT_EQ(slurp(dir + "/OUT.TXT"), "012345");
+    EXPECT_EQ(file_text(dir + "/OUT.TXT"), "012345");
     EXPECT_TRUE(shows(2, "Can't copy the file onto itself:"));
-    EXPECT_EQ(slurp(dir + "/SRC.TXT"), "0123456789abcdef");
+    EXPECT_EQ(file_text(dir + "/SRC.TXT"), "0123456789abcdef");
 }
 
 TEST_F(viewer_run, copy_to_the_clipboard_takes_the_bytes_from_the_start)
@@ -236,7 +221,7 @@ TEST_F(viewer_run, copy_to_the_clipboard_takes_the_bytes_from_the_start)
     // Start is offered as the top, 3; Size is typed, the check box ticked.
     const std::string copy = "key F5\nkey Down\ntext 5\nkey Down\nkey Down\nkey Space\nkey Enter";
     run({"view", "C:\\SRC.TXT", title_keys_decimal, "3"}, {copy});
-    EXPECT_EQ(slurp(dir + "/clip"), "34567");
+    EXPECT_EQ(file_text(dir + "/clip"), "34567");
 }
 
 TEST_F(viewer_run, the_mouse_copies_a_row_and_runs_the_key_bar)
@@ -245,7 +230,7 @@ TEST_F(viewer_run, the_mouse_copies_a_row_and_runs_the_key_bar)
     const std::string right = "mouse press 6 1 right\nwait 1\nwait 1\nwait 1\nmouse release 6 1 right";
     const std::string f4 = "mouse press 35 24 left\nwait 1\nwait 1\nwait 1\nmouse release 35 24 left";
     run({"view", "C:\\M.TXT", title_keys_decimal}, {right, f4});
-    EXPECT_EQ(slurp(dir + "/clip"), "row"); // from the pointer, trailing blanks cut
+    EXPECT_EQ(file_text(dir + "/clip"), "row"); // from the pointer, trailing blanks cut
     EXPECT_EQ(row(2, 1).substr(0, 14), "0000000000  66");
 }
 

@@ -106,6 +106,21 @@ TEST_F(editor_run, ctrl_g_asks_for_the_line_and_goes_there)
     EXPECT_EQ(read("N.TXT").substr(0, 16), "0\n1\n2\n3\n4\n5\n6\nx7");
 }
 
+TEST_F(editor_run, save_as_writes_the_text_under_the_chosen_name_and_keeps_the_old_file)
+{
+    write("A.TXT", "a\n");
+    h.env = {"TALMORA_EMS=64"};
+    harness_result r = h.run({"editor", "A.TXT"},
+                             "text x\nkey Ctrl+F2\nkey End\nkey BS\nkey BS\nkey BS\nkey BS\n"
+                             "key BS\ntext B.TXT\nkey Enter\ndump\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(read("A.TXT"), "a\n");
+    EXPECT_EQ(read("B.TXT"), "xa\n");
+    ASSERT_GE(r.log.dumps.size(), 1u);
+    EXPECT_EQ(r.log.dumps[0].row(0).substr(0, 9), " C:\\B.TXT"); // the new title, not changed any more
+    EXPECT_NE(r.out.find("OPEN   C:\\B.TXT"), std::string::npos) << r.out;
+}
+
 TEST_F(editor_run, typing_selecting_copying_pasting_and_saving_on_a_terminal)
 {
     if (!tmux_session::available()) GTEST_SKIP() << "no tmux";

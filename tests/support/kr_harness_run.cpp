@@ -26,7 +26,7 @@ std::string file_text(const std::string &path)
 harness_result harness_run::run(const std::vector<std::string> &args, const std::string &keys)
 {
     const std::string keys_file = dir.host("keys.txt"), dump_file = dir.host("dump.txt");
-    // The start-up's first poll takes the script's first line.
+    // The console's start-up reads and drops one pending key: a wait goes first.
     std::ofstream(keys_file, std::ios::binary | std::ios::trunc) << "wait 1\n" << keys;
     std::ofstream(dump_file, std::ios::binary | std::ios::trunc);
     program_run r;

@@ -48,6 +48,12 @@ int editor_save(edit_object &o); // 0, or -1 (reported); the file stays as it wa
 int editor_stream_open(edit_object &o, uint8_t options);
 void editor_stream_close();
 
+// ---- searches (the current editor; each gives 0: stay in the editor) ---------------
+int editor_search_key();       // F3
+int editor_search_again_key(); // Ctrl-L
+int editor_search_word_key();  // Alt-S
+int editor_replace_key();      // F4
+
 // ---- editors -------------------------------------------------------------------------
 // The editor shown or last shown; the list of open editors is reached from it.
 extern edit_object *current_editor;

@@ -9,6 +9,7 @@
 #include "ems.h"
 #include "screen.h"
 #include "setup_block.h"
+#include "style.h"
 
 edit_object *current_editor = nullptr;
 
@@ -33,6 +34,7 @@ void free_object(edit_object *o)
 {
     store_free(*o);
     if (o->file_name) far_free(far_of(o->file_name));
+    style_free(*o);
     o->~edit_object();
     heap_free(o);
 }
@@ -91,6 +93,15 @@ edit_object *editor_open_file(const char *path)
     std::strcpy(o->file_name, "NONAME.ASM");
     std::strncpy(o->file_name, path, name_bytes - 1);
     o->file_name[name_bytes - 1] = 0;
+    edit_object *const saved = current_edit;
+    current_edit = o;
+    const int styled = style_load();
+    current_edit = saved;
+    if (styled < 0) {
+        not_enough_space();
+        free_object(o);
+        return nullptr;
+    }
     if (store_clear(*o) < 0 || editor_load(*o) < 0) {
         free_object(o);
         return nullptr;

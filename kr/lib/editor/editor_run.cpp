@@ -237,6 +237,8 @@ struct editor_key {
 const editor_key key_table[] = {
     {0x3B00, key_help},
     {0x3C00, key_save},
+    {0x3D00, editor_search_key},
+    {0x3E00, editor_replace_key},
     {0x4000, key_next_editor},
     {0x4200, key_save_session},
     {0x4300, key_load_session},
@@ -255,9 +257,11 @@ const editor_key key_table[] = {
     {0x2207, key_go_to_line},
     {0x2600, key_go_to_line},
     {0x1709, toggle<edit_autoindent>},
+    {0x260C, editor_search_again_key},
     {0x1300, key_reload},
     {0x1F13, toggle<edit_syntax>},
     {0x1414, toggle<edit_show_tabs>},
+    {0x1F00, editor_search_word_key},
     {0x8100, key_list},
 };
 

@@ -66,12 +66,7 @@ void boxes_test::SetUp()
     // would take a block of its own, in the way of the far heap).
     dos::set_dta(psp::tail_record(psp_segment));
     // The drives before the console: the console's buffers grow the program's block.
-    const std::string drives = "C=" + c.root + (lfn() ? "" : ",nolfn");
-    setenv("TALMORA_DRIVES", drives.c_str(), 1);
-    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
-    ASSERT_EQ(dos::chdir("C:\\"), 0);
-    long_names_active = lfn() ? 0x71 : 0;
-    dos_version = 7;
+    use_scratch_c(c.root, lfn());
     setup_defaults(block);
     setup = &block;
     console_init();

@@ -37,6 +37,17 @@ inline void set_environment(std::initializer_list<const char *> strings)
     psp::set_env(psp_segment, seg);
 }
 
+// C: on a scratch directory, with long names on or off, as the current drive.
+inline void use_scratch_c(const std::string &root, bool lfn)
+{
+    const std::string drives = "C=" + root + (lfn ? "" : ",nolfn");
+    setenv("TALMORA_DRIVES", drives.c_str(), 1);
+    ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
+    ASSERT_EQ(dos::chdir("C:\\"), 0);
+    long_names_active = lfn ? 0x71 : 0;
+    dos_version = 7;
+}
+
 // Each test with long names on and off on C:.
 struct dos_layer : testing::TestWithParam<bool> {
     scratch_dir c{"kr-dos"};
@@ -46,12 +57,7 @@ struct dos_layer : testing::TestWithParam<bool> {
     void SetUp() override
     {
         start_program();
-        std::string drives = "C=" + c.root + (lfn() ? "" : ",nolfn");
-        setenv("TALMORA_DRIVES", drives.c_str(), 1);
-        ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);
-        ASSERT_EQ(dos::chdir("C:\\"), 0);
-        long_names_active = lfn() ? 0x71 : 0;
-        dos_version = 7;
+        use_scratch_c(c.root, lfn());
         setup_defaults(block);
         setup = &block;
         init_handle_flags();

@@ -54,47 +54,11 @@ unsigned find_first(uint8_t first, bool fold_case)
     return to;
 }
 
-// An exact pattern in a file or memory: each buffer is searched whole, and
-// the bytes that may begin a match across its end are kept for the next
-// refill (which keeps unread bytes). The same first hit as the plain scan.
-int scan_exact_buffered(const uint8_t *pattern, unsigned length, uint32_t position, uint32_t &hit)
-{
-    for (;;) {
-        if (unsigned(INPUT.count - INPUT.index) < length) {
-            const unsigned before = INPUT.count - INPUT.index;
-            if (!stream_fill() || unsigned(INPUT.count - INPUT.index) <= before) {
-                // The end: what is left is shorter than the pattern.
-                search_line_count += count_line_feeds(INPUT.buffer + INPUT.index, INPUT.count - INPUT.index);
-                INPUT.index = INPUT.count;
-                return 0;
-            }
-            continue;
-        }
-        const uint8_t *from = INPUT.buffer + INPUT.index;
-        const size_t n = INPUT.count - INPUT.index;
-        const void *at = memmem(from, n, pattern, length);
-        if (at) {
-            const size_t skip = size_t(static_cast<const uint8_t *>(at) - from);
-            search_line_count += count_line_feeds(from, skip + 1);
-            INPUT.index = uint16_t(INPUT.index + skip + length);
-            hit = position + uint32_t(skip);
-            return 1;
-        }
-        const size_t done = n - (length - 1);
-        search_line_count += count_line_feeds(from, done);
-        position += uint32_t(done);
-        INPUT.index = uint16_t(INPUT.index + done);
-    }
-}
-
 // The pattern: length bytes, compared exactly or with A-Z folded. Leaves
 // INPUT at the hit's end, counting the line feeds up to and including the
 // hit's first byte, and gives the hit's position.
 int scan(const uint8_t *pattern, unsigned length, bool fold_case, bool count_lines, uint32_t position, uint32_t &hit)
 {
-    // Files and memory keep unread bytes over a refill; an edit object's lines do not.
-    if (!fold_case && count_lines && !edit_lines() && length <= INPUT.size / 2u)
-        return scan_exact_buffered(pattern, length, position, hit);
     const uint8_t first = fold_case ? fold(pattern[0]) : pattern[0];
     for (;;) {
         if (INPUT.index >= INPUT.count && !stream_fill()) return 0;

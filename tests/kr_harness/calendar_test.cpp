@@ -14,24 +14,9 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "kr_harness_run.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The text rows of each dump (the attribute rows left out).
 std::vector<std::vector<std::string>> dumps_of(const std::string &file)
@@ -80,9 +65,9 @@ struct calendar_run : testing::Test {
             + "/keys' TALMORA_SCREEN_DUMP='" + dir + "/dump' timeout 60 '" + test_bin("kr_harness") + "' calendar > '"
             + dir + "/out' 2>&1";
         int st = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st << slurp(dir + "/out");
-        dumps = dumps_of(slurp(dir + "/dump"));
-        return slurp(dir + "/out");
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st << file_text(dir + "/out");
+        dumps = dumps_of(file_text(dir + "/dump"));
+        return file_text(dir + "/out");
     }
 };
 

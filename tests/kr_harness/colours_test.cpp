@@ -12,17 +12,10 @@
 #include <thread>
 
 #include "scratch_dir.h"
+#include "kr_harness_run.h"
 #include "tmux_session.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
 
 // The colour sequence in force where text starts on its row of a
 // capture with SGR sequences: every sequence of the row before it, in order.

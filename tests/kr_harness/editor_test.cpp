@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct editor_run : testing::Test {
     harness_run h;
     void write(const std::string &name, const std::string &bytes)
@@ -27,7 +19,7 @@ struct editor_run : testing::Test {
         h.dir.mkdirs("c");
         std::ofstream(h.dir.host("c/" + name), std::ios::binary) << bytes;
     }
-    std::string read(const std::string &name) { return slurp(h.dir.host("c/" + name)); }
+    std::string read(const std::string &name) { return file_text(h.dir.host("c/" + name)); }
 };
 
 TEST_F(editor_run, alt_0_lists_the_open_editors_with_a_star_on_the_changed_one)

@@ -9,16 +9,9 @@
 #include <string>
 
 #include "shell_run.h"
+#include "kr_harness_run.h"
 
 namespace {
-
-std::string test_bin(const char *name)
-{
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string self(buf, n > 0 ? size_t(n) : 0);
-    return self.substr(0, self.find_last_of('/') + 1) + name;
-}
 
 struct ems_drive : testing::Test {
     shell_drive d;

@@ -13,10 +13,8 @@
 // The program's block on a fresh machine as the start-up leaves it: shrunk
 // to the PSP, a nominal image and the stack, with the far heap to grow
 // behind it. False when the block could not be shrunk.
-inline bool start_kr_block(uint16_t conventional_kb = 640)
+inline bool start_kr_block(const machine::layout_settings &ls)
 {
-    machine::layout_settings ls;
-    ls.conventional_kb = conventional_kb;
     machine::reset_local(ls);
     psp_segment = dos::get_psp();
     uint16_t largest = 0, reach = 0;
@@ -28,6 +26,13 @@ inline bool start_kr_block(uint16_t conventional_kb = 640)
     end_of_program = uint16_t(psp_segment + wanted);
     far_heap_reset();
     return true;
+}
+
+inline bool start_kr_block(uint16_t conventional_kb = 640)
+{
+    machine::layout_settings ls;
+    ls.conventional_kb = conventional_kb;
+    return start_kr_block(ls);
 }
 
 // The same with the drives of TALMORA_DRIVES.

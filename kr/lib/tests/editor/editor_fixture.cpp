@@ -19,6 +19,7 @@
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/psp.h"
+#include "kr_program.h"
 
 namespace {
 
@@ -47,16 +48,7 @@ void editor_test::start(uint16_t ems_pages)
 {
     machine::layout_settings ls;
     ls.ems_pages = ems_pages;
-    machine::reset_local(ls);
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    ASSERT_EQ(dos::resize(psp_segment, wanted, largest), 0);
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    ASSERT_TRUE(start_kr_block(ls));
     const std::string drives = "C=" + c.root;
     setenv("TALMORA_DRIVES", drives.c_str(), 1);
     ASSERT_EQ(fs::init_fresh_machine("/nonexistent/probe"), 0);

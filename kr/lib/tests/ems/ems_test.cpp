@@ -14,6 +14,7 @@
 #include "talmora/ems.h"
 #include "talmora/psp.h"
 #include "talmora/vector_table.h"
+#include "kr_program.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ void start_program(uint16_t pages)
 {
     machine::layout_settings ls;
     ls.ems_pages = pages;
-    machine::reset_local(ls);
-    psp_segment = dos::get_psp();
-    uint16_t largest = 0, reach = 0;
-    if (dos::resize(psp_segment, 0xFFFF, largest) != 0 && largest) dos::resize(psp_segment, largest, largest);
-    dos::resize(psp_segment, 0xFFFF, reach);
-    top_of_memory = uint16_t(psp_segment + reach);
-    const uint16_t wanted = uint16_t(psp::paragraphs + 0x100 + stack_size / 16 + 1);
-    ASSERT_EQ(dos::resize(psp_segment, wanted, largest), 0);
-    end_of_program = uint16_t(psp_segment + wanted);
-    far_heap_reset();
+    ASSERT_TRUE(start_kr_block(ls));
 }
 
 struct ems_services : testing::Test {

@@ -1,4 +1,4 @@
-// Installing a package of 2,000 members (Info-ZIP zip, deflate) with
+// Installing a package of 2,000 members (made by zip, deflate) with
 // `tarven install C:\PKGS\BIG.ZIP`, against `unzip -o -q` of the same zip
 // into an empty folder, side by side: 50 MiB (argument 0), where the
 // unpacking counts, and 2 MiB of small files (argument 1), where the cost

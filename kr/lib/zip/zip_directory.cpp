@@ -188,7 +188,7 @@ bool list_record(file_list &list, level_names &names, const char *subdir, const 
     }
     if (existing >= 0) {
         // An implied directory met earlier takes the record's date and, from
-        // MS-DOS, its attributes.
+        // DOS, its attributes.
         file_entry *e = entry_view(list_entry_at(list, existing));
         if (!e) return true;
         e->time = zip_central.time;

@@ -56,7 +56,7 @@ static_assert(sizeof(zip_end_record) == 22);
 constexpr uint32_t zip_local_signature = 0x04034B50, zip_central_signature = 0x02014B50, zip_end_signature = 0x06054B50;
 // The largest comment an end record can announce, and so how far back it can lie.
 constexpr uint32_t zip_end_search_span = sizeof(zip_end_record) + 0xFFFF;
-// What this program writes: version 2.0 needed, made by 2.0 on MS-DOS (host 0).
+// What this program writes: version 2.0 needed, made by 2.0 on DOS (host 0).
 constexpr uint16_t zip_version_written = 20;
 
 // General-purpose flag bits.
@@ -75,7 +75,7 @@ constexpr uint16_t zip_member = 0x8000, zip_member_encrypted = 0x0200, zip_membe
 // Member flags of a central record: zip member, archive, and the bits for
 // encryption, a data descriptor and a directory name (ending in "/").
 uint16_t zip_member_flags(const zip_central_record &c, bool directory_name);
-// A record made on MS-DOS, whose external attributes are DOS attributes.
+// A record made on DOS, whose external attributes are DOS attributes.
 inline bool zip_made_on_dos(const zip_central_record &c) { return (c.version_made_by >> 8) == 0; }
 
 // An end record found at position in an archive of size bytes: 0 when it

@@ -31,7 +31,7 @@ void zip_init_records(uint16_t attributes, uint16_t time, uint16_t date)
     zip_local.signature = zip_local_signature;
     zip_central.signature = zip_central_signature;
     zip_local.version_needed = zip_central.version_needed = zip_version_written;
-    zip_central.version_made_by = zip_version_written; // host 0: MS-DOS
+    zip_central.version_made_by = zip_version_written; // host 0: DOS
     zip_local.time = zip_central.time = time;
     zip_local.date = zip_central.date = date;
     zip_central.external_attributes = attributes & attr_dos_mask;

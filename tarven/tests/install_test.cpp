@@ -1,5 +1,5 @@
 // install_prepare on the local-zip road and install_extract, on packages
-// made by Info-ZIP zip and Python's zipfile in a scratch folder.
+// made by zip and Python's zipfile in a scratch folder.
 #include <gtest/gtest.h>
 
 #include "install.h"

@@ -1,4 +1,4 @@
-// The zip reader against archives made by Info-ZIP zip, 7-Zip and Python's
+// The zip reader against archives made by zip, 7z and Python's
 // zipfile, and against damaged copies of them.
 #include <gtest/gtest.h>
 

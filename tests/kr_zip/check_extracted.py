@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Judges an extraction: every file member of ARCHIVE must be in OUTDIR with
 # the bytes `unzip -p` gives, the member's DOS date and time (the drive's
-# clock is UTC) and, for a member made on MS-DOS, its attributes.
+# clock is UTC) and, for a member made on DOS, its attributes.
 #   check_extracted.py ARCHIVE OUTDIR [PASSWORD]   prints "OK" or the differences
 import calendar
 import os

@@ -122,9 +122,9 @@ TEST(kr_boxes, the_chooser_browses_and_a_double_click_chooses)
 
 namespace {
 
-// On a real terminal: browse a tree with keys, pick a file with the mouse;
-// the harness prints its DOS path.
-TEST(kr_boxes_terminal, the_chooser_is_driven_by_keys_and_the_mouse)
+// On a real terminal: browse a tree with keys, pick a file with a double
+// click; the harness prints its DOS path.
+TEST(kr_boxes_terminal, the_chooser_is_driven_by_keys_and_a_double_click)
 {
     if (!tmux_session::available()) GTEST_SKIP() << "tmux is not installed";
     scratch_dir d{"kr-chooser-tmux"};
@@ -142,16 +142,19 @@ TEST(kr_boxes_terminal, the_chooser_is_driven_by_keys_and_the_mouse)
     // The name field, the directory field, "..", then A: Enter goes into it.
     t.send_keys("Down Down Down Enter");
     ASSERT_TRUE(t.wait_for("other.txt")) << t.capture();
-    // IN.TXT is the second cell (row 8, column 31; the reports count from 1):
-    // a click selects it, Enter chooses it. (A double click needs its second
-    // press within the loop's ten polls on the machine's clock, which a
-    // terminal's round trips do not keep to; the headless run shows it.)
-    ASSERT_TRUE(t.wait_reading());
-    t.send_bytes("1b 5b 3c 30 3b 33 32 3b 39 4d");
-    ASSERT_TRUE(t.wait_reading());
-    t.send_bytes("1b 5b 3c 30 3b 33 32 3b 39 6d");
-    ASSERT_TRUE(t.wait_reading());
-    t.send_keys("Enter");
+    // Down makes IN.TXT (row 8, column 31) current; a double click chooses it.
+    // The press must be seen held before the rest comes (the driver counts
+    // the second press however quickly it is released); a press that came
+    // too late to be told apart only selects, so the click is tried again.
+    t.send_keys("Down");
+    const std::string press = "1b 5b 3c 30 3b 33 32 3b 39 4d", release = "1b 5b 3c 30 3b 33 32 3b 39 6d";
+    for (int attempt = 1; attempt <= 10 && file_text(d.host("answer.txt")).empty(); attempt++) {
+        ASSERT_TRUE(t.wait_reading());
+        t.send_bytes(press);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+        t.send_bytes(release + " " + press + " " + release);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     ASSERT_TRUE(t.wait_for("EXIT 0")) << t.capture();
     EXPECT_EQ(d.get("answer.txt"), "CHOSEN C:\\A\\in.txt\r\n");
 }

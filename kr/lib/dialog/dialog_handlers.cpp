@@ -16,12 +16,13 @@ constexpr unsigned double_click_polls = 10, double_click_poll_ms = 16;
 dialog_item &item() { return loop_item(loop.dialog->current); }
 window_rect rect() { return item_screen_rect(item()); }
 
-bool pressed_on(window_rect r, unsigned cells)
+bool cells_hold(window_rect r, unsigned cells, unsigned column, unsigned row)
 {
-    const unsigned column = get_mouse_column(), row = get_mouse_row();
     return row >= r.y && row < unsigned(r.y) + (r.rows ? r.rows : 1u) && column >= r.x
         && column < unsigned(r.x) + cells;
 }
+
+bool pressed_on(window_rect r, unsigned cells) { return cells_hold(r, cells, get_mouse_column(), get_mouse_row()); }
 
 // Buttons and text links: the focus markers on the first and last cells
 // while one key is read.
@@ -116,12 +117,21 @@ uint16_t cell_handler()
     for (;;) {
         const uint16_t key = read_input_event();
         if (key != key_mouse || !pressed_on(r, r.cols)) return key;
+        // The driver counts presses from here on, so a second one released
+        // again between two polls (a quick click, or a terminal that sends
+        // both reports at once) is not missed.
+        unsigned column, row;
+        get_mouse_presses(column, row);                      // the first click's press
         if (!hold_mouse_in_rect(r.x, r.y, r.cols)) continue; // dragged out: not a click
         if (!list_cell) return key_enter;
         for (unsigned poll = 0; poll < double_click_polls; poll++) {
             delay_ms(double_click_poll_ms);
-            if (!get_mouse_buttons()) continue;
-            if (!pressed_on(r, r.cols)) break;
+            if (!get_mouse_presses(column, row)) {
+                if (!get_mouse_buttons()) continue;
+                column = get_mouse_column();
+                row = get_mouse_row();
+            }
+            if (!cells_hold(r, r.cols, column, row)) break;
             wait_mouse_release();
             return key_enter;
         }

@@ -29,6 +29,9 @@ unsigned get_mouse_column();
 unsigned get_mouse_row();
 // The buttons, with the pointer's cell, from one look at the driver.
 unsigned get_mouse_state(unsigned &column, unsigned &row);
+// Presses of the left button since the last call, and where the last one
+// was: a press released again before a poll saw it still counts.
+unsigned get_mouse_presses(unsigned &column, unsigned &row);
 void show_mouse();
 void hide_mouse();
 void hide_mouse_push();

@@ -60,6 +60,19 @@ unsigned get_mouse_state(unsigned &column, unsigned &row)
     return r.bx & 7;
 }
 
+unsigned get_mouse_presses(unsigned &column, unsigned &row)
+{
+    column = row = 0;
+    if (!present) return 0;
+    dos::regs r;
+    r.ax = 0x0005;
+    r.bx = 0; // the left button
+    machine::call_interrupt(0x33, r);
+    column = r.cx / 8u;
+    row = r.dx / 8u;
+    return r.bx;
+}
+
 void show_mouse()
 {
     if (!present || shown) return;

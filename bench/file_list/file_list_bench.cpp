@@ -23,6 +23,7 @@
 #include "startup.h"
 #include "talmora/dos.h"
 #include "talmora/psp.h"
+#include "program_run.h"
 
 namespace {
 
@@ -97,15 +98,7 @@ void BM_ls_f_sort(benchmark::State &state)
 {
     const std::string command = "ls -f '" + root + "/BIG' | sort > /dev/null";
     for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid < 0) std::abort();
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+        if (!sh_succeeds(command)) std::abort();
     }
     state.SetLabel("100,000 names");
 }

@@ -24,6 +24,7 @@
 #include "stream.h"
 #include "talmora/dos.h"
 #include "talmora/psp.h"
+#include "program_run.h"
 
 namespace {
 
@@ -107,15 +108,7 @@ void grep(benchmark::State &state, bool with_case)
     const std::string command = std::string("grep -c ") + (with_case ? "-F '" : "-i -F '")
         + (with_case ? needle : "quartz-needle") + "' '" + root + "/BIG.TXT' > /dev/null";
     measure(state, best[with_case ? 2 : 3], [&] {
-        const pid_t pid = fork();
-        if (pid < 0) std::abort();
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+        if (!sh_succeeds(command)) std::abort();
     });
 }
 void BM_grep_c(benchmark::State &state) { grep(state, true); }

@@ -22,6 +22,7 @@
 #include "talmora/dos.h"
 #include "talmora/psp.h"
 #include "zip.h"
+#include "program_run.h"
 
 namespace {
 
@@ -85,15 +86,7 @@ void BM_unzip_l(benchmark::State &state)
 {
     const std::string command = "unzip -l '" + root + "/BIG.ZIP' > /dev/null";
     for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid < 0) std::abort();
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+        if (!sh_succeeds(command)) std::abort();
     }
     state.SetLabel("10,000 members, once");
 }

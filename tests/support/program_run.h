@@ -26,6 +26,10 @@ struct program_result {
 
 program_result run_program(const program_run &run);
 
+// Runs a /bin/sh command line as it is (the caller's environment, no
+// capture): true when it exited with 0. For benchmarks that time a peer.
+bool sh_succeeds(const std::string &command);
+
 // The path of a program the build made in bin/.
 std::string built_program(const std::string &name);
 

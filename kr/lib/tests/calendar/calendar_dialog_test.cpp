@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../dialog/dialog_fixture.h"
+#include "../dialog/idle_keys.h"
 #include "calendar.h"
 #include "input.h"
 #include "keyboard.h"
@@ -34,25 +35,6 @@ enum : uint16_t {
     alt_right = 0x9D00,
     alt_down = 0xA000,
 };
-
-// The keys a test types, handed to the keyboard one at a time from the
-// idle hook, with a picture of the screen taken before each; when none are
-// left the hook asks for Esc, so a calendar that never ends fails instead
-// of hanging.
-std::deque<uint16_t> pending;
-std::vector<std::vector<bios::cell>> pictures;
-
-int feed_key()
-{
-    const cell_buffer s = screen_buffer();
-    pictures.emplace_back(s.cells, s.cells + s.width * s.rows);
-    if (pending.empty()) return 1;
-    keys::event e;
-    e.code = pending.front();
-    pending.pop_front();
-    console::keyboard_feed_events({e});
-    return 0;
-}
 
 bool same_cells(const std::vector<bios::cell> &a, const std::vector<bios::cell> &b)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../dialog/dialog_fixture.h"
+#include "../dialog/idle_keys.h"
 #include "colours.h"
 #include "console_state.h"
 #include "input.h"
@@ -28,23 +29,6 @@ enum : uint16_t {
     pgdn = 0x5100,
     zero = 0x0B30,
 };
-
-// The keys of a test, one at a time from the idle hook, with a picture of
-// the screen before each; Esc when none are left.
-std::deque<uint16_t> pending;
-std::vector<std::vector<bios::cell>> pictures;
-
-int feed_key()
-{
-    const cell_buffer s = screen_buffer();
-    pictures.emplace_back(s.cells, s.cells + s.width * s.rows);
-    if (pending.empty()) return 1;
-    keys::event e;
-    e.code = pending.front();
-    pending.pop_front();
-    console::keyboard_feed_events({e});
-    return 0;
-}
 
 constexpr unsigned dialog_x = 12, dialog_y = 1;
 

@@ -5,22 +5,14 @@
 
 #include "builtin_texts.h"
 #include "resident.h"
+#include "talmora/critical_error.h"
 #include "talmora/device_header.h"
 #include "talmora/dos.h"
 #include "talmora/memory.h"
 
 namespace {
 
-// AH of int 24h.
-enum : uint8_t {
-    flag_writing = 0x01,
-    flag_area_mask = 0x06,
-    flag_fail_allowed = 0x08,
-    flag_retry_allowed = 0x10,
-    flag_ignore_allowed = 0x20,
-    flag_not_disk = 0x80,
-};
-enum : uint8_t { answer_ignore = 0, answer_retry = 1, answer_abort = 2, answer_fail = 3 };
+using namespace critical;
 
 // Indexes of the critical-error texts.
 enum : uint8_t {
@@ -120,8 +112,8 @@ void critical_error_dialog(dos::regs &r)
     uint8_t flags = uint8_t(r.ax >> 8), drive = uint8_t(r.ax);
     unsigned error = uint8_t(r.di) + text_first_error;
     uint8_t indexes[8] = {
-        uint8_t(text_reading + (flags & flag_writing)),
-        uint8_t(text_area_dos + ((flags & flag_area_mask) >> 1)),
+        uint8_t(text_reading + (flags & ah_writing)),
+        uint8_t(text_area_dos + ((flags & ah_area_mask) >> ah_area_shift)),
         uint8_t(error > text_unknown_error ? unsigned(text_unknown_error) : error),
         text_separator,
         text_ignore,
@@ -129,12 +121,12 @@ void critical_error_dialog(dos::regs &r)
         text_abort,
         text_fail,
     };
-    const bool allowed[4] = {(flags & flag_ignore_allowed) != 0, (flags & flag_retry_allowed) != 0, true,
-                             (flags & flag_fail_allowed) != 0};
+    const bool allowed[4] = {(flags & ah_ignore_allowed) != 0, (flags & ah_retry_allowed) != 0, true,
+                             (flags & ah_fail_allowed) != 0};
     std::string name(1, char('A' + drive));
     uint8_t template_id = text_drive_template;
     mem::far_ptr header = mem::make_far(r.bp, r.si);
-    if ((flags & flag_not_disk)
+    if ((flags & ah_not_disk)
         && (mem::peek16(mem::make_far(header.seg, uint16_t(header.off + device_header::attr_at)))
             & device_header::attr_character)) {
         name = device_header_name(header);

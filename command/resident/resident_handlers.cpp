@@ -2,11 +2,11 @@
 // Ctrl-Break stub, the int 2Eh stub and the /F auto-fail entry.
 #include "loop_state.h"
 #include "resident.h"
+#include "talmora/critical_error.h"
 
 namespace {
 constexpr uint16_t carry_flag = 0x0001;
 constexpr uint16_t int2e_not_done = 0xFFFF;
-constexpr uint8_t answer_fail = 3;
 } // namespace
 
 void count_ctrl_c(dos::regs &r)
@@ -19,4 +19,4 @@ void program_break_stub(dos::regs &r) { r.flags |= carry_flag; }
 
 void int2e_stub(dos::regs &r) { r.ax = int2e_not_done; }
 
-void auto_fail_critical(dos::regs &r) { r.ax = uint16_t((r.ax & 0xFF00) | answer_fail); }
+void auto_fail_critical(dos::regs &r) { r.ax = uint16_t((r.ax & 0xFF00) | critical::answer_fail); }

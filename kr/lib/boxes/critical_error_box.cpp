@@ -6,16 +6,14 @@
 #include "boxes.h"
 #include "input.h"
 #include "startup.h"
+#include "talmora/critical_error.h"
 #include "talmora/device_header.h"
 #include "talmora/memory.h"
 #include "templates.h"
 
 namespace {
 
-// The int 24h handler's AH.
-constexpr uint8_t not_disk_error = 0x80, allow_ignore = 0x20, allow_retry = 0x10, allow_fail = 0x08, area_mask = 0x06,
-                  area_fat_bit = 0x02;
-constexpr int answer_fail = 3;
+using namespace critical;
 
 const char *const error_texts[] = {"Write-protection violation attempted",
                                    "Unknown unit for driver",
@@ -58,13 +56,13 @@ int critical_error_box()
     dialog_item *items = d ? dialog_items(*d) : nullptr;
     if (items) {
         for (unsigned k = 0; k < d->count; k++) items[k].flags |= item_disabled;
-        if (e.flags & allow_ignore) items[system_error_continue].flags &= uint16_t(~item_disabled);
-        if (e.flags & allow_retry) items[system_error_retry].flags &= uint16_t(~item_disabled);
-        if (e.flags & allow_fail) items[system_error_abort].flags &= uint16_t(~item_disabled);
+        if (e.flags & ah_ignore_allowed) items[system_error_continue].flags &= uint16_t(~item_disabled);
+        if (e.flags & ah_retry_allowed) items[system_error_retry].flags &= uint16_t(~item_disabled);
+        if (e.flags & ah_fail_allowed) items[system_error_abort].flags &= uint16_t(~item_disabled);
         dialog_paint_items(d);
         window_show_record(*d);
 
-        const bool disk_error = !(e.flags & not_disk_error);
+        const bool disk_error = !(e.flags & ah_not_disk);
         const auto *device = reinterpret_cast<const device_header::layout *>(
             mem::at(mem::make_far(uint16_t(e.device >> 16), uint16_t(e.device)), sizeof(device_header::layout)));
         const bool character = !disk_error && device && (device->attr & device_header::attr_character);
@@ -75,14 +73,14 @@ int critical_error_box()
             put(18, 7, 45, "Error on device:");
             put(35, 7, 7, name);
         } else if (!disk_error) {
-            put(18, 7, 45, (e.flags & area_fat_bit) ? "Memory error:" : "Block Device Error:");
+            put(18, 7, 45, (e.flags & (area_fat << ah_area_shift)) ? "Memory error:" : "Block Device Error:");
         } else {
             char drive[] = "Error on drive A:";
             drive[15] = char('A' + e.drive);
             put(18, 7, 26, drive);
             put(18, 8, 45, "Disk area of error:");
             char area[5] = {};
-            std::memcpy(area, "DOS FAT ROOTDATA" + ((e.flags & area_mask) >> 1) * 4, 4);
+            std::memcpy(area, "DOS FAT ROOTDATA" + ((e.flags & ah_area_mask) >> ah_area_shift) * 4, 4);
             put(38, 8, 4, area);
         }
         const char *text = e.code < error_text_entries ? error_texts[e.code] : "Unknown error";

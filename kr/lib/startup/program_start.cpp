@@ -11,6 +11,7 @@
 #include "input.h"
 #include "screen.h"
 #include "startup.h"
+#include "talmora/critical_error.h"
 #include "talmora/dos.h"
 #include "talmora/machine.h"
 #include "talmora/memory.h"
@@ -33,7 +34,7 @@ std::vector<char *> arg_pointers;
 int stand_in_dialog()
 {
     critical_error = critical_error_record{};
-    return 3; // fail
+    return critical::answer_fail;
 }
 
 void ignore_break(dos::regs &r) { r.flags &= uint16_t(~1u); } // go on: Ctrl-C and Ctrl-Break do nothing
@@ -44,7 +45,7 @@ void critical_error_handler(dos::regs &r)
     critical_error.drive = uint8_t(r.ax);
     critical_error.code = uint8_t(r.di);
     critical_error.device = uint32_t(r.bp) << 16 | r.si;
-    r.ax = uint16_t((r.ax & 0xFF00) | 3); // fail
+    r.ax = uint16_t((r.ax & 0xFF00) | critical::answer_fail);
 }
 
 void build_arguments()

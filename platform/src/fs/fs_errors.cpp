@@ -9,6 +9,7 @@
 
 #include "fs_state.h"
 #include "machine_state.h"
+#include "talmora/critical_error.h"
 #include "talmora/device_header.h"
 #include "talmora/memory.h"
 #include "talmora/machine.h"
@@ -100,8 +101,8 @@ namespace {
 
 // What the program's handler answered: Retry, or Fail (recorded); Abort
 // ends the program, as 4Ch does, seen by its parent as termination type 2.
-enum : uint8_t { answer_ignore = 0, answer_retry = 1, answer_abort = 2, answer_fail = 3 }; // AL from int 24h
-constexpr uint8_t terminated_by_critical_error = 2;                                        // 4Dh AH
+using critical::answer_abort, critical::answer_fail, critical::answer_ignore, critical::answer_retry;
+constexpr uint8_t terminated_by_critical_error = 2; // 4Dh AH
 
 int act_on(dos::regs &r, uint8_t code)
 {
@@ -152,7 +153,8 @@ int critical_error(int drive, uint8_t code, bool writing, uint8_t area)
         return critical_failed;
     }
     // A disk error: Retry and Fail allowed.
-    uint8_t ah = uint8_t(0x18 | ((area & 3) << 1) | (writing ? 1 : 0));
+    uint8_t ah = uint8_t(critical::ah_retry_allowed | critical::ah_fail_allowed
+                         | ((area & 3) << critical::ah_area_shift) | (writing ? critical::ah_writing : 0));
     dos::regs r;
     r.ax = uint16_t((ah << 8) | (drive & 0xFF));
     r.di = code;
@@ -161,7 +163,8 @@ int critical_error(int drive, uint8_t code, bool writing, uint8_t area)
 
 int device_error(const char *device, uint8_t code, bool writing)
 {
-    uint8_t ah = uint8_t(0x80 | 0x18 | (writing ? 1 : 0));
+    uint8_t ah = uint8_t(critical::ah_not_disk | critical::ah_retry_allowed | critical::ah_fail_allowed
+                         | (writing ? critical::ah_writing : 0));
     dos::regs r;
     r.ax = uint16_t(ah << 8);
     r.di = code;

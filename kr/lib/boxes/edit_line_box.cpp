@@ -4,10 +4,6 @@
 #include "dialog_loop.h"
 #include "input.h"
 
-namespace {
-constexpr uint16_t key_enter = 0x1C0D, key_pad_enter = 0xE00D, key_escape = 0x011B, key_mouse_event = 0xFFFF;
-}
-
 int edit_line_box(const char *title, char *buffer, unsigned width, uint16_t size)
 {
     screen_window w{};
@@ -26,8 +22,8 @@ int edit_line_box(const char *title, char *buffer, unsigned width, uint16_t size
             result = 1;
             break;
         }
-        if (key == key_escape) break;
-        if (key != key_mouse_event) continue;
+        if (key == key_esc) break;
+        if (key != key_mouse) continue;
         const unsigned column = get_mouse_column(), row = get_mouse_row();
         if (!window_hit(w.rect, column, row)) break;
         window_drag(w.flags, w.buffer, w.rect);

@@ -25,25 +25,6 @@ constexpr unsigned box_dx = 3, box_dy = 10; // the month box from the calendar's
 constexpr unsigned background_dialog = 2, foreground_day = 9, foreground_chosen = 14;
 constexpr uint8_t today_foreground = 0x04;
 
-enum : uint16_t {
-    key_enter = 0x1C0D,
-    key_keypad_enter = 0xE00D,
-    key_alt_x = 0x2D00,
-    key_home = 0x4700,
-    key_up = 0x4800,
-    key_pgup = 0x4900,
-    key_left = 0x4B00,
-    key_right = 0x4D00,
-    key_down = 0x5000,
-    key_pgdn = 0x5100,
-    key_ctrl_pgdn = 0x7600,
-    key_ctrl_pgup = 0x8400,
-    key_alt_up = 0x9800,
-    key_alt_left = 0x9B00,
-    key_alt_right = 0x9D00,
-    key_alt_down = 0xA000,
-};
-
 calendar_date today()
 {
     const uint16_t d = current_dos_date();
@@ -112,7 +93,7 @@ void calendar_key(uint16_t key)
     case key_esc:
     case key_alt_x: calendar.done = 1, calendar.result = 0; break;
     case key_enter:
-    case key_keypad_enter: calendar.done = 1, calendar.result = 1; break;
+    case key_pad_enter: calendar.done = 1, calendar.result = 1; break;
     case key_home: d = today(); break;
     case key_right: calendar_next_day(d); break;
     case key_left: calendar_previous_day(d); break;

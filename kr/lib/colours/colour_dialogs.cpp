@@ -26,7 +26,6 @@ constexpr unsigned foreground_value_x = 2, foreground_label_x = 5, background_va
                    idc_block_x = 52, register_value_x = 5;
 constexpr unsigned header_x = 3, header_y = 2, header_cells = 35, palette_title_x = 25;
 constexpr unsigned background_dialog = 2;
-constexpr uint16_t key_pgup = 0x4900, key_pgdn = 0x5100;
 
 palette_tables saved;
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint16_t key_space = 0x3920, key_enter = 0x1C0D;
 constexpr uint8_t focus_left = 0x10, focus_right = 0x11, tick = 'x';
 constexpr unsigned double_click_polls = 10, double_click_poll_ms = 16;
 

@@ -10,12 +10,6 @@ namespace {
 edit_object &obj() { return *current_edit; }
 bool multi() { return edit_multi_line(obj()); }
 
-constexpr uint16_t key_ctrl_ins = 0x9200, key_ctrl_c = 0x2E03, key_ctrl_v = 0x2F16, key_ctrl_x = 0x2D18,
-                   key_ctrl_del = 0x9300, key_ins = 0x5200, key_del = 0x5300, key_home = 0x4700, key_left = 0x4B00,
-                   key_right = 0x4D00, key_end = 0x4F00, key_up = 0x4800, key_down = 0x5000, key_pgup = 0x4900,
-                   key_pgdn = 0x5100, key_backspace = 0x0E08, key_enter = 0x1C0D, key_pad_enter = 0xE00D,
-                   key_tab = 0x0F09;
-
 bool shift_held() { return (bios::data().shift_flags & (bios::shift_left | bios::shift_right)) != 0; }
 
 struct position {

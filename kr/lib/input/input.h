@@ -2,14 +2,13 @@
 // hooked. Key codes are 16-bit, scan code high and character low; FFFFh
 // stands for a pressed mouse button.
 #pragma once
+#include "key_codes.h"
 #include <cstdint>
 
 // The idle hook: 0 go on waiting, non-zero stop (the reader then gives Esc).
 using idle_routine = int (*)();
 int null_handler();
 extern idle_routine idle_hook;
-
-constexpr uint16_t key_esc = 0x011B, key_mouse = 0xFFFF;
 
 // Keyboard
 extern uint16_t key_service; // read and check functions: 0001h (00h/01h) or 1011h (10h/11h)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "headless_dump.h"
 #include "kr_harness_run.h"
 
 namespace {
@@ -22,18 +23,7 @@ namespace {
 std::vector<std::vector<std::string>> dumps_of(const std::string &file)
 {
     std::vector<std::vector<std::string>> out;
-    bool attrs = false;
-    std::stringstream ss(file);
-    for (std::string l; std::getline(ss, l);) {
-        if (l.rfind("--- screen", 0) == 0) {
-            out.emplace_back();
-            attrs = false;
-        } else if (l == "--- attributes") {
-            attrs = true;
-        } else if (!attrs && !out.empty() && l.rfind("--- ", 0) != 0) {
-            out.back().push_back(l);
-        }
-    }
+    for (const screen_dump &d : parse_headless_log(file).dumps) out.push_back(d.text);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_dump.h"
 #include "kr_harness_run.h"
 #include "scratch_dir.h"
 
@@ -18,21 +19,11 @@ namespace {
 
 using screen = std::vector<std::string>; // the text rows of a dump, trailing blanks cut
 
+// The text rows of each dump.
 std::vector<screen> dumps_of(const std::string &file)
 {
     std::vector<screen> out;
-    bool attrs = false;
-    std::stringstream ss(file);
-    for (std::string l; std::getline(ss, l);) {
-        if (l.rfind("--- screen", 0) == 0) {
-            out.emplace_back();
-            attrs = false;
-        } else if (l == "--- attributes") {
-            attrs = true;
-        } else if (!attrs && !out.empty() && l.rfind("--- ", 0) != 0) {
-            out.back().push_back(l);
-        }
-    }
+    for (const screen_dump &d : parse_headless_log(file).dumps) out.push_back(d.text);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "headless_dump.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 std::string screen_dump::all() const
@@ -18,8 +19,14 @@ unsigned screen_dump::attribute(size_t x, size_t y) const
 
 headless_log read_headless_log(const std::string &path)
 {
-    headless_log log;
     std::ifstream in(path, std::ios::binary);
+    return parse_headless_log(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+headless_log parse_headless_log(const std::string &text)
+{
+    headless_log log;
+    std::istringstream in(text);
     bool attrs = false;
     for (std::string l; std::getline(in, l);) {
         if (l.rfind("--- screen", 0) == 0) {

@@ -18,5 +18,6 @@ struct headless_log {
     std::vector<std::string> beeps; // "tone T for MS ms"
 };
 
-// Parses a TALMORA_SCREEN_DUMP file.
+// Parses a TALMORA_SCREEN_DUMP file, or its text.
 headless_log read_headless_log(const std::string &path);
+headless_log parse_headless_log(const std::string &text);

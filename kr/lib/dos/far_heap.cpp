@@ -12,6 +12,11 @@ namespace {
 
 constexpr uint16_t state_free = 0, state_used = 1;
 
+// False when the chain is known to hold no free block (nothing freed or
+// split off since a merge found none), so an allocation at the end need not
+// walk the whole chain first.
+bool free_blocks = false;
+
 uint16_t size_of(uint16_t seg) { return mem::peek16(mem::make_far(seg, 0)); }
 uint16_t state_of(uint16_t seg) { return mem::peek16(mem::make_far(seg, 2)); }
 void set_block(uint16_t seg, uint16_t size, uint16_t state)
@@ -41,6 +46,7 @@ bool set_up()
     if (!resize_to(heap_start)) return false;
     set_block(heap_start, 0, state_used);
     heap_rover = heap_start;
+    free_blocks = false;
     return true;
 }
 
@@ -65,6 +71,7 @@ uint16_t merge_free()
         }
         seg = uint16_t(seg + size);
     }
+    free_blocks = largest != 0;
     return largest;
 }
 
@@ -72,7 +79,10 @@ mem::far_ptr take(uint16_t seg, uint16_t n)
 {
     const uint16_t size = size_of(seg);
     set_block(seg, n, state_used);
-    if (size > n) set_block(uint16_t(seg + n), uint16_t(size - n), state_free);
+    if (size > n) {
+        set_block(uint16_t(seg + n), uint16_t(size - n), state_free);
+        free_blocks = true;
+    }
     heap_rover = uint16_t(seg + n);
     return mem::make_far(seg, 4);
 }
@@ -97,7 +107,11 @@ mem::far_ptr out_of_memory()
 
 } // namespace
 
-void far_heap_reset() { heap_start = heap_end = heap_rover = 0; }
+void far_heap_reset()
+{
+    heap_start = heap_end = heap_rover = 0;
+    free_blocks = false;
+}
 
 mem::far_ptr malloc_paragraphs(uint32_t paragraphs)
 {
@@ -106,7 +120,7 @@ mem::far_ptr malloc_paragraphs(uint32_t paragraphs)
     if (!heap_rover && !set_up()) return out_of_memory();
     if (!is_end(heap_rover) && state_of(heap_rover) == state_free && size_of(heap_rover) >= n)
         return take(heap_rover, n);
-    if (uint16_t largest = merge_free()) {
+    if (uint16_t largest = free_blocks ? merge_free() : 0) {
         heap_rover = largest;
         if (size_of(largest) >= n) return take(largest, n);
     }
@@ -133,6 +147,7 @@ void far_free(mem::far_ptr p)
     // block would break the chain.
     if (!heap_rover || seg < heap_start || seg >= heap_end || !is_used_block(seg)) return;
     set_block(seg, size_of(seg), state_free);
+    free_blocks = true;
     if (uint32_t(seg) + size_of(seg) != heap_end) {
         heap_rover = seg;
         return;

@@ -43,6 +43,19 @@ TEST_F(far_heap, blocks_and_the_program_block)
     EXPECT_EQ(block_size(), end_of_program + 1 - psp_segment);
 }
 
+TEST_F(far_heap, a_freed_block_is_found_after_the_heap_grew)
+{
+    const mem::far_ptr a = far_malloc(1000), b = far_malloc(100); // 63 and 7 paragraphs
+    far_free(a);
+    const mem::far_ptr big = far_malloc(2000); // does not fit in a's place: the heap grows
+    EXPECT_GT(big.seg, b.seg);
+    // The next one is searched for through the chain, and fits in a's place.
+    const mem::far_ptr small = far_malloc(100);
+    EXPECT_EQ(small.seg, a.seg);
+    const mem::far_ptr next = far_malloc(100); // the rest of a's place
+    EXPECT_EQ(next.seg, a.seg + 7);
+}
+
 TEST_F(far_heap, free_ignores_what_is_not_a_used_block)
 {
     mem::far_ptr a = far_malloc(100), b = far_malloc(100), c = far_malloc(100);

@@ -1,6 +1,8 @@
 // A tmux pane as the real terminal of an end-to-end test.
 #include "tmux_session.h"
 
+#include "program_run.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -136,4 +138,34 @@ std::string tmux_session::stty_after()
 {
     wait_until([&] { return std::filesystem::exists(file("status")); });
     return slurp(file("stty.after"));
+}
+
+shell_pane::shell_pane(const std::string &root, const std::string &side_dir, const std::string &switches)
+{
+    socket = side_dir + "/tmux";
+    const std::string inner = "cd '" + root + "' && env -i TERM=xterm TALMORA_DRIVES=C=" + root + " "
+        + built_program("command") + (switches.empty() ? "" : " " + switches) + "; echo SHELL-ENDED:$?; sleep 30";
+    tmux("new-session -d -x 80 -y 25 \"" + inner + "\"");
+}
+
+shell_pane::~shell_pane() { tmux("kill-server"); }
+
+std::string shell_pane::tmux(const std::string &args)
+{
+    return run_text("tmux -S '" + socket + "' -f /dev/null " + args + " 2>/dev/null");
+}
+
+std::string shell_pane::screen() { return tmux("capture-pane -p"); }
+
+void shell_pane::type(const std::string &line)
+{
+    tmux("send-keys -l '" + line + "'");
+    tmux("send-keys Enter");
+}
+
+void shell_pane::keys(const std::string &keys) { tmux("send-keys " + keys); }
+
+bool shell_pane::wait_for(const std::string &text)
+{
+    return wait_until([&] { return screen().find(text) != std::string::npos; });
 }

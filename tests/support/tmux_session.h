@@ -33,3 +33,23 @@ private:
     std::string tmux(const std::string &args);
     std::string file(const std::string &name) const;
 };
+
+// bin/command on C: = root in a pane of its own, started bare (env -i,
+// TERM=xterm): for the runs a Ctrl-C must reach while the status stays
+// readable. When the shell ends the pane shows "SHELL-ENDED:status" and
+// stays a while. The server's socket lies in side_dir.
+struct shell_pane {
+    shell_pane(const std::string &root, const std::string &side_dir, const std::string &switches = "");
+    ~shell_pane(); // kills its server
+    shell_pane(const shell_pane &) = delete;
+    shell_pane &operator=(const shell_pane &) = delete;
+
+    std::string screen();                   // the pane's text
+    void type(const std::string &line);     // the line and Enter
+    void keys(const std::string &keys);     // tmux key names: "C-c"
+    bool wait_for(const std::string &text); // until the pane shows text (a 30 s hang guard)
+
+private:
+    std::string socket;
+    std::string tmux(const std::string &args);
+};

@@ -23,29 +23,19 @@ std::vector<uint8_t> item(uint16_t flags, uint8_t size, uint8_t hotkey, window_r
     return {uint8_t(flags), uint8_t(flags >> 8), size, hotkey, r.x, r.y, r.cols, r.rows};
 }
 
+unsigned memory_for(window_rect r, const std::vector<std::vector<uint8_t>> &items)
+{
+    unsigned memory = 16 + 16 * unsigned(items.size()) + 2u * r.cols * r.rows;
+    for (const auto &it : items) memory += 16u * it[2];
+    return memory;
+}
+
 // A template of plain cells (attribute 70h, blanks) around the items.
-struct sample {
-    std::vector<uint8_t> bytes;
-    dialog_template t{};
+struct sample : test_template {
     sample(window_rect r, const std::vector<std::vector<uint8_t>> &items, uint8_t current = 0,
            uint16_t flags = window_movable)
-    {
-        unsigned memory = 16 + 16 * unsigned(items.size()) + 2u * r.cols * r.rows;
-        for (const auto &it : items) memory += 16u * it[2];
-        bytes = {uint8_t(memory),
-                 uint8_t(memory >> 8),
-                 uint8_t(flags),
-                 uint8_t(flags >> 8),
-                 uint8_t(items.size()),
-                 current,
-                 r.x,
-                 r.y,
-                 r.cols,
-                 r.rows};
-        for (const auto &it : items) bytes.insert(bytes.end(), it.begin(), it.end());
-        for (uint8_t b : {0xF0, 0x00, 0x70, 0xF0, 0x00, 0x20}) bytes.push_back(b);
-        t = dialog_template{bytes.data(), uint16_t(bytes.size()), "sample"};
-    }
+        : test_template(uint16_t(memory_for(r, items)), flags, r, items, {0xF0, 0x00, 0x70, 0xF0, 0x00, 0x20}, current)
+    {}
 };
 
 void push(std::initializer_list<uint16_t> ks)
